@@ -1,0 +1,27 @@
+# One static library per folder of src/: zv_<folder>, sources found by glob so that new files need no edit here.
+#   zv_module(play DEPS zv_core zv_content PRIVATE_DEPS PkgConfig::SDL2)
+function(zv_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(zv_${name} STATIC ${sources})
+    target_include_directories(zv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zv_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  else()
+    add_library(zv_${name} INTERFACE)
+    target_include_directories(zv_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zv_${name} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# A test program per folder of tests/: zv_test_<name>, each TEST a ctest entry.
+function(zv_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(zv_test_${name} ${sources})
+  target_include_directories(zv_test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(zv_test_${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
+  set_target_properties(zv_test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(zv_test_${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "ZV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,28 @@
+# Compiler settings shared by every target: exact arithmetic, warnings as errors, fast links.
+option(ZV_BUILD_TESTS "Build the tests" ON)
+option(ZV_BUILD_BENCH "Build the benchmarks" ON)
+set(ZV_SANITIZE "" CACHE STRING "Sanitizers: empty, address, thread")
+
+find_program(ZV_CCACHE ccache)
+if(ZV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZV_CCACHE})
+endif()
+
+find_program(ZV_MOLD mold)
+if(ZV_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# Scores and timing rest on float staying float: no contraction into fused multiply-add, no fast-math.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
+                    $<$<COMPILE_LANGUAGE:CXX>:-Werror> $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+
+if(ZV_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(ZV_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
