@@ -29,7 +29,7 @@ void Selectable::OnDisabled() {
 
 void Selectable::Refresh() {
     if (Graphic* graphic = targetGraphic.TryGet()) {
-        graphic->color = !interactable_ ? colors.disabled : pressed_ ? colors.pressed : colors.normal;
+        graphic->stateTint = !interactable_ ? colors.disabled : pressed_ ? colors.pressed : colors.normal;
     }
     const bool scale = pressed_ && interactable_ && pressedScale != 1.0f;
     if (scale != scaled_) {

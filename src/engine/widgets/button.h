@@ -11,8 +11,8 @@ namespace zv {
 
 struct ColorStates {
     Color normal = kWhite;
-    Color pressed = Color{0.78f, 0.78f, 0.78f, 1.0f};
-    Color disabled = Color{0.78f, 0.78f, 0.78f, 0.5f};
+    Color pressed = Color{0.8f, 0.8f, 0.8f, 1.0f};
+    Color disabled = Color{0.55f, 0.55f, 0.55f, 0.5f};
 };
 
 class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {

@@ -18,7 +18,7 @@ bool Graphic::Hits(const glm::vec2& worldPoint) const {
 void Graphic::EmitQuad(EmitContext& context, const glm::vec4& r, const glm::vec4& uv, const Color& tint,
                        const Texture* texture, float shading) const {
     const glm::mat4& m = GetTransform().LocalToWorld();
-    Color c = tint;
+    Color c = tint * stateTint;
     c.a *= context.alpha;
     const uint32_t packed = c.Packed();
     const glm::vec3 normal(0, 0, -1);

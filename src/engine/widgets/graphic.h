@@ -23,6 +23,8 @@ struct EmitContext {
 class Graphic : public Component {
 public:
     Color color = kWhite;
+    // Multiplied over `color` by the widget's state (pressed, disabled), so the two never fight.
+    Color stateTint = kWhite;
     bool raycastTarget = true;
     Blend blend = Blend::Alpha;
 

@@ -24,7 +24,7 @@ void Image::Emit(EmitContext& context) {
         meshIndices_.clear();
         customMesh(meshVertices_, meshIndices_);
         const glm::mat4& m = GetTransform().LocalToWorld();
-        Color c = color;
+        Color c = color * stateTint;
         c.a *= context.alpha;
         for (Vertex& v : meshVertices_) {
             v.position = glm::vec3(m * glm::vec4(v.position, 1));
@@ -110,7 +110,7 @@ void Image::EmitFilled(EmitContext& context, const glm::vec4& box) {
     // Radial: a fan of thin slices from the centre, starting at the top.
     constexpr int kSlices = 48;
     const glm::mat4& m = GetTransform().LocalToWorld();
-    Color c = color;
+    Color c = color * stateTint;
     c.a *= context.alpha;
     const uint32_t packed = c.Packed();
     meshVertices_.clear();
