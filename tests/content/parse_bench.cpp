@@ -38,6 +38,8 @@ void BM_ParseChart(benchmark::State& state) {
     for (auto _ : state) {
         zv::ParsaZorv parser;
         parser.Execute(text);
+        // The double-note cache is built when first asked, as the play does when it places the notes.
+        benchmark::DoNotOptimize(parser.chart->chartCache.CheckDouble(0));
         benchmark::DoNotOptimize(parser.chart->noteEvents.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

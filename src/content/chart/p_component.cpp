@@ -1,5 +1,6 @@
 #include "content/chart/p_component.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zv {
@@ -9,27 +10,37 @@ int PSystem::AddComponent(std::shared_ptr<PComponent> component) {
     nid += 1;
     component->componentId = nid;
     PComponent& added = *component;
-    components_.emplace_hint(components_.end(), nid, std::move(component));
+    components_.emplace_back(nid, std::move(component));
     added.PreEnable();
     return nid;
 }
 
+// By index: a step may not add components, but a changed list must not leave the walk on freed memory.
 void PSystem::Start() {
-    for (const auto& [id, component] : components_) component->OnEnable();
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i].second->OnEnable();
 }
 
 void PSystem::End() {
-    for (const auto& [id, component] : components_) component->OnDisable();
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i].second->OnDisable();
 }
 
+namespace {
+
+auto Place(PSystem::ComponentMap& components, int id) {
+    return std::lower_bound(components.begin(), components.end(), id,
+                            [](const auto& entry, int key) { return entry.first < key; });
+}
+
+}  // namespace
+
 PComponent* PSystem::Find(int id) const {
-    const auto found = components_.find(id);
-    return found == components_.end() ? nullptr : found->second.get();
+    const auto found = Place(const_cast<ComponentMap&>(components_), id);
+    return (found == components_.end() || found->first != id) ? nullptr : found->second.get();
 }
 
 std::shared_ptr<PComponent> PSystem::Take(int id) {
-    const auto found = components_.find(id);
-    if (found == components_.end()) return nullptr;
+    const auto found = Place(components_, id);
+    if (found == components_.end() || found->first != id) return nullptr;
     std::shared_ptr<PComponent> component = std::move(found->second);
     components_.erase(found);
     return component;
@@ -37,7 +48,12 @@ std::shared_ptr<PComponent> PSystem::Take(int id) {
 
 void PSystem::Put(int id, std::shared_ptr<PComponent> component) {
     component->componentId = id;
-    components_[id] = std::move(component);
+    const auto found = Place(components_, id);
+    if (found != components_.end() && found->first == id) {
+        found->second = std::move(component);
+    } else {
+        components_.emplace(found, id, std::move(component));
+    }
 }
 
 }  // namespace zv

@@ -4,8 +4,9 @@
 // them and runs the steps.
 #pragma once
 
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -31,7 +32,8 @@ protected:
 
 class PSystem {
 public:
-    using ComponentMap = std::map<int, std::shared_ptr<PComponent>>;
+    // By id, ascending: ids only grow, so adding appends.
+    using ComponentMap = std::vector<std::pair<int, std::shared_ptr<PComponent>>>;
 
     // Gives the component the next id (the first is 1), stores it and runs its PreEnable at once.
     int AddComponent(std::shared_ptr<PComponent> component);

@@ -39,15 +39,14 @@ SnakeHead DescribeSnakeHead(const SnakeEventGroup& snake) {
     const SnakeSubEvent* head = snake.Head();
     if (head == nullptr) return result;
     result.specialCV = head->specialCV;
-    const std::vector<NoteEvent*>* together = snake.chart->chartCache.DoublesAt(head->pulse);
-    if (together == nullptr) return result;
-    for (const NoteEvent* note : *together) {
+    const std::span<NoteEvent* const> together = snake.chart->chartCache.DoublesAt(head->pulse);
+    for (const NoteEvent* note : together) {
         if (note == head) continue;
         if (std::fabs(note->NormalizedX() - head->NormalizedX()) < kSamePlace &&
             std::fabs(note->NormalizedY() - head->NormalizedY()) < kSamePlace) {
             result.isTapHead = true;
             result.specialCV = result.specialCV || note->specialCV;
-            result.multi = together->size() > 1;
+            result.multi = together.size() > 1;
         }
     }
     return result;
