@@ -12,6 +12,7 @@ find_package(glm REQUIRED)
 find_package(Boost 1.81 REQUIRED CONFIG)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(Qhull REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
