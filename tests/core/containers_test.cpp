@@ -42,6 +42,17 @@ TEST(UnionFindSetTest, PathsThroughTheMovedElementMoveWithIt) {
     EXPECT_EQ(set.Find(2), 5);
 }
 
+TEST(UnionFindSetTest, LongChainsCompress) {
+    UnionFindSet<int> set;
+    constexpr int kLength = 200000;
+    for (int i = 1; i <= kLength; ++i) set.Union(i, i - 1);  // each root moves under the next element
+    EXPECT_EQ(set.Find(0), kLength);
+    EXPECT_EQ(set.Find(1), kLength);
+    set.Freeze();
+    EXPECT_EQ(set.QueryFrozenSubset(0).size(), static_cast<std::size_t>(kLength) + 1);
+    EXPECT_EQ(set.QueryFrozenSubset(0).front(), kLength);
+}
+
 TEST(UnionFindSetTest, UnknownElementsAndEarlyQueries) {
     UnionFindSet<int> set;
     EXPECT_EQ(set.Find(7), 7);

@@ -118,6 +118,14 @@ TEST(KvdbTest, JsonKeepsKindsAndOrder) {
     EXPECT_EQ(back.Repository(), db.Stash());
 }
 
+TEST(KvdbTest, TextLiteralsAreStringsAndBadUtf8IsAClearError) {
+    KVDB db;
+    db.Upsert("t", "text");
+    EXPECT_EQ(db.Query<SaveString>("t", std::nullopt), "text");
+    db.Upsert("bad", std::string("\xff\xfe"));
+    EXPECT_EQ(ReasonOf([&] { (void)db.SerializeStash(); }), Reason::BadJson);
+}
+
 TEST(KvdbTest, ResolvingKeepsMembersBeforeAnUnsupportedOne) {
     for (const bool asText : {false, true}) {
         KVDB db;

@@ -15,10 +15,16 @@ class UnionFindSet {
 public:
     // The root of e's group; an element never linked is its own root and is not recorded.
     T Find(const T& e) {
-        const T* up = parent_.find(e);
-        if (up == nullptr) return e;
-        T root = Find(*up);
-        parent_.set(e, root);
+        // Iterative, so that a long chain built by repeated moves cannot exhaust the stack.
+        T root = e;
+        while (const T* up = parent_.find(root)) root = *up;
+        T at = e;
+        while (T* up = parent_.find(at)) {
+            if (*up == root) break;
+            T next = std::move(*up);
+            *up = root;
+            at = std::move(next);
+        }
         return root;
     }
 
