@@ -56,6 +56,12 @@ TEST_F(StoragesTest, TrackUnlocksAccumulateAndRevokeKeepsTheEntry) {
     EXPECT_EQ(all[1].difficultyUnlockMask, 0);
 
     EXPECT_THROW(tracks.UnlockDifficulty("/s/a", 31), std::out_of_range);
+    EXPECT_THROW(tracks.UnlockDifficulty("/s/a", -1), std::out_of_range);
+
+    enum class Difficulty { Detected, Invaded, Massive };
+    tracks.Unlock("/s/e", Difficulty::Invaded);
+    EXPECT_TRUE(tracks.IsDifficultyUnlocked("/s/e", Difficulty::Invaded));
+    EXPECT_FALSE(tracks.IsDifficultyUnlocked("/s/e", Difficulty::Massive));
 }
 
 TEST_F(StoragesTest, StorySectionStates) {
@@ -174,6 +180,11 @@ TEST_F(StoragesTest, FreshDictionaryDefaults) {
 TEST_F(StoragesTest, DictionaryNamesAndKinds) {
     DictStorage dict = service.Dict();
     dict.SetCurrentCharacter("lin");
+    struct Skin {
+        std::string name;
+    };
+    dict.SetActiveSkin("lin", Skin{"lin/summer"});
+    EXPECT_EQ(dict.CurrentSkin(), "lin/summer");
     dict.SetActiveSkin("lin", "lin/winter");
     EXPECT_EQ(dict.CurrentSkin(), "lin/winter");
     EXPECT_EQ(save.kvdb.Query<SaveString>("/dict/skin/active/lin", ""), "lin/winter");

@@ -41,6 +41,12 @@ public:
     void SetCurrentCharacter(const std::string& character);
     [[nodiscard]] SaveString GetActiveSkin(const std::string& character) const;
     void SetActiveSkin(const std::string& character, const std::string& skinId);
+    // Takes the skin's name, which is its id.
+    template <class Skin>
+        requires requires(const Skin& skin) { std::string(skin.name); }
+    void SetActiveSkin(const std::string& character, const Skin& skin) {
+        SetActiveSkin(character, std::string(skin.name));
+    }
     [[nodiscard]] SaveString CurrentSkin() const;
 
     [[nodiscard]] bool WillMassiveBeAutoUnlocked() const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zv {
@@ -26,10 +27,21 @@ public:
     // Never removes a difficulty.
     void Unlock(const std::string& songAddr, int unlockMask);
     void UnlockDifficulty(const std::string& songAddr, int difficulty);
+    // For the difficulty enum, whose value is the bit.
+    template <class Difficulty>
+        requires std::is_enum_v<Difficulty>
+    void Unlock(const std::string& songAddr, Difficulty difficulty) {
+        UnlockDifficulty(songAddr, static_cast<int>(difficulty));
+    }
     // Keeps the entry, with no bit set.
     void Revoke(const std::string& songAddr);
     [[nodiscard]] int GetMask(const std::string& songAddr) const;
     [[nodiscard]] bool IsDifficultyUnlocked(const std::string& songAddr, int difficulty) const;
+    template <class Difficulty>
+        requires std::is_enum_v<Difficulty>
+    [[nodiscard]] bool IsDifficultyUnlocked(const std::string& songAddr, Difficulty difficulty) const {
+        return IsDifficultyUnlocked(songAddr, static_cast<int>(difficulty));
+    }
     [[nodiscard]] bool IsAnyDifficultyUnlocked(const std::string& songAddr) const;
     [[nodiscard]] std::vector<Item> GetAll() const;
     // Entries of the family, revoked ones included.
