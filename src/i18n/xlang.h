@@ -3,6 +3,8 @@
 // empty text, never the key.
 #pragma once
 
+#include "base/text_format.h"
+
 #include <functional>
 #include <span>
 #include <string>
@@ -20,6 +22,11 @@ public:
     [[nodiscard]] std::string Item(std::string_view key) const;
     // Whether the current word table has the key, also when its text is empty.
     [[nodiscard]] bool Exists(std::string_view key) const;
+    // The key's text as a "{0}" pattern filled with the arguments; a bad pattern in a table still gives a text.
+    template <class... Args>
+    [[nodiscard]] std::string Format(std::string_view key, const Args&... args) const {
+        return FormatText(Item(key), args...);
+    }
 
 #define ZV_TEXT_KEY(name, key) \
     [[nodiscard]] std::string name() const { return Item(key); }

@@ -46,7 +46,8 @@ TEST(XLangTest, PropertiesAndTheIndexerReadTheCurrentLanguageEveryTime) {
                           "offset_adjust_tool_2D;二维;2D\n"
                           "battle_cancel_match_reason_OPPONENT_CANCEL;取消;Cancelled\n"
                           "ui_button_back;返回;\"\";\n"  // a final delimiter alone would make no empty cell
-                          "multi;一{\\\\n}二;one{\\\\n}two\n");
+                          "multi;一{\\\\n}二;one{\\\\n}two\n"
+                          "intro_text_audio_system_damaged_is_fixing;修复 {0}% {1:D4};Fixing {0}% {1:D4} {2}\n");
         }
     } sources;
     TranslationEngine engine(sources.Context(), EngineSetup{.format = ELangFormat::Csv, .csv = CsvSource{}});
@@ -69,6 +70,7 @@ TEST(XLangTest, PropertiesAndTheIndexerReadTheCurrentLanguageEveryTime) {
     EXPECT_EQ(XLang::Lang.UiButtonSkip(), "");  // absent: the empty text, never the key
     EXPECT_FALSE(XLang::Lang.Exists("ui_button_skip"));
     EXPECT_EQ(missing, (std::vector<std::string>{"ui_button_skip"}));
+    EXPECT_EQ(XLang::Lang.Format("intro_text_audio_system_damaged_is_fixing", 42, 7), "Fixing 42% 0007 {2}");
     XLang::SetMissingKeyObserver(nullptr);
 }
 
