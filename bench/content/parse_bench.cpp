@@ -49,4 +49,3 @@ BENCHMARK(BM_ParseChart)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
