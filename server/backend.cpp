@@ -7,6 +7,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -147,6 +149,10 @@ private:
         if (path == "/cn-android.json" && request.method == "GET") return JsonReply(200, content_.serverState);
         if (path.starts_with("/packs/") && request.method == "GET") return ServePack(path.substr(7), query);
         if (path.starts_with("/content/") && request.method == "GET") return ServeCatalogFile(path.substr(9));
+        if (path == "/api/collect" && request.method == "POST") return CollectBehaviour(request);
+        if (path == "/api/report/info" && request.method == "POST") return FileReport(request);
+        if (path.starts_with("/api/report/upload/") && request.method == "PUT")
+            return StoreReportArchive(request, path.substr(19));
         if (path == "/" && (request.method == "GET" || request.method == "HEAD")) return TextReply(200, "zorvane backend");
         return TextReply(404, "not found");
     }
@@ -269,6 +275,60 @@ private:
     }
 
     HttpReply ServePack(std::string_view relative, std::string_view query);
+
+    // The behaviour collector keeps each upload as it came; nobody reads them here but a developer.
+    HttpReply CollectBehaviour(const HttpRequest& request) {
+        SQLite::Transaction transaction(store_->Db());
+        SQLite::Statement insert(store_->Db(), "INSERT INTO behaviour (received, body) VALUES (?, ?)");
+        insert.bind(1, calendar_->UnixSeconds());
+        insert.bind(2, request.body);
+        insert.exec();
+        transaction.commit();
+        return TextReply(200, "ok");
+    }
+
+    HttpReply FileReport(const HttpRequest& request) {
+        if (NestsDeeperThan(request.body, kMaxJsonDepth)) return TextReply(400, "body nests too deep");
+        const Json info = Json::parse(request.body, nullptr, false);
+        if (info.is_discarded() || !info.is_object()) return TextReply(400, "body is not a JSON object");
+        const std::string bugId = RandomToken(8);
+        SQLite::Transaction transaction(store_->Db());
+        SQLite::Statement insert(store_->Db(), "INSERT INTO reports (bug_id, received, info) VALUES (?, ?, ?)");
+        insert.bind(1, bugId);
+        insert.bind(2, calendar_->UnixSeconds());
+        insert.bind(3, info.dump());
+        insert.exec();
+        transaction.commit();
+        return JsonReply(200, {{"bug_id", bugId}, {"msg", "filed"}});
+    }
+
+    // "<bug id>/<token>.zip": one archive per filed report, kept beside the database.
+    HttpReply StoreReportArchive(const HttpRequest& request, std::string_view rest) {
+        const auto slash = rest.find('/');
+        if (slash == std::string_view::npos || !rest.ends_with(".zip")) return TextReply(404, "not found");
+        const std::string bugId(rest.substr(0, slash));
+        const std::string_view token = rest.substr(slash + 1, rest.size() - slash - 1 - 4);
+        const bool tokenShape = token.size() == 36 && std::all_of(token.begin(), token.end(), [](char ch) {
+            return ch == '-' || std::isxdigit(static_cast<unsigned char>(ch));
+        });
+        if (!tokenShape) return TextReply(400, "malformed report token");
+        SQLite::Transaction transaction(store_->Db());
+        SQLite::Statement find(store_->Db(), "SELECT archive FROM reports WHERE bug_id = ?");
+        find.bind(1, bugId);
+        if (!find.executeStep()) return TextReply(404, "no such report");
+        if (!find.getColumn(0).isNull()) return TextReply(409, "report already has its archive");
+        const std::string name = bugId + ".zip";
+        if (auto error = WritePrivateFile(options_.dataDir / "reports" / name, request.body)) {
+            log::Error("error report {}: {}", bugId, *error);
+            return TextReply(500, "cannot keep the archive");
+        }
+        SQLite::Statement update(store_->Db(), "UPDATE reports SET archive = ? WHERE bug_id = ?");
+        update.bind(1, name);
+        update.bind(2, bugId);
+        update.exec();
+        transaction.commit();
+        return TextReply(200, "ok");
+    }
 
     BackendOptions options_;
     std::unique_ptr<FolderLock> lock_;

@@ -32,10 +32,23 @@ public:
 private:
     void ReadNext() {
         parser_.emplace();
-        parser_->body_limit(kMaxRequestBodyBytes);
+        parser_->body_limit(kMaxUploadBodyBytes);
         stream_.expires_after(kIdleTimeout);
+        http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            self->OnHeader(error);
+        });
+    }
+
+    void OnHeader(beast::error_code error) {
+        if (error) return OnRead(error);
+        // The limit is known once the method is: only uploads may be large.
+        if (parser_->get().method() != http::verb::put) {
+            const auto length = parser_->content_length();
+            if (length && *length > kMaxRequestBodyBytes) return SendPlain(413, "request body too large", true);
+            parser_->body_limit(kMaxRequestBodyBytes);  // still binds a chunked body
+        }
         http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
+                         [self = shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
     }
 
     void OnRead(beast::error_code error) {

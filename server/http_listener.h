@@ -13,6 +13,8 @@
 namespace zv::server {
 
 inline constexpr std::size_t kMaxRequestBodyBytes = 1 << 20;
+// Error reports carry an archive of logs and the old save; only a PUT may be this large.
+inline constexpr std::size_t kMaxUploadBodyBytes = 64u << 20;
 
 class HttpListener {
 public:

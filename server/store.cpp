@@ -106,6 +106,17 @@ CREATE TABLE rank_plays (
   closed INTEGER NOT NULL DEFAULT 0,
   created INTEGER NOT NULL
 );
+CREATE TABLE behaviour (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  received INTEGER NOT NULL,
+  body TEXT NOT NULL
+);
+CREATE TABLE reports (
+  bug_id TEXT PRIMARY KEY,
+  received INTEGER NOT NULL,
+  info TEXT NOT NULL,
+  archive TEXT
+);
 CREATE TABLE rank_standing (
   uid INTEGER NOT NULL,
   rank_id TEXT NOT NULL,

@@ -76,3 +76,28 @@ TEST_F(BackendTest, CatalogWithoutPacksIsALogicalError) {
 
 }  // namespace
 }  // namespace zv::server::testing
+
+namespace zv::server::testing {
+namespace {
+
+TEST_F(BackendTest, ErrorReportsAndBehaviourLogsAreKept) {
+    EXPECT_EQ(peer_->Send({.method = "POST", .url = backend_->Url() + "/api/collect", .body = R"({"e":[[0,"play"]]})"}).status,
+              200);
+    const auto filed = peer_->Send({.method = "POST", .url = backend_->Url() + "/api/report/info", .body = R"({"a":"b"})"});
+    ASSERT_EQ(filed.status, 200);
+    const std::string bugId = Json::parse(filed.body)["bug_id"];
+    const std::string token = "0123abcd-0000-4000-8000-00000000cafe";
+    const std::string archive(3 << 20, 'z');  // larger than any other request may be
+    const auto put = [&](const std::string& id, const std::string& t) {
+        return peer_->Send({.method = "PUT", .url = backend_->Url() + "/api/report/upload/" + id + "/" + t + ".zip",
+                            .body = archive, .timeoutSeconds = 60});
+    };
+    EXPECT_EQ(put("unknown", token).status, 404);
+    EXPECT_EQ(put(bugId, "not-a-token").status, 400);
+    EXPECT_EQ(put(bugId, token).status, 200);
+    EXPECT_EQ(put(bugId, token).status, 409);
+    EXPECT_EQ(ReadWholeFile(data_ / "reports" / (bugId + ".zip")), archive);
+}
+
+}  // namespace
+}  // namespace zv::server::testing
