@@ -8,7 +8,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -44,9 +43,13 @@ public:
         SwrContext* swr = nullptr;
         const int code = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, kSampleRate, &inLayout,
                                              codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
+        const bool mono = inLayout.nb_channels == 1;
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_uninit(&outLayout);
         resampler_.reset(swr);
+        // A mono sound is the same sound on both sides, not a centre channel lowered by 3 dB.
+        static constexpr double kMonoToStereo[kChannels] = {1.0, 1.0};
+        if (code >= 0 && mono) swr_set_matrix(swr, kMonoToStereo, 1);
         if (code < 0 || swr_init(swr) < 0) {
             throw MediaError(fmt::format("'{}': its sound ({} Hz, {} channels) cannot be converted", input.Name(),
                                          codec_->sample_rate, codec_->ch_layout.nb_channels));

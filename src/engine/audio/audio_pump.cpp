@@ -4,7 +4,6 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zv::audio {
 
@@ -16,7 +15,7 @@ AudioPump::AudioPump(Mixer& mixer, const Clock& clock, int bufferFrames)
 
 int AudioPump::Pump() {
     const double elapsed = std::max(0.0, clock_.Seconds() - clockStart_);
-    const auto due = static_cast<Frames>(std::floor(elapsed * kSampleRate));
+    const Frames due = SecondsToFrames(elapsed);  // to the nearest frame: a clock reading carries rounding noise
     int buffers = 0;
     while (rendered_ + bufferFrames_ <= due) {
         mixer_.Render(sink_.data(), bufferFrames_);

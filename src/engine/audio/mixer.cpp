@@ -140,6 +140,9 @@ void Mixer::Update() {
     s.Flush();
     const uint64_t processed = s.processedSeq.load(std::memory_order_acquire);
     std::erase_if(s.retired, [processed](const auto& entry) { return entry.first <= processed; });
+    for (int voice = kMaxSources; voice < kVoiceCount; ++voice) {
+        if (s.records[voice].clip && !s.VoicePlaying(voice)) s.SetClip(voice, nullptr);  // a finished one-shot
+    }
     for (int voice = 0; voice <= kVoiceCount; ++voice) {
         uint32_t failed = s.published[voice].failedFilters.exchange(0, std::memory_order_acquire);
         while (failed != 0) {
