@@ -1,5 +1,6 @@
 #include "base/log.h"
 #include "engine/audio/audio_decoder.h"
+#include "engine/audio/clip_loader.h"
 #include "engine/audio_test_media.h"
 
 #include <gmock/gmock.h>
@@ -133,6 +134,20 @@ TEST(AudioDecoder, AMissingFileIsAnErrorToo) {
     const DecodeResult result = DecodeAudioFile(folder / "nothing.wav");
     ASSERT_TRUE(std::holds_alternative<DecodeError>(result));
     EXPECT_THAT(std::get<DecodeError>(result).message, ::testing::HasSubstr("nothing.wav"));
+}
+
+TEST(ClipLoader, DecodesOffTheCallingThreadInOrder) {
+    TempFolder folder;
+    WriteMedia(folder / "a.wav", "wav", SoundSpec{.samples = Sine(480, 2, 440.0f, 0.5f)});
+    ClipLoader loader;
+    const auto good = loader.LoadFile(folder / "a.wav");
+    const auto bad = loader.Load(Share({std::byte{1}, std::byte{2}}), "two bytes");
+    const auto missing = loader.LoadFile(folder / "b.wav");
+    EXPECT_TRUE(std::holds_alternative<DecodeError>(missing->Wait()));
+    ASSERT_TRUE(good->Done()) << "requests finish in the order made";
+    ASSERT_TRUE(bad->Done());
+    EXPECT_EQ(std::get<ClipPtr>(*good->Result())->FrameCount(), 480);
+    EXPECT_THAT(std::get<DecodeError>(*bad->Result()).message, ::testing::HasSubstr("two bytes"));
 }
 
 }  // namespace
