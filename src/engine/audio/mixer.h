@@ -17,6 +17,7 @@ inline constexpr int kMaxSources = 128;
 inline constexpr int kOneShotVoices = 32;  // the oldest one-shot gives way when all sound
 inline constexpr int kMaxFiltersPerVoice = 4;
 
+// It outlives its sources and its output.
 class Mixer {
 public:
     Mixer();

@@ -225,6 +225,11 @@ void VideoPlayer::Stop() {
 
 void VideoPlayer::SetLoop(bool loop) { loop_ = loop; }
 
+void VideoPlayer::SetVolume(float volume) {
+    volume_ = volume;
+    if (sound_) sound_->source.SetVolume(volume);
+}
+
 void VideoPlayer::FollowTime(double seconds) {
     if (!followed_ && sound_) sound_->source.Stop();
     followed_ = seconds;
@@ -286,6 +291,7 @@ void VideoPlayer::Update() {
             sound_ = std::make_unique<Sound>();
             sound_->source = mixer_->CreateSource();
             sound_->source.SetClip(p.sound);
+            sound_->source.SetVolume(volume_);
         }
         guard.unlock();
         state_ = VideoState::Ready;

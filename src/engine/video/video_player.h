@@ -43,6 +43,7 @@ public:
     void Pause();
     void Stop();  // back to the start
     void SetLoop(bool loop);
+    void SetVolume(float volume);  // of its sound
 
     // The video shows the picture due at `seconds` from now on; call it every frame.
     void FollowTime(double seconds);
@@ -79,6 +80,7 @@ private:
     std::string error_;
     bool wantPlay_ = false;
     bool loop_ = false;
+    float volume_ = 1.0f;
     std::optional<double> followed_;
     double clockOrigin_ = 0.0;  // clock reading at video time 0 while playing on the clock
     double time_ = 0.0;
