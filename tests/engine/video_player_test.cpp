@@ -187,6 +187,29 @@ TEST(VideoPlayer, ADamagedFileFailsWithALoggedErrorAndItsReason) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(VideoFile, ACutFileShowsWhatItHoldsAndThenEnds) {
+    Write("libvpx", true);
+    std::vector<std::byte> bytes = testing::ReadBytes(path);
+    bytes.resize(bytes.size() / 2);
+    ManualClock clock;
+    audio::Mixer mixer;
+    audio::AudioPump pump(mixer, clock);
+    VideoPlayer player(clock, &mixer, VideoDecoding::Inline);
+    bool ended = false;
+    std::string error;
+    player.onEnd = [&] { ended = true; };
+    player.onError = [&](const std::string& message) { error = message; };
+    player.Open(std::make_shared<const std::vector<std::byte>>(std::move(bytes)), "half.webm");
+    player.Play();
+    for (int frame = 0; frame < 40 && !ended && error.empty(); ++frame) {
+        clock.Advance(0.05);
+        pump.Pump();
+        player.Update();
+    }
+    EXPECT_TRUE(ended || !error.empty()) << "it says how it stopped";
+    EXPECT_TRUE(player.State() == VideoState::Ended || player.State() == VideoState::Failed);
+}
+
 TEST(VideoPlayer, AFileWithoutPicturesFails) {
     TempFolder folder;
     WriteMedia(folder / "sound.webm", "webm", SoundSpec{.codec = "libopus", .samples = Sine(4800, 2, 300.0f, 0.3f)});

@@ -1,21 +1,43 @@
 #include "engine/audio/media_input.h"
 
+#include "base/log.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
+#include <mutex>
+#include <string_view>
 
 namespace zv::audio {
 namespace {
 
 constexpr int kIoBufferSize = 32 * 1024;
+
+// FFmpeg's own warnings (a file that ends early, a damaged packet) go to the game's log, not to standard error.
+void ForwardLibraryLine(void* context, int level, const char* format, va_list args) {
+    if (level > AV_LOG_WARNING) return;
+    char line[1024];
+    int printPrefix = 1;
+    av_log_format_line2(context, level, format, args, line, sizeof line, &printPrefix);
+    std::string_view text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (!text.empty()) log::Write(log::Level::Warning, text, "ffmpeg");
+}
+
+void RouteLibraryLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(&ForwardLibraryLine); });
+}
 
 }  // namespace
 
@@ -59,6 +81,7 @@ struct MediaInput::Memory {
 };
 
 MediaInput::MediaInput(Bytes bytes, std::string name) : name_(std::move(name)) {
+    RouteLibraryLog();
     if (!bytes || bytes->empty()) throw MediaError(fmt::format("'{}' is empty", name_));
     memory_ = std::make_unique<Memory>(Memory{.bytes = std::move(bytes)});
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
@@ -77,7 +100,10 @@ MediaInput::MediaInput(Bytes bytes, std::string name) : name_(std::move(name)) {
     Open(nullptr);
 }
 
-MediaInput::MediaInput(const std::filesystem::path& path) : name_(path.string()) { Open(name_.c_str()); }
+MediaInput::MediaInput(const std::filesystem::path& path) : name_(path.string()) {
+    RouteLibraryLog();
+    Open(name_.c_str());
+}
 
 void MediaInput::Open(const char* url) {
     try {
@@ -125,6 +151,7 @@ CodecContextPtr MediaInput::OpenDecoder(int stream) const {
     if (const int code = avcodec_parameters_to_context(context.get(), parameters); code < 0) {
         throw MediaError(fmt::format("'{}': {}", name_, AvErrorText(code)));
     }
+    context->pkt_timebase = format_->streams[stream]->time_base;
     if (const int code = avcodec_open2(context.get(), codec, nullptr); code < 0) {
         throw MediaError(fmt::format("'{}': the {} decoder refused it: {}", name_, codec->name, AvErrorText(code)));
     }

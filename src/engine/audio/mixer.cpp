@@ -148,7 +148,7 @@ void Mixer::Update() {
         while (failed != 0) {
             const int slot = std::countr_zero(failed);
             failed &= failed - 1;
-            log::Error("An audio filter threw on the audio thread and was removed");
+            log::Write(log::Level::Error, "An audio filter threw on the audio thread and was removed", "audio mixer");
             if (s.records[voice].filters[slot]) s.SetFilter(voice, slot, nullptr);
         }
     }
