@@ -29,6 +29,7 @@ struct TextLine {
   float top = 0, height = 0, baseline = 0;
   float left = 0, width = 0;  // the inked extent, trailing spaces left out
   std::uint32_t firstQuad = 0, quadCount = 0;
+  std::uint32_t textBegin = 0, textEnd = 0;  // code points of the text with its tags taken out, line end excluded
 };
 
 // Where a link's characters sit on one line: a link broken over lines has one area a line.

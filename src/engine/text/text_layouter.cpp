@@ -81,7 +81,7 @@ void TextLayouter::Shape(const TextStyle& style) {
   if (!text.empty())
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr, breaks_.data());
 
-  std::uint32_t paragraphBegin = 0;
+  std::uint32_t paragraphBegin = 0, paragraphText = 0;
   std::uint32_t span = 0;
   bool inRun = false;
   std::uint32_t runBegin = 0, runSpan = 0;
@@ -93,8 +93,9 @@ void TextLayouter::Shape(const TextStyle& style) {
     if (c == '\n') {
       if (inRun) ShapeRun(runBegin, i, runSpan, runFace, style);
       inRun = false;
-      paragraphs_.push_back(Paragraph{paragraphBegin, glyphCount(), style.size});
+      paragraphs_.push_back(Paragraph{paragraphBegin, glyphCount(), paragraphText, i, style.size});
       paragraphBegin = glyphCount();
+      paragraphText = i + 1;
       continue;
     }
     const std::uint16_t flags = rich_.spans[span].attributes.flags;
@@ -107,7 +108,8 @@ void TextLayouter::Shape(const TextStyle& style) {
     }
   }
   if (inRun) ShapeRun(runBegin, static_cast<std::uint32_t>(text.size()), runSpan, runFace, style);
-  paragraphs_.push_back(Paragraph{paragraphBegin, glyphCount(), style.size});
+  paragraphs_.push_back(
+      Paragraph{paragraphBegin, glyphCount(), paragraphText, static_cast<std::uint32_t>(text.size()), style.size});
 }
 
 void TextLayouter::ShapeRun(std::uint32_t begin, std::uint32_t end, std::uint32_t span, FaceChoice face,
@@ -152,8 +154,11 @@ TextLayouter::Fit TextLayouter::Wrap(const TextStyle& style, float scale, float 
   Fit fit;
   const float spacing = std::isfinite(style.lineSpacing) ? std::max(style.lineSpacing, 0.0f) : 1.0f;
   const auto advance = [&](std::uint32_t g) { return glyphs_[g].advance * GlyphSize(g, scale); };
-  const auto pushLine = [&](std::uint32_t begin, std::uint32_t end, float emptySize) {
+  const auto pushLine = [&](const Paragraph& paragraph, std::uint32_t begin, std::uint32_t end) {
+    const float emptySize = paragraph.emptySize;
     LineRange line{begin, end};
+    line.textBegin = begin < paragraph.end ? glyphs_[begin].cluster : paragraph.textBegin;
+    line.textEnd = end < paragraph.end ? glyphs_[end].cluster : paragraph.textEnd;
     std::uint32_t visibleEnd = end;
     while (visibleEnd > begin && IsSpace(visibleEnd - 1)) --visibleEnd;
     for (std::uint32_t g = begin; g < visibleEnd; ++g) line.width += advance(g);
@@ -185,7 +190,7 @@ TextLayouter::Fit TextLayouter::Wrap(const TextStyle& style, float scale, float 
           end = g;
           while (end > start + 1 && glyphs_[end].cluster == glyphs_[end - 1].cluster) --end;
         }
-        pushLine(start, end, paragraph.emptySize);
+        pushLine(paragraph, start, end);
         start = end;
         lastBreak = start;
         x = 0.0f;
@@ -193,7 +198,7 @@ TextLayouter::Fit TextLayouter::Wrap(const TextStyle& style, float scale, float 
       }
       x += width;
     }
-    pushLine(start, paragraph.end, paragraph.emptySize);
+    pushLine(paragraph, start, paragraph.end);
   }
   if (fit.height > maxHeight + kFitTolerance) fit.fits = false;
   return fit;
@@ -239,7 +244,8 @@ void TextLayouter::Emit(const TextStyle& style, float scale, float boxWidth, flo
       minLeft = std::min(minLeft, left);
       const float baseline =
           y + 0.5f * (line.height - line.size * (metrics.ascender - metrics.descender)) + line.size * metrics.ascender;
-      TextLine metricsOut{y, line.height, baseline, left, line.width, static_cast<std::uint32_t>(out.quads.size()), 0};
+      TextLine metricsOut{y,    line.height, baseline, left, line.width, static_cast<std::uint32_t>(out.quads.size()),
+                          0,    line.textBegin, line.textEnd};
 
       Strike strike;
       LinkRun link;

@@ -40,12 +40,13 @@ class TextLayouter {
   };
   struct Paragraph {
     std::uint32_t begin = 0, end = 0;  // glyphs
+    std::uint32_t textBegin = 0, textEnd = 0;
     float emptySize = 0;               // the size of an empty paragraph's line
   };
   struct LineRange {
     std::uint32_t begin = 0, end = 0;  // glyphs
+    std::uint32_t textBegin = 0, textEnd = 0;
     float width = 0, height = 0, size = 0;
-    float emptySize = 0;
   };
   struct Fit {
     float height = 0, width = 0;
