@@ -7,9 +7,11 @@
 #include <hb-ot.h>
 #include <hb.h>
 
-#include <cstring>
+#include <algorithm>
 
 #include <fmt/format.h>
+
+#include "engine/text/distance_field.h"
 
 namespace zv::text {
 
@@ -65,37 +67,28 @@ Font::~Font() {
 
 std::uint32_t Font::GlyphFor(char32_t cp) const { return FT_Get_Char_Index(face_, cp); }
 
-bool Font::RenderSdf(std::uint32_t glyph, std::uint8_t synthetic, int emPixels, SdfBitmap& out) const {
-  out = SdfBitmap{.pixels = std::move(out.pixels)};
-  if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(emPixels)) != 0) return false;
+bool Font::RenderSdf(std::uint32_t glyph, std::uint8_t synthetic, const SdfSettings& settings,
+                     DistanceFieldScratch& scratch, SdfBitmap& out) const {
+  const int finePixels = settings.emPixels * std::max(settings.oversample, 1);
+  if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(finePixels)) != 0) return false;
   if (FT_Load_Glyph(face_, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
   FT_GlyphSlot slot = face_->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return false;
   if (synthetic & kSyntheticBold) {
-    const auto strength = static_cast<FT_Pos>(static_cast<float>(emPixels) * kSyntheticBoldEm * 64.0f);
+    const auto strength = static_cast<FT_Pos>(static_cast<float>(finePixels) * kSyntheticBoldEm * 64.0f);
     FT_Outline_EmboldenXY(&slot->outline, strength, strength);
   }
   if (synthetic & kSyntheticItalic) {
     FT_Matrix shear{0x10000, static_cast<FT_Fixed>(kSyntheticSlant * 65536.0f), 0, 0x10000};
     FT_Outline_Transform(&slot->outline, &shear);
   }
-  // Coverage first, then the distance field from that bitmap: the bitmap route copes with overlapping and
-  // self-intersecting contours (common in bold and fallback faces), which the outline route draws wrongly.
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return false;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
-  out.width = static_cast<int>(bitmap.width);
-  out.rows = static_cast<int>(bitmap.rows);
-  out.left = slot->bitmap_left;
-  out.top = slot->bitmap_top;
-  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.rows));
-  for (int y = 0; y < out.rows; ++y) {
-    const unsigned char* row = bitmap.pitch >= 0 ? bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch
-                                                 : bitmap.buffer + static_cast<ptrdiff_t>(out.rows - 1 - y) * -bitmap.pitch;
-    std::memcpy(out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width), row,
-                static_cast<size_t>(out.width));
-  }
+  const unsigned char* first =
+      bitmap.pitch >= 0 ? bitmap.buffer : bitmap.buffer + static_cast<ptrdiff_t>(bitmap.rows - 1) * -bitmap.pitch;
+  CoverageToDistanceField(first, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
+                          slot->bitmap_left, slot->bitmap_top, settings.oversample, settings.spread, scratch, out);
   return true;
 }
 

@@ -38,8 +38,18 @@ inline constexpr float kSyntheticSlant = 0.2126f;
 // A glyph drawn as a signed distance field: 128 is the outline, larger inside, one step is spread/128 pixels.
 struct SdfBitmap {
   int width = 0, rows = 0;
-  int left = 0, top = 0;  // pixels from the pen position to the bitmap's left edge and up to its top edge
+  float left = 0, top = 0;  // pixels from the pen position to the bitmap's left edge and up to its top edge
   std::vector<std::uint8_t> pixels;  // rows of `width` bytes
+};
+
+struct DistanceFieldScratch;
+
+// How glyphs become fields: pixels to the em of the field, the spread in field pixels, and how many times finer
+// the coverage is drawn before it is turned into distances.
+struct SdfSettings {
+  int emPixels = 64;
+  int spread = 4;
+  int oversample = 2;
 };
 
 class Font {
@@ -57,8 +67,9 @@ class Font {
   [[nodiscard]] float UnitsPerEm() const { return unitsPerEm_; }
   [[nodiscard]] const FontMetrics& Metrics() const { return metrics_; }
 
-  // Draws `glyph` at `emPixels` into `out`. False when the glyph has no outline to draw (a space) or FreeType fails.
-  bool RenderSdf(std::uint32_t glyph, std::uint8_t synthetic, int emPixels, SdfBitmap& out) const;
+  // Draws `glyph` into `out`. False when the glyph has no outline to draw (a space) or FreeType fails.
+  bool RenderSdf(std::uint32_t glyph, std::uint8_t synthetic, const SdfSettings& settings,
+                 DistanceFieldScratch& scratch, SdfBitmap& out) const;
 
  private:
   Font() = default;

@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <algorithm>
 #include <limits>
@@ -10,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/text/glyph_atlas.h"
 #include "engine/text/rich_text.h"
 
 namespace zv::text {
@@ -19,9 +17,6 @@ struct FontCollection::FtLibrary {
   FT_Library handle = nullptr;
   FtLibrary() {
     if (FT_Init_FreeType(&handle) != 0) throw std::runtime_error("FreeType cannot start");
-    FT_Int spread = kSdfSpreadPixels;
-    FT_Property_Set(handle, "bsdf", "spread", &spread);
-    FT_Property_Set(handle, "sdf", "spread", &spread);
   }
   ~FtLibrary() { FT_Done_FreeType(handle); }
 };

@@ -1,5 +1,7 @@
 #include "engine/text/glyph_atlas.h"
 
+#include "engine/text/distance_field.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -25,16 +27,20 @@ void Grow(std::optional<PixelRect>& dirty, const PixelRect& r) {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(const FontCollection& fonts, AtlasOptions options) : fonts_(fonts), options_(options) {
+GlyphAtlas::GlyphAtlas(const FontCollection& fonts, AtlasOptions options)
+    : fonts_(fonts), options_(options), fieldScratch_(std::make_unique<DistanceFieldScratch>()) {
   options_.pageSize = std::max(options_.pageSize, 4 * kSdfEmPixels);
   options_.maxPages = std::max(options_.maxPages, 1);
 }
+
+GlyphAtlas::~GlyphAtlas() = default;
 
 AtlasGlyph GlyphAtlas::Get(const GlyphKey& key) {
   if (const auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   AtlasGlyph glyph;
   if (key.font < fonts_.FontCount() &&
-      fonts_.Get(key.font).RenderSdf(key.glyph, key.synthetic, kSdfEmPixels, scratch_)) {
+      fonts_.Get(key.font).RenderSdf(key.glyph, key.synthetic, {kSdfEmPixels, kSdfSpreadPixels, kSdfOversample},
+                                     *fieldScratch_, scratch_)) {
     std::optional<Placement> spot = Place(scratch_.width + kGutter, scratch_.rows + kGutter);
     if (!spot) {
       Reset();
@@ -56,8 +62,8 @@ AtlasGlyph GlyphAtlas::Get(const GlyphKey& key) {
       glyph.v0 = static_cast<float>(spot->y) / h;
       glyph.u1 = static_cast<float>(spot->x + scratch_.width) / w;
       glyph.v1 = static_cast<float>(spot->y + scratch_.rows) / h;
-      glyph.left = static_cast<float>(scratch_.left) / em;
-      glyph.top = -static_cast<float>(scratch_.top) / em;
+      glyph.left = scratch_.left / em;
+      glyph.top = -scratch_.top / em;
       glyph.width = static_cast<float>(scratch_.width) / em;
       glyph.height = static_cast<float>(scratch_.rows) / em;
     }

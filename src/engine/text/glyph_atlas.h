@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -14,9 +15,12 @@ namespace zv::text {
 
 // Glyphs are drawn this many pixels to the em, with distances stored out to this many pixels either side of the
 // outline. The em size keeps corners crisp when a heading is shown several times larger; the spread leaves room
-// for anti-aliasing when text is shown smaller than this, and for outlines and glows.
+// for the anti-aliased edge down to an eighth of the drawn size (a 28-unit label in a small window), and for a
+// thin outline or glow; a wider one costs atlas room and precision.
 inline constexpr int kSdfEmPixels = 64;
-inline constexpr int kSdfSpreadPixels = 8;
+inline constexpr int kSdfSpreadPixels = 4;
+// Coverage is drawn this many times finer than the field, which keeps magnified curves from wobbling.
+inline constexpr int kSdfOversample = 1;
 inline constexpr int kAtlasPageSize = 2048;
 inline constexpr int kAtlasMaxPages = 8;
 
@@ -54,6 +58,7 @@ struct AtlasOptions {
 class GlyphAtlas {
  public:
   explicit GlyphAtlas(const FontCollection& fonts, AtlasOptions options = {});
+  ~GlyphAtlas();
 
   // The glyph, drawn now if it is new. When every page is full the atlas starts again empty and `Generation()`
   // moves on: layouts made before then must be made again (LayoutCache does so).
@@ -94,6 +99,7 @@ class GlyphAtlas {
   std::unordered_map<GlyphKey, AtlasGlyph, KeyHash> glyphs_;
   std::uint32_t generation_ = 0;
   SdfBitmap scratch_;
+  std::unique_ptr<DistanceFieldScratch> fieldScratch_;
 };
 
 }  // namespace zv::text
