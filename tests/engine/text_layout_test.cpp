@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/text/utf8.h"
@@ -315,6 +316,15 @@ TEST(TextRobustness, EdgeInputsGiveSaneResults) {
   TextStyle weird = Prose();
   weird.size = std::nanf("");
   EXPECT_TRUE(Lay("text", weird).quads.empty());
+  weird = Prose();
+  weird.tracking = std::nanf("");
+  weird.lineSpacing = -std::numeric_limits<float>::infinity();
+  weird.minSize = std::nanf("");
+  weird.shrinkToFit = true;
+  const TextLayout sane = Lay("two lines<br>of text", weird, 50.0f, 10.0f);
+  EXPECT_GE(sane.lines.size(), 4u);  // the words are wider than the box, so some are cut too
+  for (const GlyphQuad& q : sane.quads) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+  EXPECT_TRUE(std::isfinite(sane.height) && std::isfinite(sane.width));
 
   // A zero or NaN box is no limit rather than a wall.
   EXPECT_EQ(Lay("two words", Prose(), 0.0f, std::nanf("")).lines.size(), 1u);

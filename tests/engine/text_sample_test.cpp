@@ -24,6 +24,7 @@ using testing::World;
 
 constexpr Rgba8 kInk{7, 10, 22, 255};
 constexpr Rgba8 kPanel{18, 25, 51, 255};
+constexpr Rgba8 kLine{44, 56, 102, 255};
 constexpr Rgba8 kText{244, 246, 255, 255};
 constexpr Rgba8 kDim{143, 155, 196, 255};
 constexpr Rgba8 kOrange{255, 151, 49, 255};
@@ -81,7 +82,7 @@ TEST(TextSample, SheetOfLatinCjkAndTagsOnTheCanvas) {
   // Shrink-to-fit in a button-sized box, and the smallest size the look allows.
   TextStyle button{.family = w.families.heading, .size = 48.0f, .color = kOrange, .align = HAlign::Centre,
                    .verticalAlign = VAlign::Middle, .tracking = 0.2f, .wrap = false, .shrinkToFit = true};
-  FillRect(sheet.image, 1320 * sheet.scale, 300 * sheet.scale, 340 * sheet.scale, 96 * sheet.scale, kPanel);
+  FillRect(sheet.image, 1320 * sheet.scale, 300 * sheet.scale, 340 * sheet.scale, 96 * sheet.scale, kLine);
   const TextLayout shrunk = Lay("COLLECTION", button, 340.0f, 96.0f);
   sheet.Draw(shrunk, 1320, 300);
   const TextStyle small{.family = w.families.prose, .size = 28.0f, .color = kDim};

@@ -40,9 +40,13 @@ TextLayouter::TextLayouter(const FontCollection& fonts, GlyphAtlas& atlas) : fon
 
 TextLayouter::~TextLayouter() { hb_buffer_destroy(buffer_); }
 
-void TextLayouter::Layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight,
+void TextLayouter::Layout(std::string_view text, const TextStyle& asked, float boxWidth, float boxHeight,
                           TextLayout& out) {
   out.Clear();
+  TextStyle style = asked;
+  if (!std::isfinite(style.tracking)) style.tracking = 0.0f;
+  if (!std::isfinite(style.lineSpacing) || style.lineSpacing < 0.0f) style.lineSpacing = 1.0f;
+  if (!std::isfinite(style.minSize)) style.minSize = style.size;
   if (!fonts_.HasFamily(style.family) || !Bounded(style.size)) {
     out.fits = false;
     out.atlasGeneration = atlas_.Generation();
@@ -152,7 +156,7 @@ float TextLayouter::GlyphSize(std::uint32_t glyph, float scale) const {
 TextLayouter::Fit TextLayouter::Wrap(const TextStyle& style, float scale, float maxWidth, float maxHeight) {
   lines_.clear();
   Fit fit;
-  const float spacing = std::isfinite(style.lineSpacing) ? std::max(style.lineSpacing, 0.0f) : 1.0f;
+  const float spacing = style.lineSpacing;
   const auto advance = [&](std::uint32_t g) { return glyphs_[g].advance * GlyphSize(g, scale); };
   const auto pushLine = [&](const Paragraph& paragraph, std::uint32_t begin, std::uint32_t end) {
     const float emptySize = paragraph.emptySize;
