@@ -5,29 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "allocation_counter.h"
+
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-namespace {
-
-thread_local bool counting = false;
-thread_local int allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zv::audio {
 namespace {
@@ -54,17 +36,17 @@ TEST(MixerRender, AllocatesNothingWhileItMixesStartsAndFilters) {
     for (int i = 0; i < 10; ++i) mixer.PlayOneShot(clip, 0.5f);
     std::vector<float> out(2 * 4096);
 
-    counting = true;
-    for (int i = 0; i < 20; ++i) mixer.Render(out.data(), 700);  // takes every request made above, too
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    {
+        testing_support::AllocationScope scope;
+        for (int i = 0; i < 20; ++i) mixer.Render(out.data(), 700);  // takes every request made above, too
+        EXPECT_EQ(scope.Count(), 0);
+    }
 
     sources[1].SetPositionFrames(5);
     sources[2].Stop();
-    counting = true;
+    testing_support::AllocationScope scope;
     mixer.Render(out.data(), 512);
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(scope.Count(), 0);
 }
 
 }  // namespace
