@@ -1,5 +1,6 @@
-// A culling step costs what it switches, not what it holds: the same sliding window over lists of 1,000 to
-// 1,000,000 items should take about the same time per step.
+// A culling step costs what lies in its window and what it switches, not what it holds: the same sliding window
+// over lists of 1,000 to 1,000,000 items takes about the same time per step, and at a fixed list the time follows
+// the window. (A step re-asserts every item inside the window, so an item its owner switched off comes back.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +45,28 @@ void BM_CullStep(benchmark::State& state) {
     state.counters["active"] = static_cast<double>(culler.ActiveCount());
 }
 BENCHMARK(BM_CullStep)->RangeMultiplier(10)->Range(1'000, 1'000'000);
+
+void BM_CullStepByWindow(benchmark::State& state) {
+    constexpr std::size_t kCount = 100'000;
+    const float visible = static_cast<float>(state.range(0)) * kSpacing;
+    std::vector<Note> notes(kCount);
+    DimensionalCuller<Note> culler;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const float t = static_cast<float>(i) * kSpacing;
+        notes[i].dimension = {t, t + visible};
+        culler.Add(notes[i]);
+    }
+    culler.Cull(0.0f);
+    float point = 0.0f;
+    for (auto _ : state) {
+        point += kFrame;
+        if (point > static_cast<float>(kCount) * kSpacing) point = 0.0f;
+        culler.Cull(point);
+        benchmark::DoNotOptimize(culler.ActiveCount());
+    }
+    state.counters["active"] = static_cast<double>(culler.ActiveCount());
+}
+BENCHMARK(BM_CullStepByWindow)->RangeMultiplier(10)->Range(10, 10'000);
 
 void BM_Rebuild(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));

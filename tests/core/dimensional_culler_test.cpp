@@ -128,6 +128,16 @@ TEST(DimensionalCullerTest, WritesOnlyWhatDiffersFromTheItem) {
     EXPECT_TRUE(item.writes.empty());
 }
 
+TEST(DimensionalCullerTest, AnItemInsideIsSwitchedBackOnEveryStep) {
+    DimensionalCuller<Item> culler;
+    Item item{{0, 2}};
+    culler.Add(item);
+    culler.Cull(0.5f);
+    item.active = false;
+    culler.Cull(1.0f);
+    EXPECT_TRUE(item.active);
+}
+
 struct Polymorphic final : IDimensionalCullee {
     bool on = false;
     [[nodiscard]] Segment Dimension() const override { return {0, 1}; }

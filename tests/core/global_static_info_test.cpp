@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +74,19 @@ TEST(GlobalStaticInfoTest, HandlersMayBeAddedFromManyThreads) {
     for (std::thread& t : threads) t.join();
     info.SetQEBReady2(true);
     EXPECT_EQ(calls.load(), 400);
+}
+
+TEST(GlobalStaticInfoTest, AHandlerMayRemoveItselfWhileRaised) {
+    GlobalStaticInfo info;
+    int calls = 0;
+    int token = 0;
+    token = info.OnQEBReady1Changed.Add([&](bool) {
+        ++calls;
+        info.OnQEBReady1Changed.Remove(token);
+    });
+    info.SetQEBReady1(true);
+    info.SetQEBReady1(false);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(GlobalStaticInfoTest, ResetGivesZeroedHistograms) {

@@ -110,6 +110,8 @@ TEST_F(LegacyDbTest, UnreadableDocumentStopsTheStepAndKeepsWhatCameBefore) {
         {"INSERT INTO dict VALUES ('a', '1'), ('b', '[1, 2]'), ('c', '3');", "dict"},
         {"INSERT INTO dict VALUES ('a', '1'), ('b', 'not json'), ('c', '3');", "dict"},
         {"INSERT INTO storyUnlock VALUES ('a', 1), ('b', 2), ('c', 1);", "storyUnlock"},
+        {"INSERT INTO playtime (chartAddress, playtimeSecs) VALUES ('a', 1), ('b', 1e999), ('c', 1);", "playtime"},
+        {"INSERT INTO gotReward VALUES ('a'), (x'00ff'), ('c');", "gotReward"},
     };
     for (const Case& c : cases) {
         SaveState fresh;

@@ -19,27 +19,28 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 int BoolChangedEvent::Add(Handler handler) {
-    const int token = nextToken_.fetch_add(1);
     auto shared = std::make_shared<const Handler>(std::move(handler));
-    std::shared_ptr<const List> current = handlers_.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*current);
-        next->emplace_back(token, shared);
-        if (handlers_.compare_exchange_weak(current, std::move(next))) return token;
-    }
+    const std::lock_guard guard(lock_);
+    auto next = std::make_shared<List>(*handlers_);
+    const int token = nextToken_++;
+    next->emplace_back(token, std::move(shared));
+    handlers_ = std::move(next);
+    return token;
 }
 
 void BoolChangedEvent::Remove(int token) {
-    std::shared_ptr<const List> current = handlers_.load();
-    for (;;) {
-        auto next = std::make_shared<List>(*current);
-        std::erase_if(*next, [token](const auto& entry) { return entry.first == token; });
-        if (handlers_.compare_exchange_weak(current, std::move(next))) return;
-    }
+    const std::lock_guard guard(lock_);
+    auto next = std::make_shared<List>(*handlers_);
+    std::erase_if(*next, [token](const auto& entry) { return entry.first == token; });
+    handlers_ = std::move(next);
 }
 
 void BoolChangedEvent::Raise(bool value) const {
-    const std::shared_ptr<const List> snapshot = handlers_.load();
+    std::shared_ptr<const List> snapshot;
+    {
+        const std::lock_guard guard(lock_);
+        snapshot = handlers_;
+    }
     for (const auto& [token, handler] : *snapshot) (*handler)(value);
 }
 

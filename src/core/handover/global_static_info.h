@@ -2,10 +2,10 @@
 // play runs, and the flags and caches one scene leaves for another. Nothing here is saved; it lives for one run.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,7 +30,8 @@ public:
     [[nodiscard]] virtual bool HasChart(const std::string& trackId, int difficulty) const = 0;
 };
 
-// A list of handlers of a bool change that may be added and removed from any thread without a lock.
+// A list of handlers of a bool change that may be added and removed from any thread. Changes copy the list under
+// a short lock; raising calls a snapshot outside it, so a handler may add or remove handlers.
 class BoolChangedEvent {
 public:
     using Handler = std::function<void(bool)>;
@@ -41,8 +42,9 @@ public:
 
 private:
     using List = std::vector<std::pair<int, std::shared_ptr<const Handler>>>;
-    std::atomic<std::shared_ptr<const List>> handlers_{std::make_shared<const List>()};
-    std::atomic<int> nextToken_{1};
+    mutable std::mutex lock_;
+    std::shared_ptr<const List> handlers_ = std::make_shared<const List>();
+    int nextToken_ = 1;
 };
 
 // Until the catalogue's records are joined in, a selection is held by its keys: chapter and section keys, the

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -60,7 +61,9 @@ public:
     [[nodiscard]] double Float(int column) const {
         const SQLite::Column c = row_.getColumn(column);
         if (c.getType() != SQLITE_FLOAT && c.getType() != SQLITE_INTEGER) Fail(c, "a number");
-        return c.getDouble();
+        const double value = c.getDouble();
+        if (!std::isfinite(value)) Fail(c, "a finite number");
+        return value;
     }
     [[nodiscard]] bool Boolean(int column) const {
         const int64_t n = Integer(column);
