@@ -83,6 +83,11 @@ public:
         if (!source->is_object()) { Fault("must hold one JSON object"); return; }
         TrackSource track{.file = file_};
         Json& record = track.record;
+        for (const auto& [name, value] : source->items()) {
+            const bool known = name == "score" || std::any_of(TrackFields().begin(), TrackFields().end(),
+                                                              [&](const Field& f) { return name == f.name; });
+            if (!known) Fault(fmt::format("has an unknown field '{}'", name));
+        }
         for (const Field& field : TrackFields()) {
             if (source->contains(field.name)) {
                 const Json& value = (*source)[field.name];
@@ -94,11 +99,6 @@ public:
             } else {
                 record[field.name] = std::string_view(field.name) == "difficultyLockList" ? DefaultLocks() : field.fallback;
             }
-        }
-        for (const auto& [name, value] : source->items()) {
-            const bool known = name == "score" || std::any_of(TrackFields().begin(), TrackFields().end(),
-                                                              [&](const Field& f) { return name == f.name; });
-            if (!known) Fault(fmt::format("has an unknown field '{}'", name));
         }
         track.address = record["address"].get<std::string>();
         static const std::regex kAddress("s/[a-z0-9_]+");
