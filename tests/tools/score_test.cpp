@@ -91,8 +91,8 @@ TEST(Score, ChordsVoiceCloseAndMoveLittle) {
 
 TEST(Score, FaultsNameTheFileAndLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"pattern bass a\n  1 2 3\nsection s 1\n  bass a\nform s\n", "test.score:7: pattern 'a' has 3 steps"},
-        {"pattern drums a\n  kick x...x...x...x..\n  snare ....x.......x...\n", "drum lanes differ"},
+        {"pattern bass a\n  1 2 3\nsection s 1\n  bass a\nform s\n", "test.score:8: this line has 3 steps"},
+        {"pattern drums a\n  kick x...x...x...x..\n  snare ....x.......x...\n", "test.score:8: this lane has 15 steps"},
         {"pattern drums a\n  gong x...............\n", "test.score:8: unknown drum lane 'gong'"},
         {"pattern bass a\n  1 -*15\nsection s 1\n  bass a\nform s\n", "uses chord notes but has no chords"},
         {"section s 1\n  lead hook\nform s\n", "test.score:8: unknown voice 'lead'"},

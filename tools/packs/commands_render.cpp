@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "base/durable_file.h"
@@ -24,6 +25,7 @@ int RunRenderCommand(const RenderCommandOptions& options) {
         fmt::print("{:.1f} s, {} notes, {:.2f} LUFS, peak {:.3f} ({:.2f} dBFS), aligned {} frames, preview from {:.1f} s\n",
                    audio.seconds, score.notes.size(), audio.loudness, audio.peak, 20.0 * std::log10(audio.peak),
                    audio.alignmentFrames, audio.previewStart);
+        for (const auto& [name, loudness] : audio.sectionLoudness) fmt::print("  {:<10} {:6.1f} LUFS\n", name, loudness);
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());

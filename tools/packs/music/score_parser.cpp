@@ -106,7 +106,13 @@ private:
             if (end == std::string_view::npos) end = text.size();
             std::string_view raw = text.substr(start, end - start);
             ++number;
-            if (const std::size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+            // A comment starts with a '#' that begins a word; inside a word it is a sharp ("f#5", "C#m").
+            for (std::size_t at = 0; at < raw.size(); ++at) {
+                if (raw[at] == '#' && (at == 0 || std::isspace(static_cast<unsigned char>(raw[at - 1])))) {
+                    raw = raw.substr(0, at);
+                    break;
+                }
+            }
             Line line{.number = number, .indented = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t')};
             std::size_t at = 0;
             while (at < raw.size()) {
@@ -256,6 +262,7 @@ private:
             if (lane == std::end(kDrumLanes)) Fail(line->number, fmt::format("unknown drum lane '{}'", line->words[0]));
             auto entry = std::find_if(lanes.begin(), lanes.end(), [&](const auto& l) { return l.first == lane->note; });
             if (entry == lanes.end()) entry = lanes.insert(lanes.end(), {lane->note, {}});
+            const std::size_t before = entry->second.size();
             for (std::size_t i = 1; i < line->words.size(); ++i) {
                 for (char c : line->words[i]) {
                     if (c == '|') continue;
@@ -264,6 +271,9 @@ private:
                     }
                     entry->second.push_back(c);
                 }
+            }
+            if ((entry->second.size() - before) % StepsPerBar() != 0) {
+                Fail(line->number, fmt::format("this lane has {} steps, not whole {}-step bars", entry->second.size() - before, StepsPerBar()));
             }
         }
         Pattern pattern;
@@ -289,6 +299,7 @@ private:
     Pattern PitchedPattern(const std::vector<const Line*>& body) const {
         Pattern pattern;
         for (const Line* line : body) {
+            const std::size_t before = pattern.steps.size();
             for (std::string word : line->words) {
                 if (word == "|") continue;
                 int repeat = 1;
@@ -299,6 +310,10 @@ private:
                 }
                 const Step step = ParseStep(line->number, word);
                 for (int r = 0; r < repeat; ++r) pattern.steps.push_back(step);
+            }
+            // One line, whole bars: a miscounted bar shows on its own line instead of shifting the rest.
+            if ((pattern.steps.size() - before) % StepsPerBar() != 0) {
+                Fail(line->number, fmt::format("this line has {} steps, not whole {}-step bars", pattern.steps.size() - before, StepsPerBar()));
             }
         }
         return pattern;

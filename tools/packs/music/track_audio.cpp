@@ -76,6 +76,14 @@ TrackAudio MakeTrackAudio(const Score& score, const std::filesystem::path& sound
         throw std::runtime_error(fmt::format("the decoded music is {} frames off the render", audio.alignmentFrames));
     }
 
+    for (std::size_t i = 0; i < score.form.size(); ++i) {
+        const auto from = static_cast<std::size_t>(PulseSample(score, score.form[i].firstPulse));
+        const auto to = i + 1 < score.form.size() ? static_cast<std::size_t>(PulseSample(score, score.form[i + 1].firstPulse)) : pcm.Frames();
+        Pcm part;
+        part.samples.assign(pcm.samples.begin() + static_cast<std::ptrdiff_t>(from * 2), pcm.samples.begin() + static_cast<std::ptrdiff_t>(to * 2));
+        audio.sectionLoudness.emplace_back(score.form[i].name, IntegratedLoudness(part));
+    }
+
     const SectionPlay& section = score.form[PreviewSection(score)];
     const auto first = static_cast<std::size_t>(PulseSample(score, section.firstPulse));
     const std::size_t length = std::min(pcm.Frames() - first, static_cast<std::size_t>(kPreviewSeconds * kSampleRate));

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zv::packs::music {
 
@@ -24,6 +26,7 @@ struct TrackAudio {
     float peak = 0;          // largest decoded sample of the music
     int alignmentFrames = 0; // offset of the decoded music against the render; 0 when the pre-skip is honoured
     double previewStart = 0; // where in the music the preview begins, seconds
+    std::vector<std::pair<std::string, double>> sectionLoudness;  // LUFS of each section as played, in form order
 };
 
 // Renders, levels, encodes and checks. Throws std::runtime_error when the decoded music would clip or would not line
