@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "packs/build/sources.h"
+
 namespace zv::packs {
 
 struct BuildCommandOptions {
@@ -12,6 +14,7 @@ struct BuildCommandOptions {
     int jobs = 0;                    // 0: one per core
     std::filesystem::path soundFont; // empty: the system's General MIDI font
     bool quiet = false;
+    ChartCheck checkChart;           // the chart parser's check; empty: charts need only exist and be non-empty
 };
 
 struct RenderCommandOptions {

@@ -13,7 +13,8 @@ namespace zv::packs {
 
 int RunBuildCommand(const BuildCommandOptions& options) {
     const auto start = std::chrono::steady_clock::now();
-    BuildOptions build{.assets = options.assets, .out = options.out, .soundFont = options.soundFont, .jobs = options.jobs};
+    BuildOptions build{.assets = options.assets, .out = options.out, .soundFont = options.soundFont, .jobs = options.jobs,
+                       .checkChart = options.checkChart};
     if (build.jobs <= 0) build.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (build.soundFont.empty()) build.soundFont = music::FindSoundFont();
     if (build.soundFont.empty()) {
