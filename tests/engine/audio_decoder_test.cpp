@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace zv::audio {
 namespace {
@@ -128,6 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
                        return good;
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioDecoder, RandomDamageGivesAClipOrAnErrorNeverACrash) {
+    TempFolder folder;
+    WriteMedia(folder / "good.webm", "webm", SoundSpec{.codec = "libopus", .samples = Sine(9600, 2, 440.0f, 0.5f)});
+    WriteMedia(folder / "good.wav", "wav", SoundSpec{.samples = Sine(9600, 2, 440.0f, 0.5f)});
+    const auto quiet = log::AddSink([](const log::Record&) {});
+    for (const char* name : {"good.webm", "good.wav"}) {
+        const std::vector<std::byte> good = ReadBytes(folder / name);
+        std::mt19937 random(7);
+        for (int round = 0; round < 40; ++round) {
+            std::vector<std::byte> bad = good;
+            std::uniform_int_distribution<std::size_t> where(0, bad.size() - 1);
+            for (int flip = 0; flip < 1 + round % 8; ++flip) bad[where(random)] ^= std::byte(1 + round % 255);
+            const DecodeResult result = DecodeAudio(Share(std::move(bad)), name);
+            if (const auto* clip = std::get_if<ClipPtr>(&result)) {
+                EXPECT_GT((*clip)->FrameCount(), 0);
+            } else {
+                EXPECT_FALSE(std::get<DecodeError>(result).message.empty());
+            }
+        }
+    }
+}
 
 TEST(AudioDecoder, AMissingFileIsAnErrorToo) {
     TempFolder folder;

@@ -199,6 +199,20 @@ TEST(Mixer, ClipEndStopsTheSourceAndRewindsIt) {
     EXPECT_EQ(RenderLeft(mixer, 1)[0], 0.25f) << "it plays again from the start";
 }
 
+TEST(Mixer, SettingAClipAgainRestartsItOnTheSameVoice) {
+    Mixer mixer;
+    AudioSource source = mixer.CreateSource();
+    const ClipPtr clip = RampClip(5000);
+    source.SetClip(clip);
+    source.Play();
+    RenderLeft(mixer, 1000);
+    source.SetClip(clip);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.PositionFrames(), 0);
+    source.Play();
+    EXPECT_FLOAT_EQ(RenderLeft(mixer, 1)[0], 1 / 1024.0f);
+}
+
 TEST(Mixer, PauseKeepsThePositionAndStopRewinds) {
     Mixer mixer;
     AudioSource source = mixer.CreateSource();

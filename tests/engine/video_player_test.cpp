@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <thread>
 
 namespace zv::video {
@@ -208,6 +209,32 @@ TEST_F(VideoFile, ACutFileShowsWhatItHoldsAndThenEnds) {
     }
     EXPECT_TRUE(ended || !error.empty()) << "it says how it stopped";
     EXPECT_TRUE(player.State() == VideoState::Ended || player.State() == VideoState::Failed);
+}
+
+TEST_F(VideoFile, RandomDamagePlaysToAnEndOrFailsNeverCrashes) {
+    Write("libvpx-vp9", true);
+    const std::vector<std::byte> good = testing::ReadBytes(path);
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::byte> bad = good;
+        std::uniform_int_distribution<std::size_t> where(0, bad.size() - 1);
+        for (int flip = 0; flip < 1 + round % 6; ++flip) bad[where(random)] ^= std::byte(1 + round * 7 % 255);
+        ManualClock clock;
+        audio::Mixer mixer;
+        audio::AudioPump pump(mixer, clock);
+        VideoPlayer player(clock, &mixer, VideoDecoding::Inline);
+        player.Open(std::make_shared<const std::vector<std::byte>>(std::move(bad)), "damaged");
+        player.Play();
+        for (int frame = 0; frame < 60 && player.State() != VideoState::Ended && player.State() != VideoState::Failed; ++frame) {
+            clock.Advance(0.05);
+            pump.Pump();
+            player.Update();
+            if (const VideoFrame* shown = player.Frame()) {
+                ASSERT_EQ(shown->rgba.size(), static_cast<std::size_t>(shown->width) * shown->height * 4);
+            }
+        }
+        EXPECT_TRUE(player.State() == VideoState::Ended || player.State() == VideoState::Failed) << round;
+    }
 }
 
 TEST(VideoPlayer, AFileWithoutPicturesFails) {

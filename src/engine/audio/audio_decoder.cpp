@@ -114,7 +114,7 @@ DecodeResult Decode(const std::string& name, const auto& open) {
     } catch (const MediaError& error) {
         log::Error("Sound not loaded: {}", error.what());
         return DecodeError{error.what()};
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // out of memory, in all likelihood
         log::Error("Sound not loaded: '{}' does not fit in memory", name);
         return DecodeError{fmt::format("'{}' does not fit in memory", name)};
     }

@@ -5,10 +5,8 @@
 #include "engine/audio/audio_format.h"
 #include "engine/audio/audio_pump.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/sound_device.h"
 
-#include <SDL.h>
-
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -20,13 +18,6 @@ namespace {
 
 // A device whose callback has not come for this long is taken as gone (seconds of real time).
 constexpr double kDeviceSilenceLimit = 0.5;
-// SDL keeps one buffer in the callback and the driver about one more.
-constexpr int kDeviceBufferCount = 2;
-
-void SDLCALL FillDeviceBuffer(void* userdata, Uint8* stream, int length) {
-    auto* mixer = static_cast<Mixer*>(userdata);
-    mixer->Render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float) * kChannels));
-}
 
 // Renders on its own thread by the machine's steady clock, as a device would, into nothing.
 class SilentClock {
@@ -40,6 +31,8 @@ public:
         wake_.notify_all();
         thread_.join();
     }
+    SilentClock(const SilentClock&) = delete;
+    SilentClock& operator=(const SilentClock&) = delete;
 
 private:
     void Run(Mixer& mixer) {
@@ -67,41 +60,21 @@ struct AudioOutput::State {
     Mixer& mixer;
     const Clock& realClock;
     std::optional<AudioPump> manual;
-    bool audioInit = false;
-    SDL_AudioDeviceID device = 0;
+    std::unique_ptr<SoundDevice> device;  // only while it plays
     std::optional<SilentClock> silent;
     Frames lastFrames = -1;
     double lastProgress = 0.0;
 
     State(Mixer& m, const Clock& real) : mixer(m), realClock(real) {}
 
-    void OpenDevice() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log::Error("No sound: the audio system did not start ({}); the game goes on silent", SDL_GetError());
-            return;
-        }
-        audioInit = true;
-        SDL_AudioSpec want{};
-        want.freq = kSampleRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = kChannels;
-        want.samples = kMaxBufferFrames;
-        want.callback = FillDeviceBuffer;
-        want.userdata = &mixer;
-        SDL_AudioSpec have{};
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) {
-            log::Error("No sound device could be opened ({}); the game goes on silent", SDL_GetError());
-            return;
-        }
-        log::Info("Sound device opened: {} Hz, {} frames a buffer", kSampleRate, kMaxBufferFrames);
+    void Start(std::unique_ptr<SoundDevice> candidate) {
         lastProgress = realClock.Seconds();
-        SDL_PauseAudioDevice(device, 0);
-    }
-
-    void CloseDevice() {
-        if (device != 0) SDL_CloseAudioDevice(device);  // joins SDL's audio thread: no callback runs after it
-        device = 0;
+        lastFrames = mixer.DspFrames();
+        if (candidate && candidate->Start(mixer)) {
+            device = std::move(candidate);
+        } else {
+            silent.emplace(mixer);
+        }
     }
 
     void WatchDevice() {
@@ -111,43 +84,44 @@ struct AudioOutput::State {
             lastFrames = frames;
             lastProgress = now;
         }
-        const bool stopped = SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
-        if (!stopped && now - lastProgress <= kDeviceSilenceLimit) return;
+        if (!device->Lost() && now - lastProgress <= kDeviceSilenceLimit) return;
         log::Warning("The sound device was lost; the game goes on silent");
-        CloseDevice();
-        silent.emplace(mixer);
+        device->Stop();
+        device.reset();
+        silent.emplace(mixer);  // the DSP clock goes on from where the device left it
     }
 };
 
-AudioOutput::AudioOutput(Mixer& mixer, const Clock& realClock, const Clock* manualClock)
+AudioOutput::AudioOutput(Mixer& mixer, const Clock& realClock, std::unique_ptr<SoundDevice> device)
     : state_(std::make_unique<State>(mixer, realClock)) {
-    if (manualClock) {
-        state_->manual.emplace(mixer, *manualClock);
-        return;
-    }
-    state_->OpenDevice();
-    if (state_->device == 0) state_->silent.emplace(mixer);
+    state_->Start(std::move(device));
+}
+
+AudioOutput::AudioOutput(Mixer& mixer, const Clock& realClock) : AudioOutput(mixer, realClock, MakeSdlSoundDevice()) {}
+
+AudioOutput::AudioOutput(Mixer& mixer, ManualAudioClock manual)
+    : state_(std::make_unique<State>(mixer, manual.clock)) {
+    state_->manual.emplace(mixer, manual.clock);
 }
 
 AudioOutput::~AudioOutput() {
-    state_->CloseDevice();
+    if (state_->device) state_->device->Stop();
     state_->silent.reset();
-    if (state_->audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOutput::Update() {
     if (state_->manual) {
         state_->manual->Pump();
-    } else if (state_->device != 0) {
+    } else if (state_->device) {
         state_->WatchDevice();
     }
 }
 
 AudioOutputInfo AudioOutput::Info() const {
-    return AudioOutputInfo{.device = state_->device != 0,
+    return AudioOutputInfo{.device = state_->device != nullptr,
                            .sampleRate = kSampleRate,
                            .bufferFrames = kMaxBufferFrames,
-                           .bufferCount = state_->device != 0 ? kDeviceBufferCount : 1};
+                           .bufferCount = state_->device ? state_->device->BufferCount() : 1};
 }
 
 }  // namespace zv::audio

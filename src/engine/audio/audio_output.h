@@ -1,6 +1,6 @@
-// Where the mixer's sound goes: the default sound device through SDL's callback or, without one or once it is
-// unplugged, a silent clock that keeps the DSP clock running. Tests and the headless host pass a manual clock:
-// then every Update renders what that clock calls for, on the calling thread.
+// Where the mixer's sound goes: a sound device (SDL's by default) or, without one or once it is lost, a silent
+// clock that keeps the DSP clock running on a thread of its own. Tests and the headless host use a manual clock
+// instead: then every Update renders what that clock calls for, on the calling thread.
 #pragma once
 
 #include <memory>
@@ -12,18 +12,25 @@ class Clock;
 namespace zv::audio {
 
 class Mixer;
+class SoundDevice;
 
 struct AudioOutputInfo {
-    bool device = false;  // false: the silent clock
+    bool device = false;  // false: the silent or the manual clock
     int sampleRate = 0;
     int bufferFrames = 0;
     int bufferCount = 0;  // buffers between the mixer and the speaker
 };
 
+struct ManualAudioClock {
+    const Clock& clock;
+};
+
 class AudioOutput {
 public:
-    // `realClock` measures whether the device still calls back. With `manualClock` no device is opened.
-    AudioOutput(Mixer& mixer, const Clock& realClock, const Clock* manualClock = nullptr);
+    // `realClock` tells whether the device still calls back. A null device means the silent clock at once.
+    AudioOutput(Mixer& mixer, const Clock& realClock, std::unique_ptr<SoundDevice> device);
+    AudioOutput(Mixer& mixer, const Clock& realClock);  // the default device
+    AudioOutput(Mixer& mixer, ManualAudioClock manual);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;

@@ -140,7 +140,7 @@ int MediaInput::BestStream(int mediaType) const {
     return stream < 0 ? -1 : stream;
 }
 
-CodecContextPtr MediaInput::OpenDecoder(int stream) const {
+CodecContextPtr MediaInput::OpenDecoder(int stream, int threads) const {
     const AVCodecParameters* parameters = format_->streams[stream]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec) {
@@ -152,6 +152,7 @@ CodecContextPtr MediaInput::OpenDecoder(int stream) const {
         throw MediaError(fmt::format("'{}': {}", name_, AvErrorText(code)));
     }
     context->pkt_timebase = format_->streams[stream]->time_base;
+    context->thread_count = threads;
     if (const int code = avcodec_open2(context.get(), codec, nullptr); code < 0) {
         throw MediaError(fmt::format("'{}': the {} decoder refused it: {}", name_, codec->name, AvErrorText(code)));
     }

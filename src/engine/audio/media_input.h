@@ -43,8 +43,8 @@ public:
     // The best stream of a kind (an AVMediaType), or -1.
     [[nodiscard]] int BestStream(int mediaType) const;
 
-    // An opened decoder for one stream.
-    [[nodiscard]] CodecContextPtr OpenDecoder(int stream) const;
+    // An opened decoder for one stream, decoding on `threads` threads of its own where the codec can.
+    [[nodiscard]] CodecContextPtr OpenDecoder(int stream, int threads = 1) const;
 
 private:
     struct Memory;

@@ -14,7 +14,7 @@ namespace zv::video {
 namespace {
 
 // Pictures larger than this on a side are refused: a damaged header must not ask for gigabytes.
-constexpr int kMaxSide = 8192;
+constexpr int kMaxSide = 4096;
 constexpr double kDefaultFrameDuration = 1.0 / 30.0;
 
 using audio::AvErrorText;
@@ -66,6 +66,7 @@ VideoDecoder::VideoDecoder(std::unique_ptr<audio::MediaInput> input) : state_(st
     state_->input = std::move(input);
     state_->stream = state_->input->BestStream(AVMEDIA_TYPE_VIDEO);
     if (state_->stream < 0) throw MediaError(fmt::format("'{}' has no pictures", state_->Name()));
+    // One thread: the player's worker. FFmpeg's own frame threads hide their atomics from the thread sanitizer.
     state_->codec = state_->input->OpenDecoder(state_->stream);
 }
 

@@ -79,7 +79,7 @@ struct VideoPlayer::Pipeline {
             try {
                 auto soundInput = MakeInput();
                 if (soundInput->BestStream(AVMEDIA_TYPE_AUDIO) >= 0) clip = audio::DecodeSoundTrack(*soundInput);
-            } catch (const audio::MediaError& soundError) {
+            } catch (const std::exception& soundError) {
                 log::Warning("Video plays without its sound: {}", soundError.what());
             }
             std::lock_guard guard(lock);
@@ -88,7 +88,7 @@ struct VideoPlayer::Pipeline {
             sound = std::move(clip);
             opened = true;
             decoder = std::move(made);
-        } catch (const audio::MediaError& failure) {
+        } catch (const std::exception& failure) {  // a damaged file, or one too big for memory
             std::lock_guard guard(lock);
             error = failure.what();
         }
@@ -125,7 +125,7 @@ struct VideoPlayer::Pipeline {
             } else if (frame->time + frameDuration > skipUntil) {
                 frames.push_back(std::move(*frame));
             }
-        } catch (const audio::MediaError& failure) {
+        } catch (const std::exception& failure) {
             std::lock_guard guard(lock);
             error = failure.what();
         }
