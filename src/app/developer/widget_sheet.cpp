@@ -6,6 +6,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 
 namespace zv {
@@ -35,6 +36,27 @@ void BuildWidgetSheet(Scene& scene) {
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Radial360;
     fill.fillAmount = 0.7f;
+
+    Object& title = panel.AddChild("Title");
+    auto& titleRect = title.AddComponent<RectTransform>();
+    titleRect.anchoredPosition = {0, 480};
+    titleRect.sizeDelta = {2000, 120};
+    auto& titleLabel = title.AddComponent<Label>();
+    titleLabel.size = 96;
+    titleLabel.align = text::HAlign::Centre;
+    titleLabel.tracking = 0.2f;
+    titleLabel.SetText("LISTENING STATION 夜の観測所");
+
+    Object& prose = panel.AddChild("Prose");
+    auto& proseRect = prose.AddComponent<RectTransform>();
+    proseRect.anchoredPosition = {-620, 120};
+    proseRect.sizeDelta = {800, 400};
+    auto& proseLabel = prose.AddComponent<Label>();
+    proseLabel.font = FontRole::Prose;
+    proseLabel.size = 40;
+    proseLabel.color = Color::Hex("#8F9BC4");
+    proseLabel.SetText("Signals drift in from the dark: <b>tap</b> the notes as they reach the frame, "
+                       "<color=#FF9731>hold</color> along the snakes, and <i>listen</i>. 信号は夜空から届く。");
 }
 
 }  // namespace zv

@@ -40,6 +40,7 @@ uniform sampler2D uGlyphs;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uLightDirection;
+uniform float uSdfSpread;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vNormal;
@@ -49,9 +50,11 @@ out vec4 fragColor;
 void main() {
     vec4 c;
     if (vShading == 1) {
-        float d = texture(uGlyphs, vUv).r;
-        float w = max(fwidth(d) * 0.7, 0.004);
-        c = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, d));
+        // Distance to the outline in atlas pixels, then in screen pixels: a one-pixel edge at any scale.
+        float d = (texture(uGlyphs, vUv).r * 255.0 - 128.0) / 128.0 * uSdfSpread;
+        vec2 perScreenPixel = fwidth(vUv) * vec2(textureSize(uGlyphs, 0));
+        float texels = max(0.5 * (perScreenPixel.x + perScreenPixel.y), 1e-4);
+        c = vec4(vColor.rgb, vColor.a * clamp(d / texels + 0.5, 0.0, 1.0));
     } else if (vShading == 2) {
         c = vColor;
     } else if (vShading == 3) {
@@ -253,6 +256,7 @@ void RenderDevice::Draw(const DrawList& list, const PassParams& params) {
             program->Set("uFogColor", glm::vec4(params.fog.color.r, params.fog.color.g, params.fog.color.b,
                                                 params.fog.color.a));
             program->Set("uFogRange", glm::vec2(params.fog.start, params.fog.end));
+            program->Set("uSdfSpread", params.sdfSpread);
             glUniform3f(program->Uniform("uLightDirection"), params.lightDirection.x, params.lightDirection.y,
                         params.lightDirection.z);
         }

@@ -28,6 +28,7 @@ struct PassParams {
     glm::mat4 viewProjection{1.0f};
     Fog fog;
     glm::vec4 lightDirection{0.3f, -0.5f, 1.0f, 0.0f};
+    float sdfSpread = 4.0f;  // the glyph atlas's distance range in atlas pixels
 };
 
 class RenderDevice {

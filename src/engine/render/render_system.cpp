@@ -83,6 +83,7 @@ void RenderSystem::Render() {
         PassParams params;
         params.viewProjection = camera->Projection(camera->Aspect(viewport.z, viewport.w)) * view;
         params.fog = camera->fog;
+        beforeSubmit.Emit();
         device.Draw(list_, params);
     }
     device.SetTarget(nullptr);
@@ -101,6 +102,7 @@ void RenderSystem::Render() {
         PassParams params;
         // Overlays draw in pixels from the bottom-left corner.
         params.viewProjection = glm::ortho(0.0f, float(width_), 0.0f, float(height_), -1000.0f, 1000.0f);
+        beforeSubmit.Emit();
         device.Draw(list_, params);
     }
     lastDrawCalls_ = device.DrawCalls();

@@ -46,6 +46,9 @@ public:
     // Hooks that run inside the draw phase right after the cameras (post-processing) or at its very end.
     [[nodiscard]] Connection AddAfterCameras(int order, std::function<void(RenderDevice&)> run);
 
+    // Runs right before each draw list goes to the device: textures that drawing filled are uploaded here.
+    Signal<void()> beforeSubmit;
+
     void Render();
     [[nodiscard]] int LastDrawCalls() const { return lastDrawCalls_; }
 

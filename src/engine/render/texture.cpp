@@ -32,11 +32,13 @@ Texture::~Texture() {
     }
 }
 
-void Texture::Update(int x, int y, int width, int height, const void* pixels) {
+void Texture::Update(int x, int y, int width, int height, const void* pixels, int rowLength) {
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format_ == TextureFormat::R8 ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 RenderTarget::RenderTarget(int width, int height)

@@ -16,7 +16,8 @@ public:
     Texture& operator=(const Texture&) = delete;
     ~Texture();
 
-    void Update(int x, int y, int width, int height, const void* pixels);
+    // `rowLength` is the source's row length in pixels when it is wider than the region (0: the region's width).
+    void Update(int x, int y, int width, int height, const void* pixels, int rowLength = 0);
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
     [[nodiscard]] uint32_t Id() const { return id_; }
