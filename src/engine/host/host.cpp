@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/png.h"
+#include "engine/audio/audio_service.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_device.h"
@@ -45,6 +46,11 @@ std::unique_ptr<Host> Host::Create(const HostOptions& options, std::string& erro
         host->height_ = host->window_->Height();
     }
     host->world_ = std::make_unique<World>(*host->realClock_);
+    if (options.manualClock) {
+        host->world_->Service<AudioService>().UseManualClock(*host->realClock_);
+    } else {
+        host->world_->Service<AudioService>().UseDevice(*host->realClock_);
+    }
     auto& render = host->world_->Service<RenderSystem>();
     render.SetScreenSize(host->width_, host->height_);
     if (host->window_ && options.manualClock) {
