@@ -217,6 +217,18 @@ TEST(TextFonts, CjkFallsBackToNotoAndStylesUseRealFaces) {
   EXPECT_NE(cjkBoldItalic.font, cjk.font);
 }
 
+TEST(TextFonts, AStyleCanBeBoldOrItalicThroughout) {
+  TextStyle bold = Prose();
+  bold.bold = true;
+  EXPECT_GT(Width("Glass Meridian", bold), Width("Glass Meridian") + 5.0f);
+  EXPECT_NEAR(Width("Glass Meridian", bold), Width("<b>Glass Meridian</b>"), kNear);
+  TextStyle italic = Prose();
+  italic.italic = true;
+  const TextLayout slanted = Lay("x", italic);
+  ASSERT_EQ(slanted.quads.size(), 1u);
+  EXPECT_TRUE(slanted.quads[0].flags & kSpanItalic);
+}
+
 TEST(TextFonts, MixedLineDrawsEveryCharacterOnce) {
   const std::string text = "Kit 信号 RATING 12.34 ゲーム";
   const TextLayout layout = Lay(text, Prose());

@@ -31,7 +31,7 @@ std::string Describe(const RichText& rich) {
 
 RichText Parse(std::string_view source, bool tags = true) {
   RichText rich;
-  ParseRichText(source, kBase, kWhite, tags, rich);
+  ParseRichText(source, SpanAttributes{.size = kBase, .color = kWhite}, tags, rich);
   return rich;
 }
 
@@ -75,6 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RichText, TagsOffShowsEverythingAsText) {
   EXPECT_EQ(Describe(Parse("<b>x</b>", false)), "<b>x</b>[]");
+}
+
+TEST(RichText, OutsideAttributesApplyToEverySpan) {
+  RichText rich;
+  ParseRichText("a<i>b</i></b>c", SpanAttributes{.flags = kSpanBold, .size = kBase, .link = 3}, true, rich);
+  // A closing tag cannot take away what the style itself gives, and a link only comes from a tag.
+  EXPECT_EQ(Describe(rich), "a[B]b[BI]</b>c[B]");
 }
 
 TEST(RichText, SizesAreAbsoluteRelativeOrOffsetAndNest) {

@@ -46,7 +46,7 @@ struct RichText {
 inline constexpr int kMaxTagDepth = 32;
 
 // Reads `source` (UTF-8, broken sequences become U+FFFD) into `out`, reusing its storage. With `tags` false every
-// character is plain text. `size` and `color` are the attributes outside any tag.
-void ParseRichText(std::string_view source, float size, Rgba8 color, bool tags, RichText& out);
+// character is plain text. `outside` holds the attributes outside any tag (its link is ignored).
+void ParseRichText(std::string_view source, const SpanAttributes& outside, bool tags, RichText& out);
 
 }  // namespace zv::text

@@ -54,7 +54,10 @@ void TextLayouter::Layout(std::string_view text, const TextStyle& asked, float b
   }
   const float maxWidth = Bounded(boxWidth) ? boxWidth : kUnbounded;
   const float maxHeight = Bounded(boxHeight) ? boxHeight : kUnbounded;
-  ParseRichText(text, style.size, style.color, style.richText, rich_);
+  SpanAttributes outside{.size = style.size, .color = style.color};
+  if (style.bold) outside.flags |= kSpanBold;
+  if (style.italic) outside.flags |= kSpanItalic;
+  ParseRichText(text, outside, style.richText, rich_);
   out.links = rich_.links;
   const FontMetrics& metrics = fonts_.Get(fonts_.Primary(style.family, 0).font).Metrics();
   lineHeightEm_ = metrics.ascender - metrics.descender + metrics.lineGap;

@@ -28,6 +28,8 @@ struct TextStyle {
   FamilyId family = 0;
   float size = 40.0f;          // em size in canvas units
   Rgba8 color{};
+  bool bold = false;           // as if the whole text were inside <b>
+  bool italic = false;
   HAlign align = HAlign::Left;
   VAlign verticalAlign = VAlign::Top;
   float lineSpacing = 1.0f;    // multiplies the family's natural line height
