@@ -229,6 +229,16 @@ TEST(TextFonts, AStyleCanBeBoldOrItalicThroughout) {
   EXPECT_TRUE(slanted.quads[0].flags & kSpanItalic);
 }
 
+TEST(TextFonts, TabularFiguresKeepAScoreFromJittering) {
+  for (const FamilyId family : {World().families.prose, World().families.heading}) {
+    TextStyle style = Prose();
+    style.family = family;
+    style.tabularFigures = true;
+    EXPECT_NEAR(Width("0486210", style), Width("1111111", style), kNear) << family;
+  }
+  EXPECT_GT(Width("0486210"), Width("1111111") + 1.0f);
+}
+
 TEST(TextFonts, MixedLineDrawsEveryCharacterOnce) {
   const std::string text = "Kit 信号 RATING 12.34 ゲーム";
   const TextLayout layout = Lay(text, Prose());

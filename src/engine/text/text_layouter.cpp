@@ -128,20 +128,35 @@ void TextLayouter::ShapeRun(std::uint32_t begin, std::uint32_t end, std::uint32_
   hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer_);
   // Spaced-out letters must not fuse into ligatures.
-  static const hb_feature_t kNoLigatures[] = {{HB_TAG('l', 'i', 'g', 'a'), 0, 0, HB_FEATURE_GLOBAL_END}};
+  hb_feature_t features[2];
+  unsigned featureCount = 0;
+  if (style.tracking != 0.0f) features[featureCount++] = {HB_TAG('l', 'i', 'g', 'a'), 0, 0, HB_FEATURE_GLOBAL_END};
+  if (style.tabularFigures) features[featureCount++] = {HB_TAG('t', 'n', 'u', 'm'), 1, 0, HB_FEATURE_GLOBAL_END};
   const Font& font = fonts_.Get(face.font);
-  hb_shape(font.Shaper(), buffer_, style.tracking != 0.0f ? kNoLigatures : nullptr, style.tracking != 0.0f ? 1 : 0);
+  hb_shape(font.Shaper(), buffer_, features, featureCount);
 
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
   const float perUnit = 1.0f / font.UnitsPerEm();
   const float extra = ((face.synthetic & kSyntheticBold) ? kSyntheticBoldEm : 0.0f) + style.tracking;
-  for (unsigned i = 0; i < count; ++i)
-    glyphs_.push_back(ShapedGlyph{infos[i].codepoint, face, infos[i].cluster, span,
-                                  static_cast<float>(positions[i].x_advance) * perUnit + extra,
-                                  static_cast<float>(positions[i].x_offset) * perUnit,
-                                  static_cast<float>(positions[i].y_offset) * perUnit});
+  for (unsigned i = 0; i < count; ++i) {
+    ShapedGlyph glyph{infos[i].codepoint,
+                      face,
+                      infos[i].cluster,
+                      span,
+                      static_cast<float>(positions[i].x_advance) * perUnit,
+                      static_cast<float>(positions[i].x_offset) * perUnit,
+                      static_cast<float>(positions[i].y_offset) * perUnit};
+    // Faces without tabular figures get them here: each digit centred in the widest digit's advance.
+    const char32_t c = text[infos[i].cluster];
+    if (style.tabularFigures && c >= U'0' && c <= U'9' && font.FigureAdvance() > 0.0f) {
+      glyph.offsetX += 0.5f * (font.FigureAdvance() - glyph.advance);
+      glyph.advance = font.FigureAdvance();
+    }
+    glyph.advance += extra;
+    glyphs_.push_back(glyph);
+  }
 }
 
 bool TextLayouter::CanBreakBefore(std::uint32_t glyph) const {

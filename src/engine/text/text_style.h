@@ -38,6 +38,7 @@ struct TextStyle {
   bool shrinkToFit = false;    // the largest size not above `size` (and not below `minSize`) that fits the box
   float minSize = kMinimumReadableSize;
   bool richText = true;        // read tags; when false every character shows as typed
+  bool tabularFigures = false; // digits of one width, so that a running score does not jitter
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
