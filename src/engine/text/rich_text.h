@@ -12,14 +12,6 @@
 
 namespace zv::text {
 
-enum SpanFlags : std::uint16_t {
-  kSpanBold = 1 << 0,
-  kSpanItalic = 1 << 1,
-  kSpanStrike = 1 << 2,
-  kSpanSuperscript = 1 << 3,
-  kSpanLink = 1 << 4,
-};
-
 // Attributes of a run of characters. Sizes are in canvas units.
 struct SpanAttributes {
   std::uint16_t flags = 0;

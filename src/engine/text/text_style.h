@@ -15,6 +15,15 @@ struct Rgba8 {
 enum class HAlign : std::uint8_t { Left, Centre, Right };
 enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 
+// What tags (or the style) did to a run of characters; glyph quads carry them too.
+enum SpanFlags : std::uint16_t {
+  kSpanBold = 1 << 0,
+  kSpanItalic = 1 << 1,
+  kSpanStrike = 1 << 2,
+  kSpanSuperscript = 1 << 3,
+  kSpanLink = 1 << 4,
+};
+
 // Index of a family in a FontCollection.
 using FamilyId = std::uint16_t;
 
