@@ -299,6 +299,40 @@ TEST(TextLinks, AreasCoverTheLinkOnEachLineForHitTests) {
   for (const GlyphQuad& q : layout.quads) EXPECT_EQ(q.link >= 0, (q.flags & kSpanLink) != 0);
 }
 
+TEST(TextCarets, StandBeforeEachCharacterAndAtLineEnds) {
+  TextStyle style = Prose();
+  style.carets = true;
+  style.richText = false;
+  const std::string text = "ab cd<x>";
+  const TextLayout layout = Lay(text, style, Width("cd<x>", style) + 1.0f);
+  ASSERT_EQ(layout.lines.size(), 2u);  // "ab " and "cd<x>"
+  std::vector<std::uint32_t> indices;
+  for (const CaretStop& stop : layout.carets) indices.push_back(stop.textIndex);
+  EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 3, 4, 5, 6, 7, 8}));
+  for (size_t i = 1; i < layout.carets.size(); ++i)
+    if (layout.carets[i].line == layout.carets[i - 1].line) {
+      EXPECT_GT(layout.carets[i].x, layout.carets[i - 1].x);
+    }
+
+  // Index 3 starts the second line rather than ending the first.
+  ASSERT_NE(layout.CaretAt(3), nullptr);
+  EXPECT_EQ(layout.CaretAt(3)->line, 1u);
+  EXPECT_NEAR(layout.CaretAt(3)->x, 0.0f, kNear);
+  EXPECT_EQ(layout.CaretAt(9), nullptr);
+
+  const CaretStop& b = *layout.CaretAt(1);
+  const CaretStop& space = *layout.CaretAt(2);
+  const CaretStop* near = layout.CaretNear(b.x + 0.3f * (space.x - b.x), layout.lines[0].baseline);
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(near->textIndex, 1u);
+  EXPECT_EQ(layout.CaretNear(1e6f, 1e6f)->textIndex, 8u);  // past the end: the end of the last line
+  EXPECT_TRUE(Lay(text, Prose()).carets.empty());
+
+  const TextLayout empty = Lay("", style);
+  ASSERT_EQ(empty.carets.size(), 1u);
+  EXPECT_EQ(empty.carets[0].textIndex, 0u);
+}
+
 TEST(TextRobustness, RandomBytesAndTagsNeverBreakTheLayout) {
   std::mt19937 random(7);
   const std::string alphabet = "<>/=\"#%+-bisupzeclornkBR 信\xFF\xC3\x80\n\tx0123456789";

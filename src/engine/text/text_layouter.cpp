@@ -159,6 +159,17 @@ void TextLayouter::ShapeRun(std::uint32_t begin, std::uint32_t end, std::uint32_
   }
 }
 
+void TextLayouter::AddCarets(const LineRange& line, std::uint32_t lineIndex, float left, float scale,
+                             TextLayout& out) const {
+  float pen = left;
+  for (std::uint32_t g = line.begin; g < line.end; ++g) {
+    if (g == line.begin || glyphs_[g].cluster != glyphs_[g - 1].cluster)
+      out.carets.push_back(CaretStop{glyphs_[g].cluster, lineIndex, pen});
+    pen += glyphs_[g].advance * GlyphSize(g, scale);
+  }
+  out.carets.push_back(CaretStop{line.textEnd, lineIndex, pen});
+}
+
 bool TextLayouter::CanBreakBefore(std::uint32_t glyph) const {
   if (glyph == 0) return false;
   const std::uint32_t cluster = glyphs_[glyph].cluster;
@@ -257,6 +268,7 @@ void TextLayouter::Emit(const TextStyle& style, float scale, float boxWidth, flo
     out.decorations.clear();
     out.lines.clear();
     out.linkAreas.clear();
+    out.carets.clear();
     float y = top;
     float minLeft = kUnbounded;
     for (const LineRange& line : lines_) {
@@ -320,6 +332,7 @@ void TextLayouter::Emit(const TextStyle& style, float scale, float boxWidth, flo
       }
       flushStrike();
       flushLink();
+      if (style.carets) AddCarets(line, static_cast<std::uint32_t>(out.lines.size()), left, scale, out);
       metricsOut.quadCount = static_cast<std::uint32_t>(out.quads.size()) - metricsOut.firstQuad;
       out.lines.push_back(metricsOut);
       y += line.height;

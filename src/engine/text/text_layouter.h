@@ -57,6 +57,7 @@ class TextLayouter {
   void ShapeRun(std::uint32_t begin, std::uint32_t end, std::uint32_t span, FaceChoice face, const TextStyle& style);
   Fit Wrap(const TextStyle& style, float scale, float maxWidth, float maxHeight);
   void Emit(const TextStyle& style, float scale, float boxWidth, float boxHeight, const Fit& fit, TextLayout& out);
+  void AddCarets(const LineRange& line, std::uint32_t lineIndex, float left, float scale, TextLayout& out) const;
   [[nodiscard]] bool CanBreakBefore(std::uint32_t glyph) const;
   [[nodiscard]] bool IsSpace(std::uint32_t glyph) const;
   [[nodiscard]] float GlyphSize(std::uint32_t glyph, float scale) const;

@@ -48,6 +48,7 @@ struct TextStyle {
   float minSize = kMinimumReadableSize;
   bool richText = true;        // read tags; when false every character shows as typed
   bool tabularFigures = false; // digits of one width, so that a running score does not jitter
+  bool carets = false;         // fill TextLayout::carets, for text being edited
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
