@@ -1,5 +1,13 @@
 // Lays out rich text in a box: tags, font fallback, shaping, line breaking, wrapping, alignment and
 // shrink-to-fit. Keeps its working buffers between calls, so laying out into a reused TextLayout seldom allocates.
+//
+// The whole path, for a label drawn each frame:
+//   FontCollection fonts;  LoadStandardFamilies(fonts, reader);   // once, from the packs' font files
+//   GlyphAtlas atlas(fonts);  TextLayouter layouter(fonts, atlas);  LayoutCache cache(layouter);
+//   auto layout = cache.Get(text, style, width, height);          // free while nothing changes
+//   for each page p: if (auto rect = atlas.TakeDirty(p)) upload that part of atlas.Pages()[p];
+//   draw layout->quads from the label's top-left corner with kSdfTextFragmentShader, and layout->decorations
+//   as plain bars; test taps with layout->LinkAt.
 #pragma once
 
 #include <cstdint>
