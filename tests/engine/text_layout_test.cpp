@@ -217,6 +217,17 @@ TEST(TextFonts, CjkFallsBackToNotoAndStylesUseRealFaces) {
   EXPECT_NE(cjkBoldItalic.font, cjk.font);
 }
 
+TEST(TextFonts, ColourLinkAndStrikeKeepKerning) {
+  const float plain = Width("AV");
+  EXPECT_LT(plain, Width("A") + Width("V") - 1.0f);  // Inter kerns the pair
+  for (const char* tagged : {"<color=#FF9731>A</color>V", "<link=a>A</link>V", "A<s>V</s>"})
+    EXPECT_NEAR(Width(tagged), plain, kNear) << tagged;
+  const TextLayout coloured = Lay("<color=#FF9731>T</color>o", Prose());
+  ASSERT_EQ(coloured.quads.size(), 2u);
+  EXPECT_EQ(coloured.quads[0].color, (Rgba8{255, 151, 49, 255}));
+  EXPECT_EQ(coloured.quads[1].color, Prose().color);
+}
+
 TEST(TextFonts, AStyleCanBeBoldOrItalicThroughout) {
   TextStyle bold = Prose();
   bold.bold = true;

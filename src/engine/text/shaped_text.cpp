@@ -25,6 +25,12 @@ bool ShapedText::CanBreakBefore(std::uint32_t glyph) const {
 
 bool ShapedText::IsSpace(std::uint32_t glyph) const { return IsSpaceCode(rich.text[glyphs[glyph].cluster]); }
 
+namespace {
+
+bool ShapeAlike(const SpanAttributes& a, const SpanAttributes& b) { return a.size == b.size && a.rise == b.rise; }
+
+}  // namespace
+
 void TextShaper::Shape(std::string_view source, const TextStyle& style, ShapedText& out) {
   SpanAttributes outside{.size = style.size, .color = style.color};
   if (style.bold) outside.flags |= kSpanBold;
@@ -59,10 +65,12 @@ void TextShaper::Shape(std::string_view source, const TextStyle& style, ShapedTe
       continue;
     }
     const std::uint16_t flags = rich.spans[span].attributes.flags;
-    const FaceChoice face = (inRun && runSpan == span && FollowsPreviousFace(c) && fonts_.Get(runFace.font).Has(c))
+    // Colour, strike and link leave shaping alone, so a run goes on through them and keeps its kerning.
+    const bool sameShaping = inRun && ShapeAlike(rich.spans[span].attributes, rich.spans[runSpan].attributes);
+    const FaceChoice face = (sameShaping && FollowsPreviousFace(c) && fonts_.Get(runFace.font).Has(c))
                                 ? runFace
                                 : fonts_.Choose(style.family, flags, c);
-    if (!inRun || face != runFace || span != runSpan) {
+    if (!inRun || face != runFace || !sameShaping) {
       if (inRun) ShapeRun(runBegin, i, runSpan, runFace, style, out);
       inRun = true, runBegin = i, runSpan = span, runFace = face;
     }
@@ -93,7 +101,10 @@ void TextShaper::ShapeRun(std::uint32_t begin, std::uint32_t end, std::uint32_t 
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
   const float perUnit = 1.0f / font.UnitsPerEm();
   const float extra = ((face.synthetic & kSyntheticBold) ? kSyntheticBoldEm : 0.0f) + style.tracking;
+  const std::vector<RichSpan>& spans = out.rich.spans;
   for (unsigned i = 0; i < count; ++i) {
+    // Left to right, clusters never go back, so the span of each glyph is found by walking on.
+    while (span + 1 < spans.size() && spans[span].end <= infos[i].cluster) ++span;
     ShapedGlyph glyph{infos[i].codepoint,
                       face,
                       infos[i].cluster,
