@@ -2,6 +2,7 @@
 
 #include "app/game_options.h"
 #include "app/scene_table.h"
+#include "base/folder_lock.h"
 #include "base/log.h"
 #include "engine/host/host.h"
 #include "engine/platform/folders.h"
@@ -23,6 +24,12 @@ int RunGame(const GameOptions& options) {
     const Folders folders = options.dataFolder ? Folders::Under(*options.dataFolder) : Folders::FromEnvironment();
     if (!folders.Create()) {
         std::fprintf(stderr, "The data folders cannot be created under %s.\n", folders.data.parent_path().c_str());
+        return 1;
+    }
+    // One game to a data folder: a second one would fight the first over the same files.
+    auto lock = FolderLock::Take(folders.data, "game.lock", "Zorvane game");
+    if (auto* error = std::get_if<std::string>(&lock)) {
+        std::fprintf(stderr, "%s.\n", error->c_str());
         return 1;
     }
     Settings settings;
