@@ -109,7 +109,7 @@ TEST_F(UserLogTest, OnlyBrokenLinesSendNothingAndStay) {
     EXPECT_FALSE(log_.IsFlushing());
 }
 
-TEST(UserLogLifetimeTest, ARepliesAfterTheLogHasGoneAreHarmless) {
+TEST(UserLogLifetimeTest, RepliesAfterTheLogHasGoneAreHarmless) {
     ScratchFolder folder;
     const ManualCalendar calendar(kMarch7);
     ManualRunner runner;
