@@ -1,0 +1,122 @@
+#include "engine/anim/anim_runner.h"
+
+#include "base/log.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+namespace zv {
+namespace {
+
+Ref<AnimRunner> gInstance;
+
+bool Gone(const AnimRunner::Quick& quick) { return quick.targetGone && quick.targetGone(); }
+
+}  // namespace
+
+Ref<Component> Anim::routineRunnder;
+
+void AnimWait::await_suspend(std::coroutine_handle<> handle) {
+    Until{[finished = finished_] { return *finished; }}.await_suspend(handle);
+}
+
+AnimRunner* AnimRunner::Instance() { return gInstance.TryGet(); }
+
+void AnimRunner::OnCreated() {
+    if (gInstance) return;
+    gInstance = this;
+    Anim::routineRunnder = this;
+}
+
+void AnimRunner::Start() {
+    if (gInstance.TryGet() != this) {
+        GetWorld().Destroy(*this);
+        return;
+    }
+    GetWorld().KeepAcrossLoads(GetObject());
+}
+
+void AnimRunner::OnDestroyed() {
+    // The tweens end with their runner; whoever waits on them goes on.
+    for (Quick& quick : quicks_) *quick.finished = true;
+    quicks_.clear();
+}
+
+void AnimRunner::Add(Quick quick) { quicks_.push_back(std::move(quick)); }
+
+void AnimRunner::Update() {
+    const int64_t frame = GetWorld().Time().frameCount;
+    const float dt = Anim::DT();
+    // By index: a callback may start another tween, which waits for the next frame.
+    for (size_t i = 0; i < quicks_.size(); ++i) {
+        if (quicks_[i].startFrame >= frame || *quicks_[i].finished) continue;
+        Quick& quick = quicks_[i];
+        if (Gone(quick)) {
+            *quick.finished = true;
+            continue;
+        }
+        quick.t += dt;
+        // A duration of 0 or less (or not a number) is at its end at once.
+        const bool timed = quick.duration > 0.0f;
+        const float ratio = timed ? std::clamp(quick.t / quick.duration, 0.0f, 1.0f) : 1.0f;
+        const bool last = !timed || !(quick.t / quick.duration < 1.0f);
+        try {
+            auto progress = quick.progress;  // a copy: the callback may grow the list
+            progress(quick.ease ? Evaluate(*quick.ease, ratio) : ratio);
+            if (last) {
+                *quicks_[i].finished = true;
+                if (auto finish = quicks_[i].finish) finish();
+            }
+        } catch (const std::exception& error) {
+            *quicks_[i].finished = true;
+            log::Write(log::Level::Error, std::string("tween callback: ") + error.what(), "AnimRunner");
+        }
+    }
+    std::erase_if(quicks_, [](const Quick& quick) { return *quick.finished; });
+}
+
+float Anim::DT() {
+    World* world = World::TryCurrent();
+    return world ? float(world->Time().deltaTime) : 0.0f;
+}
+
+AnimRunner& Anim::Runner() {
+    if (AnimRunner* runner = AnimRunner::Instance()) return *runner;
+    log::Warning("no AnimRunner in the scene: making one");
+    World& world = World::Current();
+    Object& holder = world.CreateObject("AnimRunner", &world.Scenes().Persistent());
+    AnimRunner& runner = holder.AddComponent<AnimRunner>();
+    if (!AnimRunner::Instance()) {
+        // Made inside a scene batch, it has not been told it was created yet: it is the runner all the same.
+        gInstance = &runner;
+        routineRunnder = &runner;
+    }
+    return runner;
+}
+
+AnimWait Anim::Begin(AnimRunner::Quick quick) {
+    AnimRunner& runner = Runner();
+    World& world = runner.GetWorld();
+    auto finished = std::make_shared<bool>(false);
+    quick.finished = finished;
+    // Its first step is in the next frame, whether it was made inside a frame or between two.
+    quick.startFrame = world.Time().frameCount;
+    if (Gone(quick)) {
+        *finished = true;
+        return AnimWait(finished);
+    }
+    try {
+        quick.progress(0.0f);
+    } catch (const std::exception& error) {
+        *finished = true;
+        log::Write(log::Level::Error, std::string("tween callback: ") + error.what(), "AnimRunner");
+        return AnimWait(finished);
+    }
+    runner.Add(std::move(quick));
+    return AnimWait(finished);
+}
+
+}  // namespace zv

@@ -1,0 +1,442 @@
+#include "engine/anim/animator.h"
+
+#include "base/log.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/clip.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zv {
+namespace {
+
+constexpr int kAnimatorSystemOrder = 100;  // after tweens, before directors
+constexpr int kMaxStepsPerFrame = 64;      // transitions taken in one frame before the rest of it is dropped
+constexpr double kMaxPassesPerFrame = 1000.0;  // passes of a looping clip whose events one frame fires
+constexpr double kTimeEpsilon = 1e-6;  // seconds: an exit time this close counts as reached
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+int32_t Animator::Hash(std::string_view name) { return AnimatorHash(name); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    ++generation_;
+    resolved_.clear();
+    Rebind();
+}
+
+void Animator::Rebind() {
+    ++generation_;
+    layers_.assign(controller_ ? controller_->Layers().size() : 0, LayerRun{});
+    ResetParameters();
+}
+
+void Animator::ResetParameters() {
+    values_.clear();
+    if (!controller_) return;
+    for (const AnimatorParameter& parameter : controller_->Parameters()) {
+        Value value;
+        switch (parameter.type) {
+            case ParameterType::Float: value.number = parameter.defaultFloat; break;
+            case ParameterType::Int: value.number = float(parameter.defaultInt); break;
+            case ParameterType::Bool: value.flag = parameter.defaultBool; break;
+            case ParameterType::Trigger: break;
+        }
+        values_.push_back(value);
+    }
+}
+
+Animator::Value* Animator::Find(int32_t id, const char* what) {
+    const int index = controller_ ? controller_->ParameterIndex(id) : -1;
+    if (index < 0 || size_t(index) >= values_.size()) {
+        log::Write(log::Level::Warning, fmt::format("{}: no parameter with id {}", what, id),
+                   GetObject().Path() + " (Animator)");
+        return nullptr;
+    }
+    return &values_[size_t(index)];
+}
+
+const Animator::Value* Animator::Find(std::string_view name) const {
+    const int index = controller_ ? controller_->ParameterIndex(Hash(name)) : -1;
+    return index >= 0 && size_t(index) < values_.size() ? &values_[size_t(index)] : nullptr;
+}
+
+void Animator::SetTrigger(int32_t id) {
+    if (Value* v = Find(id, "SetTrigger")) v->flag = true;
+}
+void Animator::ResetTrigger(int32_t id) {
+    if (Value* v = Find(id, "ResetTrigger")) v->flag = false;
+}
+void Animator::SetBool(int32_t id, bool value) {
+    if (Value* v = Find(id, "SetBool")) v->flag = value;
+}
+void Animator::SetInteger(int32_t id, int value) {
+    if (Value* v = Find(id, "SetInteger")) v->number = float(value);
+}
+void Animator::SetFloat(int32_t id, float value) {
+    if (Value* v = Find(id, "SetFloat")) v->number = value;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = Find(name);
+    return v && v->flag;
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = Find(name);
+    return v ? int(v->number) : 0;
+}
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = Find(name);
+    return v ? v->number : 0.0f;
+}
+
+const Clip* Animator::ClipOf(size_t layer, int state) const {
+    if (!controller_ || state < 0) return nullptr;
+    return controller_->Layers()[layer].states[size_t(state)].clip.get();
+}
+
+float Animator::Length(size_t layer, int state) const {
+    const Clip* clip = ClipOf(layer, state);
+    return clip ? clip->length : 0.0f;
+}
+
+void Animator::Play(std::string_view state, size_t layer, float normalizedTime) {
+    const int index = controller_ ? controller_->StateIndex(layer, Hash(state)) : -1;
+    if (index < 0) {
+        log::Warning("Animator.Play: no state '{}' in layer {}", state, layer);
+        return;
+    }
+    ++generation_;
+    LayerRun& run = layers_[layer];
+    run.next.reset();
+    const double time = double(normalizedTime) * Length(layer, index);
+    run.current = Playing{index, time, time, true};
+}
+
+AnimatorStateInfo Animator::CurrentState(size_t layer) const {
+    if (!controller_ || layer >= layers_.size()) return {};
+    const Playing& playing = layers_[layer].current;
+    const int state = playing.state >= 0 ? playing.state : controller_->Layers()[layer].defaultIndex;
+    const Clip* clip = ClipOf(layer, state);
+    const float length = clip ? clip->length : 0.0f;
+    return {controller_->Layers()[layer].states[size_t(state)].name,
+            length > 0.0f ? float(playing.time / length) : 1.0f, length, clip && clip->loop};
+}
+
+bool Animator::IsInState(std::string_view state, size_t layer) const { return CurrentState(layer).name == state; }
+
+bool Animator::IsInTransition(size_t layer) const { return layer < layers_.size() && layers_[layer].next; }
+
+void Animator::OnEvent(std::string name, LifeWatch owner, std::function<void(const ClipEvent&)> handler) {
+    bindings_.push_back({std::move(name), std::move(owner), std::move(handler)});
+}
+
+void Animator::OnEnabled() {
+    if (updateMode == AnimatorUpdateMode::Manual) return;
+    system_ = GetWorld().AddSystem(FramePhase::Animation, kAnimatorSystemOrder, [this] { Tick(); });
+}
+
+void Animator::OnDisabled() {
+    system_.Disconnect();
+    if (!keepStateOnDisable) Rebind();
+}
+
+void Animator::Tick() {
+    const FrameTime& time = GetWorld().Time();
+    Evaluate(float(updateMode == AnimatorUpdateMode::Unscaled ? time.unscaledDeltaTime : time.deltaTime));
+}
+
+void Animator::Evaluate(float seconds) {
+    if (!controller_) return;
+    const double delta = std::max(0.0, double(seconds) * double(speed));
+    const LifeWatch self = Watch();
+    for (size_t layer = 0; layer < layers_.size(); ++layer) {
+        if (!RunLayer(layer, delta)) {
+            if (!self.Alive()) return;  // an event destroyed the animator: touch nothing
+            break;
+        }
+    }
+    channels_.clear();
+    for (size_t layer = 0; layer < layers_.size(); ++layer) {
+        const LayerRun& run = layers_[layer];
+        if (run.current.state < 0) continue;
+        const size_t from = channels_.size();
+        Sample(layer, run.current, 1.0f, from);
+        if (run.next) {
+            const float w = run.blendDuration > 0.0 ? float(run.blendElapsed / run.blendDuration) : 1.0f;
+            Sample(layer, *run.next, w, from);
+        }
+        // The layer over the layers below it, by its weight.
+        const float weight = layer == 0 ? 1.0f : controller_->Layers()[layer].weight;
+        for (size_t i = from; i < channels_.size(); ++i) {
+            for (size_t j = 0; j < from; ++j) {
+                if (channels_[j].target == channels_[i].target &&
+                    channels_[j].property->name == channels_[i].property->name) {
+                    channels_[j].value += (channels_[i].value - channels_[j].value) * weight;
+                    channels_[i].target = nullptr;  // merged
+                    break;
+                }
+            }
+        }
+        std::erase_if(channels_, [](const Channel& c) { return c.target == nullptr; });
+    }
+    Apply();
+}
+
+void Animator::Sample(size_t layer, const Playing& playing, float weight, size_t from) {
+    const Clip* clip = ClipOf(layer, playing.state);
+    if (!clip) return;
+    const float local = clip->LocalTime(playing.time);
+    for (const ClipCurve& curve : clip->Curves()) {
+        Object* target = Resolve(curve.path);
+        if (!target) continue;
+        const float value = curve.curve.Evaluate(local);
+        bool merged = false;
+        for (size_t i = from; i < channels_.size(); ++i) {
+            if (channels_[i].target == target && channels_[i].property->name == curve.property.name) {
+                channels_[i].value += (value - channels_[i].value) * weight;
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) channels_.push_back({target, &curve.property, value});
+    }
+}
+
+void Animator::Apply() {
+    for (const Channel& channel : channels_) {
+        try {
+            channel.property->set(*channel.target, channel.value);
+        } catch (const std::exception& error) {
+            log::Write(log::Level::Error, fmt::format("{}: {}", channel.property->name, error.what()),
+                       GetObject().Path() + " (Animator)");
+        }
+    }
+}
+
+Object* Animator::Resolve(const std::string& path) {
+    if (path.empty()) return &GetObject();
+    for (auto& [known, object] : resolved_) {
+        if (known == path) {
+            if (!object) object = GetObject().Find(path);
+            return object.TryGet();
+        }
+    }
+    resolved_.emplace_back(path, Ref<Object>(GetObject().Find(path)));
+    return resolved_.back().second.TryGet();
+}
+
+bool Animator::Holds(const AnimatorTransition& transition) const {
+    for (size_t i = 0; i < transition.conditions.size(); ++i) {
+        const AnimatorCondition& condition = transition.conditions[i];
+        const Value& v = values_[size_t(transition.parameterIndex[i])];
+        bool ok = false;
+        switch (condition.mode) {
+            case ConditionMode::If: ok = v.flag; break;
+            case ConditionMode::IfNot: ok = !v.flag; break;
+            case ConditionMode::Greater: ok = v.number > condition.threshold; break;
+            case ConditionMode::Less: ok = v.number < condition.threshold; break;
+            case ConditionMode::Equals: ok = v.number == condition.threshold; break;
+            case ConditionMode::NotEqual: ok = v.number != condition.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Animator::ExitReached(size_t layer, const Playing& playing, float exitTime) const {
+    const Clip* clip = ClipOf(layer, playing.state);
+    const double length = clip ? clip->length : 0.0;
+    if (!(length > 0.0)) return true;  // an empty state is over at once
+    const double exit = double(exitTime) * length;
+    if (!clip->loop || exitTime >= 1.0f) return playing.time >= exit - kTimeEpsilon;
+    // On a looping state the exit comes round every pass: reached when this frame's advance passed it.
+    const double pass = std::floor((playing.time + kTimeEpsilon - exit) / length);
+    if (pass < 0.0) return false;
+    const double at = pass * length + exit;
+    return playing.entered ? at >= playing.previous - kTimeEpsilon : at > playing.previous + kTimeEpsilon;
+}
+
+double Animator::NextExit(size_t layer, const Playing& playing, float exitTime) const {
+    const Clip* clip = ClipOf(layer, playing.state);
+    const double length = clip ? clip->length : 0.0;
+    if (!(length > 0.0)) return playing.time;
+    const double exit = double(exitTime) * length;
+    if (!clip->loop || exitTime >= 1.0f) return exit > playing.time + kTimeEpsilon ? exit : kNever;
+    double at = (std::floor((playing.time - exit) / length) + 1.0) * length + exit;
+    if (at <= playing.time + kTimeEpsilon) at += length;
+    return at;
+}
+
+const AnimatorTransition* Animator::FindTransition(size_t layer, const Playing& playing) const {
+    const AnimatorLayer& data = controller_->Layers()[layer];
+    auto usable = [&](const AnimatorTransition& transition) {
+        if (transition.exitTime && !ExitReached(layer, playing, *transition.exitTime)) return false;
+        return Holds(transition);
+    };
+    for (const AnimatorTransition& transition : data.anyState) {
+        if (transition.target == playing.state && !transition.canTransitionToSelf) continue;
+        if (usable(transition)) return &transition;
+    }
+    for (const AnimatorTransition& transition : data.states[size_t(playing.state)].transitions) {
+        if (usable(transition)) return &transition;
+    }
+    return nullptr;
+}
+
+bool Animator::RunLayer(size_t layer, double seconds) {
+    LayerRun& run = layers_[layer];
+    const AnimatorLayer& data = controller_->Layers()[layer];
+    if (run.current.state < 0) run.current = Playing{data.defaultIndex, 0.0, 0.0, true};
+    // What this frame passes is measured from here.
+    run.current.previous = run.current.time;
+    if (run.next) run.next->previous = run.next->time;
+    const uint64_t generation = generation_;
+    auto speedOf = [&](int state) { return double(std::max(0.0f, data.states[size_t(state)].speed)); };
+    double remaining = seconds;
+    for (int step = 0; step < kMaxStepsPerFrame; ++step) {
+        if (run.next) {
+            const double span = std::min(remaining, run.blendDuration - run.blendElapsed);
+            Playing incoming = *run.next;
+            if (!Advance(layer, run.current, run.current.time + span * speedOf(run.current.state))) return false;
+            if (!Advance(layer, incoming, incoming.time + span * speedOf(incoming.state))) return false;
+            run.next = incoming;
+            run.blendElapsed += span;
+            remaining -= span;
+            if (run.blendElapsed < run.blendDuration) return true;
+            run.current = *run.next;
+            run.next.reset();
+            continue;
+        }
+        if (const AnimatorTransition* transition = FindTransition(layer, run.current)) {
+            Begin(layer, *transition);
+            continue;
+        }
+        if (remaining <= 0.0) {
+            // A state just entered still owes the events at its first instant.
+            return run.current.entered ? Advance(layer, run.current, run.current.time) : true;
+        }
+        // Stop at the next exit time that would be taken, so the rest of the frame goes to the next state.
+        const double rate = speedOf(run.current.state);
+        double span = remaining;
+        double to = run.current.time + remaining * rate;
+        if (rate > 0.0) {
+            auto limit = [&](const std::vector<AnimatorTransition>& transitions) {
+                for (const AnimatorTransition& transition : transitions) {
+                    if (!transition.exitTime || !Holds(transition)) continue;
+                    if (transition.target == run.current.state && &transitions == &data.anyState &&
+                        !transition.canTransitionToSelf) {
+                        continue;
+                    }
+                    const double at = NextExit(layer, run.current, *transition.exitTime);
+                    if (at < to) {
+                        to = at;  // exactly, so that an event at the exit time is passed
+                        span = std::min(remaining, (at - run.current.time) / rate);
+                    }
+                }
+            };
+            limit(data.anyState);
+            limit(data.states[size_t(run.current.state)].transitions);
+        }
+        if (!Advance(layer, run.current, to)) return false;
+        remaining -= span;
+        if (generation != generation_) return false;
+    }
+    return true;
+}
+
+bool Animator::Advance(size_t layer, Playing& playing, double to) {
+    const bool inclusive = playing.entered;
+    const double from = playing.time;
+    playing.entered = false;
+    playing.time = to;
+    const Clip* clip = ClipOf(layer, playing.state);
+    if (!clip || clip->Events().empty()) return true;
+    const double length = clip->length;
+    auto passed = [&](double at) { return (at > from || (inclusive && at >= from)) && at <= to; };
+    if (!(length > 0.0)) {
+        if (!inclusive) return true;
+        for (const ClipEvent& event : clip->Events()) {
+            if (!Fire(event)) return false;
+        }
+        return true;
+    }
+    if (!clip->loop) {
+        for (const ClipEvent& event : clip->Events()) {
+            if (event.time <= length && passed(event.time) && !Fire(event)) return false;
+        }
+        return true;
+    }
+    double first = std::floor(from / length);
+    const double last = std::floor(to / length);
+    if (last - first > kMaxPassesPerFrame) {
+        log::Warning("Animator: a frame passed {} loops of '{}'; only the last {} fire their events", last - first,
+                     clip->name, kMaxPassesPerFrame);
+        first = last - kMaxPassesPerFrame;
+    }
+    for (double pass = first; pass <= last; pass += 1.0) {
+        for (const ClipEvent& event : clip->Events()) {
+            if (event.time > length) continue;
+            if (passed(pass * length + double(event.time)) && !Fire(event)) return false;
+        }
+    }
+    return true;
+}
+
+void Animator::Begin(size_t layer, const AnimatorTransition& transition) {
+    for (size_t i = 0; i < transition.conditions.size(); ++i) {
+        const int index = transition.parameterIndex[i];
+        if (controller_->Parameters()[size_t(index)].type == ParameterType::Trigger) values_[size_t(index)].flag = false;
+    }
+    LayerRun& run = layers_[layer];
+    const double time = double(transition.offset) * Length(layer, transition.target);
+    const Playing next{transition.target, time, time, true};
+    if (transition.duration > 0.0f) {
+        run.next = next;
+        run.blendElapsed = 0.0;
+        run.blendDuration = transition.duration;
+    } else {
+        run.next.reset();
+        run.current = next;
+    }
+}
+
+bool Animator::Fire(const ClipEvent& event) {
+    const LifeWatch self = Watch();
+    const uint64_t generation = generation_;
+    bool heard = false;
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        if (bindings_[i].name != event.name || !bindings_[i].owner.Alive()) continue;
+        heard = true;
+        auto handler = bindings_[i].handler;  // a copy: the handler may bind more
+        try {
+            handler(event);
+        } catch (const std::exception& error) {
+            log::Write(log::Level::Error, fmt::format("animation event {}: {}", event.name, error.what()),
+                       "Animator");
+        }
+        if (!self.Alive()) return false;
+    }
+    if (!heard && event.call) {
+        heard = true;
+        try {
+            event.call();
+        } catch (const std::exception& error) {
+            log::Write(log::Level::Error, fmt::format("animation event {}: {}", event.name, error.what()),
+                       "Animator");
+        }
+        if (!self.Alive()) return false;
+    }
+    if (!heard && std::find(unheard_.begin(), unheard_.end(), event.name) == unheard_.end()) {
+        unheard_.push_back(event.name);
+        log::Write(log::Level::Warning, fmt::format("animation event '{}' has no receiver", event.name),
+                   GetObject().Path() + " (Animator)");
+    }
+    return generation == generation_ && Enabled() && GetObject().ActiveInHierarchy();
+}
+
+}  // namespace zv
