@@ -20,6 +20,16 @@ constexpr int kMaxLoopsPerFrame = 1000;    // passes of a looping timeline one f
 
 Director::~Director() = default;
 
+template <class F>
+bool Director::Call(const char* what, F&& call, const Guard& guard) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        log::Write(log::Level::Error, fmt::format("{}: {}", what, error.what()), "Director");
+    }
+    return Still(guard);
+}
+
 void Director::SetAsset(std::shared_ptr<const TimelineAsset> asset) {
     if (built_) ExitAll();
     asset_ = std::move(asset);
@@ -204,15 +214,6 @@ void Director::Tick() {
 }
 
 bool Director::Still(const Guard& guard) const { return guard.self.Alive() && guard.generation == generation_; }
-
-bool Director::Call(const char* what, const std::function<void()>& call, const Guard& guard) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        log::Write(log::Level::Error, fmt::format("{}: {}", what, error.what()), "Director");
-    }
-    return Still(guard);
-}
 
 bool Director::Move(double to, const Guard& guard) {
     const double duration = Duration();

@@ -105,7 +105,8 @@ private:
     bool FireBetween(double from, double to, bool inclusive, bool jump, const Guard& guard);
     bool Fire(size_t track, size_t index, const Guard& guard);
     bool ApplyClips(double from, double to, bool playing, const Guard& guard);
-    bool Call(const char* what, const std::function<void()>& call, const Guard& guard);
+    template <class F>
+    bool Call(const char* what, F&& call, const Guard& guard);  // defined where it is used
     void ExitAll();
     [[nodiscard]] bool Still(const Guard& guard) const;
     [[nodiscard]] Guard Enter() const { return {Watch(), generation_}; }
