@@ -264,6 +264,45 @@ TEST_F(AnimatorTest, AnEventThatDestroysOrDeactivatesItsAnimatorStopsIt) {
     EXPECT_EQ(ticks, 1);
 }
 
+class Receiver : public Component {
+public:
+    int shows = 0;
+    void Show() { ++shows; }
+};
+
+TEST_F(AnimatorTest, EventsCarryTheirArgumentsAndCopiesKeepTheirOwnReceivers) {
+    auto clip = std::make_shared<Clip>("panel", 1.0f);
+    ClipEvent bool_event;
+    bool_event.time = 0.2f;
+    bool_event.name = "SetAnimatorBoolTrue";
+    bool_event.text = "Go";
+    clip->AddEvent(bool_event);
+    clip->AddEvent(0.4f, "Show");
+    int fallbacks = 0;
+    ClipEvent fallback;
+    fallback.time = 0.6f;
+    fallback.name = "Unbound";
+    fallback.call = [&] { ++fallbacks; };
+    clip->AddEvent(fallback);
+    Animator& animator = Make({{.name = "Go", .type = ParameterType::Bool}},
+                              {{.name = "Base", .states = {{.name = "Panel", .clip = clip}}}});
+    auto& receiver = object_.AddComponent<Receiver>();
+    animator.OnEvent("Show", receiver, &Receiver::Show);
+    animator.OnEvent("SetAnimatorBoolTrue", object_.Watch(),
+                     [&animator](const ClipEvent& e) { animator.SetBool(e.text, true); });
+    Step(0.1);
+    std::unique_ptr<Component> copy = animator.Clone();
+    ASSERT_NE(copy, nullptr);
+    Object& twin = world_.CreateObject("twin");
+    auto& twinAnimator = static_cast<Animator&>(twin.AddComponent(std::move(copy)));
+    Step(1.0);
+    EXPECT_TRUE(animator.GetBool("Go"));
+    EXPECT_EQ(receiver.shows, 1);  // the copy's pass did not reach the original's receiver
+    EXPECT_EQ(fallbacks, 2);       // the clip's own call serves both, having no handler bound
+    EXPECT_FALSE(twinAnimator.GetBool("Go"));
+    EXPECT_TRUE(twinAnimator.IsInState("Panel"));
+}
+
 TEST_F(AnimatorTest, ControllerRefusesBrokenGraphs) {
     auto make = [](std::vector<AnimatorParameter> parameters, std::vector<AnimatorState> states) {
         return AnimatorController(std::move(parameters), {{.name = "Base", .states = std::move(states)}});

@@ -191,6 +191,38 @@ TEST_F(DirectorTest, AnimationAndActivationTracksDriveTheirBoundObjects) {
     EXPECT_EQ(director.State(), PlayState::Stopped);
 }
 
+TEST_F(DirectorTest, PausingHoldsTheTimeAndHoldingReportsTheEndOnce) {
+    Director& director = Make({Signals({Marker(0.5, "a"), Marker(1.0, "b")})});
+    int ends = 0;
+    Connection end = director.reachedEnd.Connect([&] { ++ends; });
+    director.Play();
+    Step(0.6);
+    director.Pause();
+    Step(5.0);
+    EXPECT_EQ(Take(), Lines{"a"});
+    EXPECT_NEAR(director.Time(), 0.6, 1e-9);
+    director.Resume();
+    Step(5.0);
+    Step(5.0);
+    EXPECT_EQ(Take(), Lines{"b"});
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(director.State(), PlayState::Playing);
+}
+
+TEST_F(DirectorTest, ACopyPlaysOnAwakeOnItsOwnWithoutTheOriginalsReceivers) {
+    Director& original = Make({Signals({Marker(0.0, "start"), Marker(0.5, "half")})});
+    original.playOnAwake = true;
+    int copies = 0;
+    Object& twin = world_.CreateObject("twin");
+    auto& copy = static_cast<Director&>(twin.AddComponent(original.Clone()));
+    copy.OnSignal("half", twin.Watch(), [&] { ++copies; });
+    Step(1.0);
+    EXPECT_EQ(copy.State(), PlayState::Playing);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(Take(), Lines{});  // the original was never told to play
+    EXPECT_EQ(original.State(), PlayState::Stopped);
+}
+
 TEST_F(DirectorTest, ASignalThatDestroysTheDirectorEndsTheFrameSafely) {
     Object& host = world_.CreateObject("host");
     auto asset = std::make_shared<TimelineAsset>(

@@ -23,6 +23,14 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 int32_t Animator::Hash(std::string_view name) { return AnimatorHash(name); }
 
+Animator::Animator(const Animator& other)
+    : ComponentOf<Animator>(other),
+      speed(other.speed),
+      updateMode(other.updateMode),
+      keepStateOnDisable(other.keepStateOnDisable) {
+    SetController(other.controller_);
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     ++generation_;

@@ -41,10 +41,13 @@ struct AnimatorStateInfo {
     bool loop = false;
 };
 
-class Animator : public Component {
+class Animator : public ComponentOf<Animator> {
 public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+    // A copy (of a template) plays the same controller from its start; event handlers are not copied, as they
+    // name the receivers of the original.
+    Animator(const Animator& other);
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     [[nodiscard]] const AnimatorController* Controller() const { return controller_.get(); }

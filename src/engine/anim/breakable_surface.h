@@ -17,8 +17,20 @@
 
 namespace zv {
 
-class BreakableSurface : public Component {
+class BreakableSurface : public ComponentOf<BreakableSurface> {
 public:
+    BreakableSurface() = default;
+    // A copy is whole again and watches no hitter.
+    BreakableSurface(const BreakableSurface& other)
+        : ComponentOf<BreakableSurface>(other),
+          halfExtents(other.halfExtents),
+          pushSpeed(other.pushSpeed),
+          falloff(other.falloff),
+          carry(other.carry),
+          spin(other.spin),
+          seed(other.seed),
+          ground(other.ground) {}
+
     glm::vec2 halfExtents{1.0f, 1.0f};  // of the surface in its local x-y plane
     float pushSpeed = 4.0f;             // metres per second given to a piece at the point of impact
     float falloff = 1.0f;               // metres from the impact at which the push has halved

@@ -18,6 +18,15 @@ constexpr int kMaxLoopsPerFrame = 1000;    // passes of a looping timeline one f
 
 }  // namespace
 
+Director::Director(const Director& other)
+    : ComponentOf<Director>(other),
+      clock(other.clock),
+      wrap(other.wrap),
+      playOnAwake(other.playOnAwake),
+      asset_(other.asset_),
+      external_(other.external_),
+      references_(other.references_) {}
+
 Director::~Director() = default;
 
 template <class F>

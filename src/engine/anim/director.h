@@ -28,10 +28,13 @@ enum class DirectorWrap : uint8_t {
 };
 enum class PlayState : uint8_t { Stopped, Playing, Paused };
 
-class Director : public Component {
+class Director : public ComponentOf<Director> {
 public:
     Director() = default;
     explicit Director(std::shared_ptr<const TimelineAsset> asset) { SetAsset(std::move(asset)); }
+    // A copy (of a template) plays the same timeline from its start on the same clock, with the same references;
+    // signal receivers and listeners of reachedEnd are not copied, as they belong to the original.
+    Director(const Director& other);
     ~Director() override;
 
     void SetAsset(std::shared_ptr<const TimelineAsset> asset);
