@@ -4,6 +4,7 @@
 #include "engine/anim/tween.h"
 #include "engine/anim/tween_runner.h"
 #include "engine/anim/tween_targets.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace zv {
@@ -184,6 +186,27 @@ TEST_F(TweenTest, AFailingCallbackEndsOnlyItsTween) {
     Step(3);
     EXPECT_FALSE(bad.IsActive());
     EXPECT_EQ(seen.size(), 3u);
+}
+
+class Host : public Component {};
+
+Routine FadeThenNote(Ref<Swatch> swatch, std::vector<std::string>* journal) {
+    co_await TweenAlpha(*swatch, 0.0f, 0.5f);
+    journal->push_back("faded " + std::to_string(swatch->colour.a));
+}
+
+TEST_F(TweenTest, ARoutineAwaitsATweenToItsEnd) {
+    Object& target = world_.CreateObject("notice");
+    auto& swatch = target.AddComponent<Swatch>();
+    Host& host = owner_.AddComponent<Host>();
+    std::vector<std::string> journal;
+    host.StartRoutine(FadeThenNote(Ref<Swatch>(&swatch), &journal));
+    Step(2);
+    EXPECT_TRUE(journal.empty());
+    Step();  // the fade ends in this frame's animation phase; the routine goes on in the next frame
+    EXPECT_TRUE(journal.empty());
+    Step();
+    EXPECT_EQ(journal, std::vector<std::string>{"faded 0.000000"});
 }
 
 TEST_F(TweenTest, ColourAndAlphaTweensKeepTheOtherChannels) {

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/anim/tween_runner.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/world.h"
 
 namespace zv {
@@ -45,6 +46,10 @@ void TweenHandle::Pause() {
 }
 void TweenHandle::Play() {
     if (state_) state_->paused = false;
+}
+
+void TweenHandle::await_suspend(std::coroutine_handle<> handle) {
+    Until{[tween = *this] { return !tween.IsActive(); }}.await_suspend(handle);
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {

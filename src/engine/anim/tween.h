@@ -11,6 +11,7 @@
 #include "base/lifetime.h"
 #include "engine/anim/ease.h"
 
+#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,11 @@ public:
     TweenHandle& LinkTo(const LifeWatch& life);
     TweenHandle& OnUpdate(std::function<void()> callback);
     TweenHandle& OnComplete(std::function<void()> callback);
+
+    // A routine that awaits a tween resumes in the first frame after it ended, however it ended.
+    bool await_ready() const noexcept { return !IsActive(); }
+    void await_suspend(std::coroutine_handle<> handle);
+    void await_resume() const noexcept {}
 
 private:
     std::shared_ptr<tween_detail::State> state_;
