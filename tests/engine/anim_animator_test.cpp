@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -301,6 +302,20 @@ TEST_F(AnimatorTest, EventsCarryTheirArgumentsAndCopiesKeepTheirOwnReceivers) {
     EXPECT_EQ(fallbacks, 2);       // the clip's own call serves both, having no handler bound
     EXPECT_FALSE(twinAnimator.GetBool("Go"));
     EXPECT_TRUE(twinAnimator.IsInState("Panel"));
+}
+
+TEST_F(AnimatorTest, AbsurdFrameLengthsEndInBoundedTime) {
+    AnimatorLayer layer{.name = "Base", .states = {{.name = "Loop", .clip = EventClip("loop", 0.001f, true, {{0.0f, "tick"}})}}};
+    Animator& animator = Make({}, {layer});
+    animator.updateMode = AnimatorUpdateMode::Manual;
+    animator.Evaluate(std::numeric_limits<float>::infinity());
+    animator.Evaluate(std::numeric_limits<float>::quiet_NaN());
+    animator.Evaluate(-5.0f);
+    EXPECT_EQ(Heard().size(), 1u);  // only the start of the first pass
+    animator.Evaluate(3.0f);     // 3000 passes: the last thousand fire
+    EXPECT_EQ(Heard().size(), 1001u);
+    animator.Evaluate(1e30f);
+    EXPECT_TRUE(animator.IsInState("Loop"));
 }
 
 TEST_F(AnimatorTest, ControllerRefusesBrokenGraphs) {

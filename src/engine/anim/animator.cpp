@@ -16,6 +16,7 @@ namespace {
 constexpr int kAnimatorSystemOrder = 100;  // after tweens, before directors
 constexpr int kMaxStepsPerFrame = 64;      // transitions taken in one frame before the rest of it is dropped
 constexpr double kMaxPassesPerFrame = 1000.0;  // passes of a looping clip whose events one frame fires
+constexpr double kMaxCountedPasses = 1e12;  // beyond this a double no longer tells one pass from the next
 constexpr double kTimeEpsilon = 1e-6;  // seconds: an exit time this close counts as reached
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
@@ -160,7 +161,8 @@ void Animator::Tick() {
 
 void Animator::Evaluate(float seconds) {
     if (!controller_) return;
-    const double delta = std::max(0.0, double(seconds) * double(speed));
+    double delta = std::max(0.0, double(seconds) * double(speed));
+    if (!std::isfinite(delta)) delta = 0.0;
     const LifeWatch self = Watch();
     for (size_t layer = 0; layer < layers_.size(); ++layer) {
         if (!RunLayer(layer, delta)) {
@@ -379,17 +381,21 @@ bool Animator::Advance(size_t layer, Playing& playing, double to) {
         }
         return true;
     }
-    double first = std::floor(from / length);
-    const double last = std::floor(to / length);
-    if (last - first > kMaxPassesPerFrame) {
+    if (to / length > kMaxCountedPasses) {
+        log::Warning("Animator: '{}' has looped beyond counting; its events no longer fire", clip->name);
+        return true;
+    }
+    int64_t first = int64_t(std::floor(from / length));
+    const int64_t last = int64_t(std::floor(to / length));
+    if (double(last - first) > kMaxPassesPerFrame) {
         log::Warning("Animator: a frame passed {} loops of '{}'; only the last {} fire their events", last - first,
                      clip->name, kMaxPassesPerFrame);
-        first = last - kMaxPassesPerFrame;
+        first = last - int64_t(kMaxPassesPerFrame);
     }
-    for (double pass = first; pass <= last; pass += 1.0) {
+    for (int64_t pass = first; pass <= last; ++pass) {
         for (const ClipEvent& event : clip->Events()) {
             if (event.time > length) continue;
-            if (passed(pass * length + double(event.time)) && !Fire(event)) return false;
+            if (passed(double(pass) * length + double(event.time)) && !Fire(event)) return false;
         }
     }
     return true;
