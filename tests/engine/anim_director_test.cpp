@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,9 @@ TEST_F(DirectorTest, FollowsAnExternalClockAndStartsAgainWhenItGoesBack) {
     song = 4.0;
     Step(0.016);
     EXPECT_EQ(Take(), (Lines{"go", "chorus"}));
+    song = std::numeric_limits<double>::infinity();  // a broken clock is ignored
+    Step(0.016);
+    EXPECT_EQ(director.Time(), 4.0);
     song = 1.0;  // the song was sought back
     Step(0.016);
     song = 4.5;

@@ -147,7 +147,7 @@ void Director::Stop() {
 void Director::SetTime(double seconds) {
     if (!built_) Build();
     const double duration = Duration();
-    if (std::isnan(seconds)) seconds = 0.0;
+    if (!std::isfinite(seconds)) seconds = 0.0;
     if (wrap == DirectorWrap::Loop && duration > 0.0) {
         seconds = std::fmod(seconds, duration);
         if (seconds < 0.0) seconds += duration;
@@ -165,7 +165,7 @@ void Director::Evaluate() {
 
 void Director::Advance(double seconds) {
     if (!built_) Build();
-    if (!(seconds > 0.0)) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) {
         if (fresh_) Move(time_, Enter());  // markers at the start are due at the first step
         return;
     }
@@ -202,7 +202,7 @@ void Director::Tick() {
                 log::Write(log::Level::Error, error.what(), GetObject().Path() + " (Director clock)");
                 return;
             }
-            if (std::isnan(target)) return;
+            if (!std::isfinite(target)) return;
             if (target < time_) {
                 ++generation_;
                 Jump(std::max(target, 0.0), Enter());
