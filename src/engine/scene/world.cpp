@@ -48,6 +48,7 @@ World::~World() {
     scenes_->UnloadAll();
     scenes_.reset();
     FreeGraveyard();
+    services_.clear();
     routines_.reset();
     if (gCurrent == this) gCurrent = previous_;
 }

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -110,6 +112,31 @@ public:
 
     [[nodiscard]] size_t LiveComponentCount(Phase phase) const;
 
+    // Engine services that live as long as the world, one of each type, made on first use.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end()) {
+            std::shared_ptr<T> made;
+            if constexpr (std::is_constructible_v<T, World&>) {
+                made = std::make_shared<T>(*this);
+            } else {
+                made = std::make_shared<T>();
+            }
+            it = services_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(made))).first;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    [[nodiscard]] T* TryService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void SetService(std::shared_ptr<T> service) {
+        services_[std::type_index(typeid(T))] = std::move(service);
+    }
+
 private:
     friend class Object;
     friend class Component;
@@ -164,6 +191,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<RoutineScheduler> routines_;
     AppEvents events_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     World* previous_ = nullptr;
 };
 

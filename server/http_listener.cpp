@@ -1,0 +1,212 @@
+// The one translation unit that uses Beast on the backend side: it compiles slowly, so nothing else includes it.
+#include "server/http_listener.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "base/log.h"
+
+namespace zv::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+constexpr auto kIdleTimeout = std::chrono::seconds(60);
+constexpr auto kWriteTimeout = std::chrono::seconds(120);
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, const HttpListener::Handler& handler)
+        : stream_(std::move(socket)), handler_(handler) {}
+
+    void Start() { ReadNext(); }
+
+private:
+    void ReadNext() {
+        parser_.emplace();
+        parser_->body_limit(kMaxUploadBodyBytes);
+        stream_.expires_after(kIdleTimeout);
+        http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            self->OnHeader(error);
+        });
+    }
+
+    void OnHeader(beast::error_code error) {
+        if (error) return OnRead(error);
+        // The limit is known once the method is: only uploads may be large.
+        if (parser_->get().method() != http::verb::put) {
+            const auto length = parser_->content_length();
+            if (length && *length > kMaxRequestBodyBytes) return SendPlain(413, "request body too large", true);
+            parser_->body_limit(kMaxRequestBodyBytes);  // still binds a chunked body
+        }
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
+    }
+
+    void OnRead(beast::error_code error) {
+        if (error == http::error::end_of_stream || error == beast::error::timeout ||
+            error == asio::error::operation_aborted || error == asio::error::connection_reset)
+            return Close();
+        if (error == http::error::body_limit) return SendPlain(413, "request body too large", true);
+        if (error) return SendPlain(400, "malformed request: " + error.message(), true);
+
+        auto request = parser_->release();
+        HttpRequest plain;
+        plain.method = std::string(request.method_string());
+        plain.target = std::string(request.target());
+        for (const auto& field : request) plain.headers.emplace_back(field.name_string(), field.value());
+        plain.body = std::move(request.body());
+        try {
+            plain.peer = stream_.socket().remote_endpoint().address().to_string();
+        } catch (const std::exception&) {
+        }
+        keepAlive_ = request.keep_alive();
+
+        HttpReply reply;
+        try {
+            reply = handler_(plain);
+        } catch (const std::exception& e) {
+            log::Error("request {} failed: {}", plain.target, e.what());
+            reply = TextReply(500, "internal error");
+        }
+        Send(std::move(reply));
+    }
+
+    template <class Body>
+    void Fill(http::response<Body>& response, const HttpReply& reply) {
+        response.result(static_cast<unsigned>(reply.status));
+        response.version(11);
+        response.set(http::field::server, "zorvane-server");
+        response.set(http::field::content_type, reply.contentType);
+        for (const auto& [name, value] : reply.headers) response.insert(name, value);
+        response.keep_alive(keepAlive_);
+    }
+
+    void Send(HttpReply reply) {
+        if (reply.closeWithoutReply) return Close();
+        stream_.expires_after(kWriteTimeout);
+        if (reply.file) {
+            http::response<http::file_body> response;
+            beast::error_code error;
+            response.body().open(reply.file->c_str(), beast::file_mode::scan, error);
+            if (error) return SendPlain(404, "not found", false);
+            Fill(response, reply);
+            response.prepare_payload();
+            auto shared = std::make_shared<http::response<http::file_body>>(std::move(response));
+            http::async_write(stream_, *shared, [self = shared_from_this(), shared](beast::error_code e, std::size_t) {
+                self->AfterWrite(e, !shared->keep_alive());
+            });
+            return;
+        }
+        http::response<http::string_body> response;
+        Fill(response, reply);
+        response.body() = std::move(reply.body);
+        response.prepare_payload();
+        if (reply.cutOffAfter) {
+            std::ostringstream whole;
+            whole << response;
+            const std::string text = whole.str();
+            const std::size_t headerSize = text.find("\r\n\r\n") + 4;
+            auto partial = std::make_shared<std::string>(
+                text.substr(0, headerSize + std::min(*reply.cutOffAfter, response.body().size())));
+            asio::async_write(stream_, asio::buffer(*partial),
+                              [self = shared_from_this(), partial](beast::error_code, std::size_t) { self->Close(); });
+            return;
+        }
+        auto shared = std::make_shared<http::response<http::string_body>>(std::move(response));
+        http::async_write(stream_, *shared, [self = shared_from_this(), shared](beast::error_code e, std::size_t) {
+            self->AfterWrite(e, !shared->keep_alive());
+        });
+    }
+
+    void SendPlain(int status, std::string text, bool close) {
+        if (close) keepAlive_ = false;
+        Send(TextReply(status, std::move(text)));
+    }
+
+    void AfterWrite(beast::error_code error, bool close) {
+        if (error || close) return Close();
+        ReadNext();
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().close(ignored);
+    }
+
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    const HttpListener::Handler& handler_;
+    bool keepAlive_ = true;
+};
+
+class BeastListener final : public HttpListener {
+public:
+    BeastListener(Handler handler) : handler_(std::move(handler)), acceptor_(context_) {}
+    ~BeastListener() override { Stop(); }
+
+    std::optional<std::string> Open(const std::string& address, std::uint16_t port) {
+        beast::error_code error;
+        const auto ip = asio::ip::make_address(address, error);
+        if (error) return "bad listen address " + address;
+        const tcp::endpoint endpoint(ip, port);
+        acceptor_.open(endpoint.protocol(), error);
+        if (!error) acceptor_.set_option(asio::socket_base::reuse_address(true), error);
+        if (!error) acceptor_.bind(endpoint, error);
+        if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+        if (error) return "cannot listen on " + address + ":" + std::to_string(port) + ": " + error.message();
+        port_ = acceptor_.local_endpoint().port();
+        Accept();
+        thread_ = std::thread([this] { context_.run(); });
+        return std::nullopt;
+    }
+
+    std::uint16_t Port() const override { return port_; }
+
+    void Stop() override {
+        if (stopped_.exchange(true)) return;
+        context_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Accept() {
+        acceptor_.async_accept(asio::make_strand(context_), [this](beast::error_code error, tcp::socket socket) {
+            if (error) {
+                if (error == asio::error::operation_aborted) return;
+                log::Warning("accept failed: {}", error.message());
+            } else {
+                std::make_shared<Connection>(std::move(socket), handler_)->Start();
+            }
+            Accept();
+        });
+    }
+
+    Handler handler_;
+    asio::io_context context_{1};
+    tcp::acceptor acceptor_;
+    std::thread thread_;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stopped_{false};
+};
+
+}  // namespace
+
+std::variant<std::unique_ptr<HttpListener>, std::string> HttpListener::Start(const std::string& address,
+                                                                            std::uint16_t port, Handler handler) {
+    auto listener = std::make_unique<BeastListener>(std::move(handler));
+    if (auto error = listener->Open(address, port)) return *error;
+    return std::unique_ptr<HttpListener>(std::move(listener));
+}
+
+}  // namespace zv::server

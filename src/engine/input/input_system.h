@@ -1,0 +1,81 @@
+// The stamped event queue between the platform's pump thread and the game.
+//
+// The pump thread (or a test, or the drive tool) pushes raw events with their time stamps. Each consumer opens
+// its own channel and drains it when it chooses: the widgets at the start of a frame, the judge in the late phase.
+// Draining never changes a stamp, so a touch keeps its time however long the frame that reads it.
+#pragma once
+
+#include "engine/input/touch_event.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace zv {
+
+class InputSystem;
+
+// A consumer's view of the queue: every event pushed after it was opened, in order, once.
+class InputChannel {
+public:
+    InputChannel() = default;
+    InputChannel(InputChannel&&) noexcept;
+    InputChannel& operator=(InputChannel&&) noexcept;
+    InputChannel(const InputChannel&) = delete;
+    InputChannel& operator=(const InputChannel&) = delete;
+    ~InputChannel();
+
+    // Appends the waiting events with stamps up to `until` (all when omitted) to `out`; returns how many.
+    size_t Drain(std::vector<TouchEvent>& out, double until = 1e300);
+    [[nodiscard]] bool Open() const { return system_ != nullptr; }
+
+private:
+    friend class InputSystem;
+    InputChannel(InputSystem& system, int id) : system_(&system), id_(id) {}
+    InputSystem* system_ = nullptr;
+    int id_ = 0;
+};
+
+class InputSystem {
+public:
+    InputSystem() = default;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    [[nodiscard]] InputChannel OpenChannel();
+
+    // A finger of a device, keyed as the platform knows it: (device, finger). Any thread.
+    void FingerDown(int64_t device, int64_t finger, float x, float y, double time);
+    void FingerMove(int64_t device, int64_t finger, float x, float y, double time);
+    void FingerUp(int64_t device, int64_t finger, float x, float y, double time);
+    // Losing focus cancels every finger that is down.
+    void CancelAll(double time);
+    // An event exactly as given (tests and the drive tool); ids are the caller's.
+    void Inject(const TouchEvent& event);
+
+    [[nodiscard]] size_t FingersDown() const;
+    // Polling rate that a consumer pumping by hand aims for, in Hz (the judge reads it).
+    [[nodiscard]] double PollingFrequency() const { return pollingFrequency_; }
+    void SetPollingFrequency(double hz) { pollingFrequency_ = hz; }
+
+private:
+    friend class InputChannel;
+    struct Queue {
+        std::vector<TouchEvent> events;
+    };
+    void Broadcast(const TouchEvent& event);  // lock held
+    void Close(int id);
+    size_t DrainLocked(int id, std::vector<TouchEvent>& out, double until);
+
+    mutable std::mutex lock_;
+    std::map<int, Queue> queues_;
+    std::map<std::pair<int64_t, int64_t>, std::pair<int32_t, std::pair<float, float>>> fingers_;
+    int nextChannel_ = 1;
+    int32_t nextFinger_ = 1;
+    double pollingFrequency_ = 240.0;
+};
+
+}  // namespace zv

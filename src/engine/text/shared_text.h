@@ -1,0 +1,27 @@
+// The process's fonts, glyph atlas, layouter and layout cache, loaded on first use. Game thread only.
+#pragma once
+
+#include "engine/text/font_collection.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/layout_cache.h"
+#include "engine/text/standard_fonts.h"
+#include "engine/text/text_layouter.h"
+
+#include <memory>
+#include <string>
+
+namespace zv::text {
+
+struct SharedText {
+    FontCollection fonts;
+    StandardFamilies families;
+    std::string loadError;  // empty when the standard families loaded
+    GlyphAtlas atlas{fonts};
+    TextLayouter layouter{fonts, atlas};
+    LayoutCache cache{layouter};
+};
+
+// Fonts come from `reader` the first time; later calls return the same text world.
+SharedText& Shared(const FontFileReader& reader = SystemFontReader());
+
+}  // namespace zv::text

@@ -1,0 +1,52 @@
+// Buttons and the pressable base they share with toggles: interactable, tinted by state, clicked by a tap.
+#pragma once
+
+#include "base/signal.h"
+#include "engine/render/color.h"
+#include "engine/scene/ref.h"
+#include "engine/widgets/graphic.h"
+#include "engine/widgets/pointer.h"
+
+namespace zv {
+
+struct ColorStates {
+    Color normal = kWhite;
+    Color pressed = Color{0.8f, 0.8f, 0.8f, 1.0f};
+    Color disabled = Color{0.55f, 0.55f, 0.55f, 0.5f};
+};
+
+class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
+public:
+    Ref<Graphic> targetGraphic;
+    ColorStates colors;
+    // A pressed widget shrinks a little, so that a press answers within the frame.
+    float pressedScale = 0.96f;
+
+    [[nodiscard]] bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on);
+    [[nodiscard]] bool Pressed() const { return pressed_; }
+
+    void OnPointerDown(PointerEvent& event) override;
+    void OnPointerUp(PointerEvent& event) override;
+
+protected:
+    void OnEnabled() override { Refresh(); }
+    void OnDisabled() override;
+    void Refresh();
+
+private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+    bool scaled_ = false;
+};
+
+class Button : public Selectable, public PointerClickHandler {
+public:
+    Signal<void()> onClick;
+
+    void OnPointerClick(PointerEvent& event) override;
+    // As if tapped: used by guides and tests that press a button by name.
+    void Press();
+};
+
+}  // namespace zv

@@ -1,0 +1,146 @@
+#include "engine/widgets/event_system.h"
+
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/graphic.h"
+
+#include <algorithm>
+
+namespace zv {
+namespace {
+
+template <class Handler>
+Handler* HandlerInParents(Object* object, Object** owner = nullptr) {
+    for (Object* at = object; at; at = at->Parent()) {
+        if (!at->ActiveInHierarchy()) continue;
+        for (const auto& component : at->Components()) {
+            if (!component->IsActiveAndEnabled()) continue;
+            if (auto* handler = dynamic_cast<Handler*>(component.get())) {
+                if (owner) *owner = at;
+                return handler;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class Handler, class Call>
+void Send(Object* object, Call call) {
+    if (!object || !object->ActiveInHierarchy()) return;
+    for (size_t i = 0; i < object->Components().size(); ++i) {
+        Component* component = object->Components()[i].get();
+        if (!component->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<Handler*>(component)) call(*handler);
+    }
+}
+
+bool Interactable(Object* object) {
+    for (Object* at = object; at; at = at->Parent()) {
+        auto* group = at->GetComponent<CanvasGroup>();
+        if (group && group->Enabled() && !group->interactable) return false;
+        if (group && group->ignoreParentGroups) return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(World& world)
+    : world_(&world), channel_(world.Service<InputSystem>().OpenChannel()) {
+    phase_ = world.AddSystem(FramePhase::Input, 0, [this] { Pump(); });
+}
+
+void EventSystem::AddCanvas(Canvas& canvas) { canvases_.push_back(&canvas); }
+void EventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+void EventSystem::Pump() {
+    buffer_.clear();
+    channel_.Drain(buffer_);
+    for (const TouchEvent& event : buffer_) Dispatch(event);
+}
+
+Object* EventSystem::Hit(const glm::vec2& pixel) const {
+    std::vector<Canvas*> order = canvases_;
+    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+        const bool aOverlay = a->mode == CanvasMode::ScreenOverlay, bOverlay = b->mode == CanvasMode::ScreenOverlay;
+        if (aOverlay != bOverlay) return aOverlay;  // overlays sit above camera canvases
+        return a->sortOrder > b->sortOrder;
+    });
+    for (Canvas* canvas : order) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        if (Graphic* graphic = canvas->Raycast(pixel)) return &graphic->GetObject();
+    }
+    return nullptr;
+}
+
+void EventSystem::Dispatch(const TouchEvent& touch) {
+    rawTouch.Emit(touch);
+    const glm::vec2 position(touch.x, touch.y);
+    if (touch.phase == TouchPhase::Began) {
+        if (blockCount > 0) return;
+        Pointer& pointer = pointers_[touch.id];
+        pointer = {};
+        pointer.event.pointerId = touch.id;
+        pointer.event.position = position;
+        pointer.event.pressPosition = position;
+        pointer.event.time = touch.time;
+        Object* hit = Hit(position);
+        if (hit && !Interactable(hit)) hit = nullptr;
+        Object* pressOwner = nullptr;
+        if (HandlerInParents<PointerDownHandler>(hit, &pressOwner) == nullptr) {
+            HandlerInParents<PointerClickHandler>(hit, &pressOwner);
+        }
+        pointer.press = pressOwner;
+        pointer.event.pressTarget = pressOwner;
+        Object* dragOwner = nullptr;
+        HandlerInParents<DragHandler>(hit, &dragOwner);
+        pointer.drag = dragOwner;
+        Send<PointerDownHandler>(pressOwner, [&](PointerDownHandler& h) { h.OnPointerDown(pointer.event); });
+        if (Object* drag = pointer.drag.TryGet()) {
+            Send<DragHandler>(drag, [&](DragHandler& h) { h.OnInitializePotentialDrag(pointer.event); });
+        }
+        return;
+    }
+    auto it = pointers_.find(touch.id);
+    if (it == pointers_.end()) return;
+    Pointer& pointer = it->second;
+    pointer.event.delta = position - pointer.event.position;
+    pointer.event.position = position;
+    pointer.event.time = touch.time;
+    if (touch.phase == TouchPhase::Moved) {
+        if (!pointer.event.dragging && pointer.drag &&
+            glm::length(position - pointer.event.pressPosition) >= dragThreshold) {
+            pointer.event.dragging = true;
+            Send<DragHandler>(pointer.drag.TryGet(), [&](DragHandler& h) { h.OnBeginDrag(pointer.event); });
+            // A press on something else than what drags is let go without a click.
+            if (pointer.press && pointer.press != pointer.drag) {
+                Send<PointerUpHandler>(pointer.press.TryGet(), [&](PointerUpHandler& h) { h.OnPointerUp(pointer.event); });
+                pointer.press = nullptr;
+            }
+        }
+        if (pointer.event.dragging) {
+            Send<DragHandler>(pointer.drag.TryGet(), [&](DragHandler& h) { h.OnDrag(pointer.event); });
+        }
+        return;
+    }
+    // Ended or cancelled.
+    Pointer ended = pointer;
+    pointers_.erase(it);
+    Object* press = ended.press.TryGet();
+    Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(ended.event); });
+    if (touch.phase == TouchPhase::Ended && press) {
+        Object* clickOwner = nullptr;
+        Object* hit = Hit(position);
+        HandlerInParents<PointerClickHandler>(hit, &clickOwner);
+        if (clickOwner == press && !(ended.event.dragging && ended.drag == ended.press && press == ended.drag.TryGet() &&
+                                     glm::length(position - ended.event.pressPosition) >= dragThreshold)) {
+            Send<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(ended.event); });
+        }
+    }
+    if (ended.event.dragging) {
+        Send<DragHandler>(ended.drag.TryGet(), [&](DragHandler& h) { h.OnEndDrag(ended.event); });
+    }
+}
+
+}  // namespace zv

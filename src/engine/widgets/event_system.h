@@ -1,0 +1,56 @@
+// The event system: at the start of each frame it takes the touches that arrived and turns them into presses,
+// clicks and drags on the topmost widget under each finger.
+#pragma once
+
+#include "base/signal.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/ref.h"
+#include "engine/widgets/pointer.h"
+
+#include <map>
+#include <vector>
+
+namespace zv {
+
+class Canvas;
+class Object;
+class World;
+
+class EventSystem {
+public:
+    explicit EventSystem(World& world);
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+    // Pixels a finger must travel before a press becomes a drag.
+    float dragThreshold = 10.0f;
+    // While above zero, widgets get no pointer events (a busy overlay or a scene transition holds it).
+    int blockCount = 0;
+
+    // The object that the pixel would hit, for tests and tools.
+    [[nodiscard]] Object* Hit(const glm::vec2& pixel) const;
+    // Handles one event at once (the frame's input phase calls this for every touch).
+    void Dispatch(const TouchEvent& event);
+    [[nodiscard]] bool AnyPressed() const { return !pointers_.empty(); }
+
+    Signal<void(const TouchEvent&)> rawTouch;  // every touch, before the widgets see it
+
+private:
+    struct Pointer {
+        PointerEvent event;
+        Ref<Object> press;
+        Ref<Object> drag;
+        Ref<Object> hover;
+    };
+    void Pump();
+
+    World* world_;
+    InputChannel channel_;
+    std::vector<Canvas*> canvases_;
+    std::map<int32_t, Pointer> pointers_;
+    std::vector<TouchEvent> buffer_;
+    Connection phase_;
+};
+
+}  // namespace zv

@@ -1,0 +1,43 @@
+// Graphics: widgets that put geometry on a canvas. The canvas walks its tree in order and asks each to emit.
+#pragma once
+
+#include "engine/render/color.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/component.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace zv {
+
+class RectTransform;
+struct Sprite;
+
+// What a graphic draws with: the list, the state that masks set, and the alpha of enclosing groups.
+struct EmitContext {
+    DrawList& list;
+    DrawState state;
+    float alpha = 1.0f;
+};
+
+class Graphic : public Component {
+public:
+    Color color = kWhite;
+    // Multiplied over `color` by the widget's state (pressed, disabled), so the two never fight.
+    Color stateTint = kWhite;
+    bool raycastTarget = true;
+    Blend blend = Blend::Alpha;
+
+    [[nodiscard]] RectTransform* GetRect() const;
+    // Adds this graphic's geometry. Called only while its object is active and it is enabled.
+    virtual void Emit(EmitContext& context) = 0;
+    // Whether a canvas point (world coordinates of the canvas) hits this graphic.
+    [[nodiscard]] virtual bool Hits(const glm::vec2& worldPoint) const;
+
+protected:
+    // A quad over the given local rectangle (x, y, w, h) with the given uvs, transformed to world space.
+    void EmitQuad(EmitContext& context, const glm::vec4& localRect, const glm::vec4& uv, const Color& tint,
+                  const struct Texture* texture, float shading = 0.0f) const;
+};
+
+}  // namespace zv

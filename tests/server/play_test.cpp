@@ -1,0 +1,62 @@
+#include "server/backend_fixture.h"
+
+namespace zv::server::testing {
+namespace {
+
+Json Play(const std::string& chart, int score, int grade, int plus, int early, int received, int lost) {
+    return Json{{"score", score},          {"grade", grade},         {"decrypted_plus_count", plus},
+                {"decrypted_count", early}, {"received_count", received}, {"lost_count", lost},
+                {"chart_id", chart},       {"combo", 10},            {"max_combo", 20}};
+}
+
+TEST_F(BackendTest, BestsMergeAsTheGameMergesThem) {
+    const Json first = CallOk("/play/upload_result", Play("s/a/massive", 900000, 4, 25, 15, 3, 2));
+    EXPECT_EQ(first["status"], "OK");
+    EXPECT_FALSE(first["result_id"].get<std::string>().empty());
+    // A lower score keeps the stored record but adds its flag and its notes to the totals.
+    CallOk("/play/upload_result", Play("s/a/massive", 800000, 1, 30, 0, 0, 0));
+    // An equal score keeps the stored record too.
+    CallOk("/play/upload_result", Play("s/a/massive", 900000, 2, 1, 1, 1, 1));
+    const Json best = CallOk("/play/get_best")["data"];
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0]["score"], 900000);
+    EXPECT_EQ(best[0]["grade"], 7);
+    EXPECT_EQ(best[0]["decrypted_plus_count"], 25);
+    EXPECT_EQ(best[0]["play_statistic"], (Json{{"decrypted", 72}, {"received", 4}, {"lost", 3}, {"play_times", 3}}));
+    EXPECT_EQ(CallOk("/user/init_client")["best_result"], best);
+    // A higher score replaces it.
+    CallOk("/play/upload_result", Play("s/a/massive", 950000, 0, 40, 0, 0, 0));
+    EXPECT_EQ(CallOk("/play/get_best")["data"][0]["score"], 950000);
+}
+
+TEST_F(BackendTest, RatingFollowsTheBestPlays) {
+    const int one = CallOk("/play/upload_result", Play("s/a/massive", 1000000, 0, 1, 0, 0, 0))["rating"];
+    EXPECT_EQ(one, 8000);  // one perfect chart out of twenty: 16.0000 / 20
+    const int worse = CallOk("/play/upload_result", Play("s/a/massive", 10, 0, 1, 0, 0, 0))["rating"];
+    EXPECT_EQ(worse, one);  // a worse play of the same chart changes nothing
+    const int two = CallOk("/play/upload_result", Play("s/b/massive", 500000, 0, 1, 0, 0, 0))["rating"];
+    EXPECT_EQ(two, 12000);
+    EXPECT_EQ(CallOk("/user/get_info")["rating"], 12000);
+}
+
+TEST_F(BackendTest, UploadsOfTheWrongShapeAreRefused) {
+    for (const Json& body : {Play("", 1, 0, 0, 0, 0, 0), Play("s/a/massive", -1, 0, 0, 0, 0, 0),
+                             Json{{"score", "lots"}, {"chart_id", "s/a/massive"}}}) {
+        EXPECT_EQ(CallOk("/play/upload_result", body)["reason"], 1) << body.dump();
+    }
+    EXPECT_EQ(CallOk("/play/get_best")["data"], Json::array());
+}
+
+TEST_F(BackendTest, MultiUploadCarriesTotals) {
+    Json play = Play("s/c/massive", 700000, 4, 5, 5, 1, 1);
+    play["decrypted_statistic"] = 100;
+    play["received_statistic"] = 10;
+    play["lost_statistic"] = 5;
+    play["play_times"] = 9;
+    EXPECT_EQ(CallOk("/play/upload_multi_result", Json{{"result_list", {play}}})["status"], "OK");
+    const Json best = CallOk("/play/get_best")["data"];
+    EXPECT_EQ(best[0]["play_statistic"], (Json{{"decrypted", 100}, {"received", 10}, {"lost", 5}, {"play_times", 9}}));
+}
+
+}  // namespace
+}  // namespace zv::server::testing

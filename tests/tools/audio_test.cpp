@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "packs/music/loudness.h"
+#include "packs/music/opus_codec.h"
+#include "packs/music/render.h"
+#include "packs/music/score.h"
+#include "packs/sound/sound_effect.h"
+
+namespace zv::packs::music {
+namespace {
+
+constexpr double kOnsetTolerance = 0.005;  // seconds: a chart note must meet its sound this closely
+
+// First frame after `from` whose level rises above `threshold` (linear), or none.
+std::optional<std::size_t> Onset(const Pcm& pcm, std::size_t from, float threshold) {
+    for (std::size_t i = from; i < pcm.Frames(); ++i) {
+        if (std::abs(pcm.samples[i * 2]) > threshold || std::abs(pcm.samples[i * 2 + 1]) > threshold) return i;
+    }
+    return std::nullopt;
+}
+
+// Isolated rim shots and plucks, one a beat apart after silence, at 100 BPM.
+const char* kSparseScore = R"(
+tempo 100
+voice drums kit=0 reverb=0
+voice pluck program=45 low=c4 reverb=0
+pattern drums hits
+  rim x.......x.......
+pattern pluck notes
+  . . . . c5 . . . . . . . c5 . . .
+section s 2
+  drums hits
+  pluck notes
+form s
+)";
+
+TEST(Audio, DecodedOnsetsMeetTheScoreWithinFiveMilliseconds) {
+    const std::filesystem::path font = FindSoundFont();
+    ASSERT_FALSE(font.empty()) << "the General MIDI sound font is not installed";
+    const Score score = ParseScore(kSparseScore, "sparse.score");
+    Pcm pcm = RenderScore(score, {.soundFont = font, .tailSeconds = 1.0, .fadeSeconds = 0.2});
+    Normalise(pcm, -16.0, 0.84f);
+    const Pcm decoded = DecodeAudio(EncodeOggOpus(pcm, 128000));
+    ASSERT_GE(decoded.Frames(), pcm.Frames());
+    const float threshold = 0.05f * SamplePeak(decoded);
+    std::size_t searchFrom = 0;
+    for (const Note& note : score.notes) {
+        const double expected = score.Seconds(note.pulse);
+        searchFrom = std::max<std::size_t>(searchFrom, static_cast<std::size_t>(std::max(0.0, expected - 0.1) * kSampleRate));
+        const std::optional<std::size_t> onset = Onset(decoded, searchFrom, threshold);
+        ASSERT_TRUE(onset) << "no sound for the note at " << expected << " s";
+        EXPECT_NEAR(static_cast<double>(*onset) / kSampleRate, expected, kOnsetTolerance) << "note at pulse " << note.pulse;
+        searchFrom = *onset + kSampleRate / 4;
+    }
+}
+
+TEST(Audio, NormaliseReachesTheTargetWithoutPassingTheCeiling) {
+    Pcm pcm;
+    // A quiet tone with sparse loud spikes: loudness needs gain, the spikes need limiting.
+    for (int i = 0; i < kSampleRate * 5; ++i) {
+        const float tone = 0.05f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(i) / kSampleRate);
+        const float spike = (i % (kSampleRate / 2)) < 24 ? 0.9f : 0.0f;
+        pcm.samples.push_back(tone + spike);
+        pcm.samples.push_back(tone - spike);
+    }
+    const double reached = Normalise(pcm, -14.0, 0.84f);
+    EXPECT_NEAR(reached, -14.0, 0.3);
+    EXPECT_NEAR(IntegratedLoudness(pcm), reached, 1e-9);
+    EXPECT_LE(SamplePeak(pcm), 0.84f + 1e-6f);
+}
+
+TEST(Audio, EncodingIsRepeatable) {
+    const Score score = ParseScore(kSparseScore, "sparse.score");
+    const Pcm pcm = RenderScore(score, {.soundFont = FindSoundFont(), .tailSeconds = 0.5, .fadeSeconds = 0.2});
+    const Pcm again = RenderScore(score, {.soundFont = FindSoundFont(), .tailSeconds = 0.5, .fadeSeconds = 0.2});
+    EXPECT_EQ(pcm.samples, again.samples);
+    EXPECT_EQ(EncodeOggOpus(pcm, 96000), EncodeOggOpus(again, 96000));
+    EXPECT_THROW((void)DecodeAudio("OggS but not really"), std::runtime_error);
+}
+
+TEST(SoundEffect, StartsOnItsFirstSamplesOrIsRefused) {
+    const std::vector<float> tap = RenderSoundEffect("length 0.05\nlayer sine freq=2000 decay=0.01\n", "tap.sfx");
+    EXPECT_LE(LeadingSilence(tap), static_cast<std::size_t>(kMaxLeadingSilenceFrames));
+    EXPECT_EQ(tap.size(), 2400u);
+    EXPECT_THROW((void)RenderSoundEffect("length 0.05\nlayer sine freq=2000 delay=0.01\n", "late.sfx"), std::runtime_error);
+    EXPECT_THROW((void)RenderSoundEffect("length 0.05\nlayer organ\n", "odd.sfx"), std::runtime_error);
+    const std::string wav = EncodeWav(tap, kEffectSampleRate);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.size(), 44u + tap.size() * 2);
+}
+
+}  // namespace
+}  // namespace zv::packs::music

@@ -1,0 +1,26 @@
+// zorvane-drive: the real game without a window, on a manual clock, with injected touches.
+#include "tour.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"zorvane-drive: runs the game headless for tests and benchmarks"};
+    cli.require_subcommand(1);
+    zv::TourOptions tour;
+    std::string size, language = "en", out;
+    auto* tourCommand = cli.add_subcommand("tour", "Visit every screen and write DIR/<name>.png");
+    tourCommand->add_option("dir", out, "Folder for the pictures")->required();
+    tourCommand->add_option("--size", size, "WIDTHxHEIGHT");
+    tourCommand->add_option("--language", language, "zh, tc, jp or en");
+    CLI11_PARSE(cli, argc, argv);
+    if (tourCommand->parsed()) {
+        tour.out = out;
+        tour.language = language;
+        if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &tour.width, &tour.height) != 2) {
+            std::fprintf(stderr, "--size wants WIDTHxHEIGHT\n");
+            return 2;
+        }
+        return zv::RunTour(tour);
+    }
+    return 2;
+}

@@ -1,0 +1,201 @@
+// catalogue/*.json: albums, skins, story chapters, level rewards and story characters. They ship as written, with
+// the story's derived reward fields filled in, after every name they use is checked against the rest.
+#include <fmt/format.h>
+
+#include <set>
+
+#include "packs/build/source_readers.h"
+
+namespace zv::packs {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kRewardTypes[] = {"DataParticle", "StorySection", "Track", "Skin"};
+constexpr const char* kBossTypes[] = {"None", "Killer", "SpecialNWAD", "SpecialCV", "SpecialObs"};
+constexpr int kDefaultRequiredExplore = 1000;
+constexpr int kDefaultCoins = 1000;
+constexpr const char* kChapterUnlockAfterPrevious = "CompletePreviousChapter";
+// The reward level tied to this map point takes the next point's key and boss.
+constexpr std::string_view kSharedPoint = "4-7";
+constexpr std::string_view kSharedPointKey = "4-8";
+
+template <std::size_t N>
+bool OneOf(const Json& value, const char* const (&names)[N]) {
+    if (!value.is_string()) return false;
+    for (const char* name : names) {
+        if (value.get<std::string>() == name) return true;
+    }
+    return false;
+}
+
+class CatalogueReader {
+public:
+    CatalogueReader(Sources& sources, FaultList& faults) : sources_(sources), faults_(faults) {
+        for (const TrackSource& track : sources.tracks) tracks_.insert(track.address);
+    }
+
+    void Run() {
+        Songs();
+        Skins();
+        Albums();
+        Story();
+        LevelRewards();
+        if (auto characters = Load("characters.json", Json::value_t::array)) sources_.records["meta/characters"] = *characters;
+    }
+
+private:
+    std::optional<Json> Load(const char* name, Json::value_t type) {
+        file_ = std::filesystem::path("catalogue") / name;
+        std::error_code error;
+        if (!std::filesystem::exists(sources_.root / file_, error)) return std::nullopt;
+        std::optional<Json> json = ReadJsonFile(sources_, file_, faults_);
+        if (json && json->type() != type) {
+            Fault(type == Json::value_t::array ? "must hold a JSON list" : "must hold a JSON object");
+            return std::nullopt;
+        }
+        return json;
+    }
+
+    void Fault(std::string message) { faults_.Add(file_, std::move(message)); }
+
+    void CheckTrack(const Json& value, std::string_view where) {
+        if (!value.is_string()) { Fault(fmt::format("{}: a track address must be text", where)); return; }
+        const std::string address = value.get<std::string>();
+        if (!address.empty() && !tracks_.contains(address)) Fault(fmt::format("{}: unknown track '{}'", where, address));
+    }
+
+    void Songs() {
+        Json songs = Json::array();
+        for (const TrackSource& track : sources_.tracks) songs.push_back(track.record);
+        sources_.records["meta/songs"] = std::move(songs);
+    }
+
+    void Skins() {
+        auto skins = Load("skins.json", Json::value_t::array);
+        if (!skins) return;
+        for (const Json& skin : *skins) {
+            if (!skin.is_object() || !skin.value("id", Json()).is_string()) { Fault("every skin needs an 'id'"); continue; }
+            if (!skins_.insert(skin["id"].get<std::string>()).second) Fault(fmt::format("skin '{}' is listed twice", skin["id"].get<std::string>()));
+        }
+        sources_.records["meta/skins"] = std::move(*skins);
+    }
+
+    void Albums() {
+        auto albums = Load("albums.json", Json::value_t::array);
+        if (!albums) return;
+        for (const Json& album : *albums) {
+            if (!album.is_object() || !album.value("scopedId", Json()).is_string()) { Fault("every album needs a 'scopedId'"); continue; }
+            const std::string id = album["scopedId"].get<std::string>();
+            if (!albums_.insert(id).second) Fault(fmt::format("album '{}' is listed twice", id));
+            for (const Json& content : album.value("arrangedPlayableContents", Json::array())) {
+                CheckTrack(content.value("trackId", Json("")), fmt::format("album '{}'", id));
+            }
+        }
+        sources_.records["meta/albums"] = std::move(*albums);
+    }
+
+    void Story() {
+        auto story = Load("story.json", Json::value_t::object);
+        if (!story) return;
+        std::set<std::string> chapters;
+        for (const char* list : {"mainChapters", "sideChapters"}) {
+            for (const Json& chapter : story->value(list, Json::array())) {
+                if (!chapter.value("key", Json()).is_string()) { Fault(fmt::format("every chapter of '{}' needs a 'key'", list)); continue; }
+                if (!chapters.insert(chapter["key"].get<std::string>()).second) {
+                    Fault(fmt::format("chapter '{}' is listed twice", chapter["key"].get<std::string>()));
+                }
+            }
+        }
+        std::set<std::string> guids;
+        for (const char* list : {"mainChapters", "sideChapters"}) {
+            if (!story->contains(list)) (*story)[list] = Json::array();
+            for (Json& chapter : (*story)[list]) {
+                if (chapter.is_object()) Chapter(chapter, chapters, guids);
+            }
+        }
+        sources_.records["meta/story"] = std::move(*story);
+    }
+
+    void Chapter(Json& chapter, const std::set<std::string>& chapters, std::set<std::string>& guids) {
+        const std::string key = chapter.value("key", "");
+        const std::string album = chapter.value("arrangedAlbumScopedId", "");
+        if (!album.empty() && !albums_.contains(album)) Fault(fmt::format("chapter '{}': unknown album '{}'", key, album));
+        if (chapter.value("unlockChapterRequirementType", "None") == std::string(kChapterUnlockAfterPrevious)) {
+            for (const Json& param : chapter.value("requirementParams", Json::array())) {
+                if (!param.is_string() || !chapters.contains(param.get<std::string>())) {
+                    Fault(fmt::format("chapter '{}': unknown chapter '{}' in requirementParams", key, param.dump()));
+                }
+            }
+        }
+        const Json map = chapter.value("map", Json::array());
+        for (const Json& point : map) {
+            const Json section = point.value("section", Json::object());
+            CheckTrack(section.value("songAddr", Json("")), fmt::format("section '{}'", section.value("key", "")));
+            if (!OneOf(point.value("bossType", Json("None")), kBossTypes)) {
+                Fault(fmt::format("section '{}': unknown bossType", section.value("key", "")));
+            }
+        }
+        // The derived fields: running explore sums, and story-section rewards tied to the map points in order.
+        int sum = 0;
+        std::size_t point = 0;
+        int index = 0;
+        if (!chapter.contains("rewardLevels") || !chapter["rewardLevels"].is_array()) chapter["rewardLevels"] = Json::array();
+        for (Json& level : chapter["rewardLevels"]) {
+            const std::string where = fmt::format("chapter '{}', reward level {}", key, ++index);
+            if (!level.is_object()) { Fault(fmt::format("{}: must be an object", where)); continue; }
+            if (level.contains("requiredExplore") && !level["requiredExplore"].is_number_integer()) {
+                Fault(fmt::format("{}: 'requiredExplore' must be whole", where));
+                continue;
+            }
+            const std::string guid = level.value("guid", "");
+            if (guid.empty()) Fault(fmt::format("{}: a reward level needs a stable 'guid'", where));
+            else if (!guids.insert(guid).second) Fault(fmt::format("{}: guid '{}' is used twice", where, guid));
+            if (!OneOf(level.value("rewardType", Json("DataParticle")), kRewardTypes)) Fault(fmt::format("{}: unknown rewardType", where));
+            const std::string type = level.value("rewardType", "DataParticle");
+            if (type == "Skin" && !skins_.contains(level.value("skinId", ""))) {
+                Fault(fmt::format("{}: unknown skin '{}'", where, level.value("skinId", "")));
+            }
+            if (type == "Track") CheckTrack(level.value("songAddr", Json("")), where);
+            if (!level.contains("requiredExplore")) level["requiredExplore"] = kDefaultRequiredExplore;
+            if (!level.contains("numCoins")) level["numCoins"] = kDefaultCoins;
+            sum += level["requiredExplore"].get<int>();
+            level["cumsumExplore"] = sum;
+            level["bossType"] = "None";
+            level["poiKey"] = "";
+            if (type != "StorySection") continue;
+            if (point < map.size()) {
+                const std::string pointKey = map[point].value("section", Json::object()).value("key", "");
+                if (pointKey != kSharedPoint) {
+                    level["bossType"] = map[point].value("bossType", "None");
+                    level["poiKey"] = pointKey;
+                } else {
+                    level["poiKey"] = kSharedPointKey;
+                    if (point + 1 < map.size()) level["bossType"] = map[point + 1].value("bossType", "None");
+                }
+            }
+            ++point;
+        }
+    }
+
+    void LevelRewards() {
+        auto rewards = Load("level_rewards.json", Json::value_t::array);
+        if (!rewards) return;
+        for (const Json& reward : *rewards) {
+            if (!reward.value("level", Json()).is_number_integer()) Fault("every level reward needs a whole 'level'");
+            CheckTrack(reward.value("songAddr", Json("")), fmt::format("level {}", reward.value("level", 0)));
+        }
+        sources_.records["meta/level_rewards"] = std::move(*rewards);
+    }
+
+    Sources& sources_;
+    FaultList& faults_;
+    std::filesystem::path file_;
+    std::set<std::string> tracks_, skins_, albums_;
+};
+
+}  // namespace
+
+void ReadCatalogue(Sources& sources, FaultList& faults) { CatalogueReader(sources, faults).Run(); }
+
+}  // namespace zv::packs

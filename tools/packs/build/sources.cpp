@@ -1,0 +1,129 @@
+#include "packs/build/sources.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/durable_file.h"
+#include "packs/build/source_readers.h"
+#include "packs/music/score.h"
+#include "packs/sound/sound_effect.h"
+
+namespace zv::packs {
+namespace {
+
+// Media types by file extension, for the files/ folder.
+const std::map<std::string, std::string, std::less<>>& MediaTypes() {
+    static const std::map<std::string, std::string, std::less<>> types = {
+        {".png", "image/png"},   {".webp", "image/webp"}, {".svg", "image/svg+xml"}, {".json", "application/json"},
+        {".txt", "text/plain"},  {".csv", "text/csv"},    {".xml", "application/xml"}, {".ogg", "audio/ogg"},
+        {".opus", "audio/ogg"},  {".wav", "audio/wav"},   {".webm", "video/webm"},     {".ttf", "font/ttf"},
+        {".otf", "font/otf"},    {".story", "text/plain"},
+    };
+    return types;
+}
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, std::string_view extension) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+void ReadScores(Sources& sources, FaultList& faults) {
+    for (const auto& path : FilesIn(sources.root / "music", ".score")) {
+        const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
+        const std::string name = path.stem().string();
+        if (!IsPlainName(name)) { faults.Add(relative, "score names use a-z, 0-9, '_' and '-'"); continue; }
+        const std::optional<std::string> text = ReadWholeFile(path);
+        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        try {
+            (void)music::ParseScore(*text, relative.generic_string());
+            sources.scores[name] = relative;
+        } catch (const music::ScoreError& error) {
+            faults.Add(relative, error.what());
+        }
+    }
+}
+
+void ReadSounds(Sources& sources, FaultList& faults) {
+    for (const auto& path : FilesIn(sources.root / "sounds", ".sfx")) {
+        const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
+        const std::string name = path.stem().string();
+        if (!IsPlainName(name)) { faults.Add(relative, "sound names use a-z, 0-9, '_' and '-'"); continue; }
+        const std::optional<std::string> text = ReadWholeFile(path);
+        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        try {
+            (void)RenderSoundEffect(*text, relative.generic_string());
+            sources.sounds[name] = relative;
+        } catch (const std::exception& error) {
+            faults.Add(relative, error.what());
+        }
+    }
+}
+
+void ReadFiles(Sources& sources, FaultList& faults) {
+    const std::filesystem::path folder = sources.root / "files";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), sources.root);
+        const auto type = MediaTypes().find(entry.path().extension().string());
+        if (type == MediaTypes().end()) { faults.Add(relative, "has a file type the game cannot load"); continue; }
+        std::filesystem::path key = std::filesystem::relative(entry.path(), folder);
+        key.replace_extension();
+        sources.files.push_back({key.generic_string(), relative, type->second});
+    }
+    std::sort(sources.files.begin(), sources.files.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    for (std::size_t i = 1; i < sources.files.size(); ++i) {
+        if (sources.files[i].key == sources.files[i - 1].key) {
+            faults.Add(sources.files[i].file, fmt::format("key '{}' is also taken by {}", sources.files[i].key,
+                                                          sources.files[i - 1].file.generic_string()));
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<nlohmann::ordered_json> ReadJsonFile(const Sources& sources, const std::filesystem::path& file,
+                                                   FaultList& faults) {
+    const std::optional<std::string> text = ReadWholeFile(sources.root / file);
+    if (!text) { faults.Add(file, "cannot be read"); return std::nullopt; }
+    try {
+        return nlohmann::ordered_json::parse(*text);
+    } catch (const nlohmann::json::parse_error& error) {
+        faults.Add(file, fmt::format("is not valid JSON: {}", error.what()));
+        return std::nullopt;
+    }
+}
+
+Sources ReadSources(const std::filesystem::path& assets, const ChartCheck& checkChart) {
+    Sources sources;
+    sources.root = assets;
+    FaultList faults;
+    std::error_code error;
+    if (!std::filesystem::is_directory(assets, error)) {
+        faults.Add(assets, "is not a folder");
+        faults.ThrowIfAny();
+    }
+    ReadScores(sources, faults);
+    ReadSounds(sources, faults);
+    ReadFiles(sources, faults);
+    ReadTracks(sources, faults, checkChart);
+    ReadCatalogue(sources, faults);
+    faults.ThrowIfAny();
+    return sources;
+}
+
+}  // namespace zv::packs

@@ -1,0 +1,37 @@
+// zorvane-packs: turns the sources under assets/ into the catalog, checksum document and packs the game
+// downloads, and checks chart texts. Each subcommand lives in its own file; this only dispatches.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+#include "check_chart.h"
+#include "packs/commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Builds Zorvane's content packs from their sources."};
+    app.require_subcommand(1);
+    zv::packs::BuildCommandOptions build;
+    CLI::App* buildCommand = app.add_subcommand("build", "Build the catalog, checksums and packs from an assets folder");
+    buildCommand->add_option("--assets", build.assets, "The assets folder")->required();
+    buildCommand->add_option("--out", build.out, "Where the content goes")->required();
+    buildCommand->add_option("--jobs", build.jobs, "Steps run at once")->check(CLI::Range(1, 256));
+    buildCommand->add_option("--soundfont", build.soundFont, "General MIDI sound font to render with");
+    buildCommand->add_flag("--quiet", build.quiet, "Print only faults");
+
+    zv::packs::RenderCommandOptions render;
+    CLI::App* renderCommand = app.add_subcommand("render", "Render one score to Ogg Opus and print its measurements");
+    renderCommand->add_option("score", render.score, "The score file")->required();
+    renderCommand->add_option("out", render.out, "The Ogg Opus file to write")->required();
+    renderCommand->add_option("--soundfont", render.soundFont, "General MIDI sound font to render with");
+
+    std::string chartPath;
+    CLI::App* checkChart = app.add_subcommand("check-chart", "Parse a chart text and print its warnings or its error");
+    checkChart->add_option("FILE", chartPath, "the chart text")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (buildCommand->parsed()) return zv::packs::RunBuildCommand(build);
+    if (renderCommand->parsed()) return zv::packs::RunRenderCommand(render);
+    if (checkChart->parsed()) return zv::packs::CheckChart(chartPath, std::cout);
+    return 1;
+}
