@@ -13,6 +13,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -61,6 +62,28 @@ TEST_F(TweenTest, RunsFromStartToEndWithTheDefaultEaseAndCompletesOnce) {
     Step(3);
     EXPECT_EQ(seen.size(), expected.size());
     EXPECT_EQ(TweenRunner::Of(world_).ActiveCount(), 0u);
+}
+
+// Starts a tween from its late update, after the frame's tweens have stepped.
+class LateStarter : public Component {
+public:
+    std::vector<float>* seen = nullptr;
+
+protected:
+    void LateUpdate() override {
+        if (std::exchange(started_, true)) return;
+        Tween<float>(Watch(), 0.0f, 10.0f, 1.0f, [this](float v) { seen->push_back(v); }).SetEase(Ease::Linear);
+    }
+
+private:
+    bool started_ = false;
+};
+
+TEST_F(TweenTest, ATweenMadeAfterTheTweensSteppedStillShowsItsStartFirst) {
+    std::vector<float> seen;
+    owner_.AddComponent<LateStarter>().seen = &seen;
+    Step(3);
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 2.5f}));
 }
 
 TEST_F(TweenTest, DestroyedOwnerEndsTheTweenWithoutCallingIt) {

@@ -17,9 +17,7 @@ std::shared_ptr<State> Make(const LifeWatch& owner, float duration) {
 
 void Launch(const std::shared_ptr<State>& state) {
     if (state->owner.Empty()) log::Warning("a tween without an owner never runs");
-    World& world = World::Current();
-    state->madeInFrame = world.Time().frameCount + (world.InFrame() ? 0 : 1);
-    TweenRunner::Of(world).Add(state);
+    TweenRunner::Of(World::Current()).Add(state);
 }
 
 }  // namespace tween_detail

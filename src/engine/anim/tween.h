@@ -5,7 +5,7 @@
 //
 // Every tween is tied to an owner: once the owner is destroyed the tween ends at its next step without calling
 // anything. Tweens step in the animation phase of the frame, on scaled time unless made independent of the time
-// scale. A tween made during a frame shows its start value in that frame and moves from the next one on.
+// scale. Its first step shows its start value and moves by nothing; it moves from the next frame on.
 #pragma once
 
 #include "base/lifetime.h"
@@ -43,7 +43,7 @@ struct State {
     std::function<void()> onComplete;
     double elapsed = 0.0;  // seconds since the delay ended
     double delayed = 0.0;  // seconds of the delay gone by
-    int64_t madeInFrame = -1;
+    bool stepped = false;  // its first step shows the start and moves by nothing
     bool begun = false;
     bool paused = false;
     bool done = false;

@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zv {
 namespace {
@@ -136,7 +137,7 @@ void TweenRunner::Tick() {
             continue;
         }
         if (state->paused) continue;
-        const double delta = state->madeInFrame >= time.frameCount ? 0.0
+        const double delta = !std::exchange(state->stepped, true) ? 0.0
                              : state->independent                ? time.unscaledDeltaTime
                                                                  : time.deltaTime;
         try {
