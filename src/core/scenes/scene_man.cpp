@@ -85,11 +85,10 @@ Routine SceneMan::_issueTransition(std::string target, bool waitReady) {
         readyFlag = false;
         cover = &transition.Instantiate(GetObject());
         cover->SetActive(true);
-        co_await Until{[this] { return readyFlag; }};
+        co_await Until([this] { return readyFlag; });
     }
     isTransitionEnded = false;
-    co_await While{[this] { return sceneLoadLock; }};
-    if (sceneLoadLock) co_await While{[this] { return sceneLoadLock; }};
+    co_await While([this] { return sceneLoadLock; });
     if (extraWaitTime > 0.0f) co_await Seconds{extraWaitTime};
     extraWaitTime = 0.0f;
     readyFlag = false;
@@ -108,7 +107,7 @@ Routine SceneMan::_issueTransition(std::string target, bool waitReady) {
     }
     co_await LoadSceneAdaptive(target);
     if (waitReady) {
-        co_await Until{[this] { return readyFlag; }};
+        co_await Until([this] { return readyFlag; });
     } else {
         co_await Seconds{waitTimeIfNoSignal};
     }
@@ -149,27 +148,32 @@ Routine SceneMan::LoadSceneAdaptive(std::string target) {
         auto operation = world.Scenes().LoadAsync(target);
         if (!operation) co_return;
         operation->allowSceneActivation = false;
-        co_await Until{[operation] { return operation->progress >= kHeldLoadProgress; }};
+        auto held = [operation] { return operation->progress >= kHeldLoadProgress; };
+        co_await Until(held);
         operation->allowSceneActivation = true;
         co_await EndOfFrame{};
-        co_await Until{[operation] { return operation->isDone; }};
+        auto activated = [operation] { return operation->isDone; };
+        co_await Until(activated);
         co_return;
     }
     world.Scenes().Load(target);
-    co_await Until{[target] { return SceneManager::PlainName(target) == ActiveSceneName(); }};
+    auto loaded = [target] { return SceneManager::PlainName(target) == ActiveSceneName(); };
+    co_await Until(loaded);
 }
 
 Routine SceneMan::LoadSceneLowMemory(std::string target) {
     World& world = World::Current();
     if (world.Scenes().IsDefined(kLowMemoryScene)) {
         auto between = world.Scenes().LoadAsync(kLowMemoryScene);
-        if (between) co_await Until{[between] { return between->isDone; }};
+        auto passed = [between] { return !between || between->isDone; };
+        co_await Until(passed);
     }
     co_await EndOfFrame{};
     co_await EndOfFrame{};
     // Assets with no holder left are released as their last handle goes; nothing to sweep here.
     auto operation = world.Scenes().LoadAsync(target);
-    if (operation) co_await Until{[operation] { return operation->isDone; }};
+    auto done = [operation] { return !operation || operation->isDone; };
+    co_await Until(done);
 }
 
 // --- SceneChangeIssuer ----------------------------------------------------------------------------------------

@@ -20,7 +20,8 @@ bool Gone(const AnimRunner::Quick& quick) { return quick.targetGone && quick.tar
 Ref<Component> Anim::routineRunnder;
 
 void AnimWait::await_suspend(std::coroutine_handle<> handle) {
-    Until{[finished = finished_] { return *finished; }}.await_suspend(handle);
+    (void)handle;
+    routine_detail::SuspendUntil([finished = finished_] { return *finished; });
 }
 
 AnimRunner* AnimRunner::Instance() { return gInstance.TryGet(); }

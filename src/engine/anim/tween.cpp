@@ -47,7 +47,8 @@ void TweenHandle::Play() {
 }
 
 void TweenHandle::await_suspend(std::coroutine_handle<> handle) {
-    Until{[tween = *this] { return !tween.IsActive(); }}.await_suspend(handle);
+    (void)handle;
+    routine_detail::SuspendUntil([tween = *this] { return !tween.IsActive(); });
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
