@@ -3,9 +3,12 @@
 #include "content/chart/note_event.h"
 #include "content/chart/snake_event_group.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -17,6 +20,28 @@ using testing::Parse;
 const NoteEvent& OnlyNote(const ParsaZorv& parser) {
     EXPECT_EQ(parser.chart->noteEvents.size(), 1u);
     return **parser.chart->noteEvents.begin();
+}
+
+TEST(ChartCommands, EveryNameRunsItsCommand) {
+    const std::pair<const char*, const char*> names[] = {
+        {"InitBeat", "InitBeat"}, {"InitBeatEx", "InitBeatEx"}, {"CreateBeatShift", "CreateBeatShift"},
+        {"CreateBeatShiftEx", "CreateBeatShiftEx"}, {"BeatShift", "BeatShift"}, {"BeatShiftEx", "BeatShiftEx"},
+        {"ActivateBeatShift", "ActivateBeatShift"}, {"Offset", "Offset"}, {"StartAt", "StartAt"},
+        {"SpeedChangeQ", "SpeedChangeQ"}, {"BeginSnake", "BeginSnake"}, {"EndSnake", "EndSnake"},
+        {"EdgeNote", "EdgeNote"}, {"E", "EdgeNote"}, {"ECV", "EdgeNote"}, {"EFAKE", "EdgeNote"},
+        {"ETSL_T", "EdgeNote"}, {"ETSL_S", "EdgeNote"}, {"ETSL_L", "EdgeNote"}, {"SpaceNote", "SpaceNote"},
+        {"S", "SpaceNote"}, {"SCV", "SpaceNote"}, {"SFAKE", "SpaceNote"}, {"STSL_T", "SpaceNote"},
+        {"STSL_S", "SpaceNote"}, {"STSL_L", "SpaceNote"}, {"SnakeSubQ", "SnakeSubQ"}, {"SQ", "SnakeSubQ"},
+        {"SQCV", "SnakeSubQ"}, {"SQFAKE", "SnakeSubQ"}, {"SQTSL_T", "SnakeSubQ"}, {"SQTSL_S", "SnakeSubQ"},
+        {"SQTSL_L", "SnakeSubQ"},
+    };
+    EXPECT_EQ(ParsaZorv().driver.size(), std::size(names));
+    for (const auto& [alias, name] : names) {
+        // Too many arguments for any command: the message names the command behind the alias.
+        EXPECT_EQ(ErrorOf(std::string(alias) + ",1,2,3,4,5,6\n"),
+                  fmt::format("Error: PA0002 argument count error in command {} at line 1.", name))
+            << alias;
+    }
 }
 
 TEST(ChartCommands, BeatShiftsMoveTheTicksOfLaterNotes) {
