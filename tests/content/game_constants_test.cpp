@@ -4,6 +4,7 @@
 #include "content/catalogue/difficulty.h"
 #include "content/catalogue/game_constants.h"
 #include "content/catalogue/grade.h"
+#include "content/catalogue/track_chart_lookup.h"
 #include "content/chart/integrated_curve.h"
 #include "content/chart/note_event.h"
 #include "content/chart/note_type_mask.h"
@@ -97,6 +98,33 @@ TEST(NoteTypeMasks, OneBitForEveryTypeOfNote) {
     EXPECT_EQ(NoteTypeMask::Tap, 271);
     EXPECT_EQ(NoteTypeMask::Link, 752);
     EXPECT_THROW(static_cast<void>(NoteTypeMask::FromNoteEvent(nullptr)), GameSystemException);
+}
+
+// Stands for a catalogue track record: only the fields the lookups read.
+struct TrackRecord {
+    struct ChartRecord {
+        EDifficulty difficulty;
+        int level;
+    };
+    struct LockRecord {
+        EDifficulty lockedDifficulty;
+    };
+    std::vector<ChartRecord> charts;
+    std::vector<LockRecord> difficultyLockList;
+};
+
+TEST(TrackChartLookup, FirstOfADifficultyAndAllOfALevel) {
+    const TrackRecord track{{{EDifficulty::Detected, 3}, {EDifficulty::Invaded, 9}, {EDifficulty::Invaded, 12},
+                             {EDifficulty::Massive, 12}},
+                            {{EDifficulty::Massive}, {EDifficulty::Massive}}};
+    EXPECT_EQ(GetChartByDifficulty(track, EDifficulty::Invaded), &track.charts[1]);
+    EXPECT_EQ(GetChartByDifficulty(track, EDifficulty::Chaotic), nullptr);
+    const auto twelves = GetChartsByLevel(track, 12);
+    ASSERT_TRUE(twelves);
+    EXPECT_EQ(*twelves, (std::vector<const TrackRecord::ChartRecord*>{&track.charts[2], &track.charts[3]}));
+    EXPECT_FALSE(GetChartsByLevel(track, 15));  // none, not an empty list
+    EXPECT_EQ(GetDifficultyLocksByDifficulty(track, EDifficulty::Massive)->size(), 2u);
+    EXPECT_FALSE(GetDifficultyLocksByDifficulty(track, EDifficulty::Invaded));
 }
 
 TEST(IntegratedCurves, KindsAndValues) {
