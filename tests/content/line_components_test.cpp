@@ -30,6 +30,13 @@ TEST(BarLines, SegmentsStopAtTheNextAndHiddenOrEmptyBarsDrawNone) {
     EXPECT_EQ(bars, (std::vector<int>{0, 20160, 70560, 75600}));
 }
 
+TEST(BarLines, AnAbsurdBarLengthStopsAtTheMost) {
+    log::SetEchoToStderr(false);
+    const auto parser = Parse("InitBeatEx,1e9,1,0\n");  // a bar a pulse, and pulses past 32 bits by 70 s
+    EXPECT_EQ(BarLinePulses(parser->chart->musicTimeZ, 70.0).size(), kMostBarLines);
+    log::SetEchoToStderr(true);
+}
+
 TEST(BarLines, AChartWithoutBeatShiftsHasNone) {
     const Chart chart;
     EXPECT_TRUE(BarLinePulses(chart.musicTimeZ, 70.0).empty());
