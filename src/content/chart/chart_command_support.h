@@ -1,4 +1,5 @@
-// What the chart commands share: the parser's place in messages and the checks of values that would not fit.
+// What the files of chart commands share: the error text with the parser's place, the styles of note
+// commands, and a maker for every command kind.
 #pragma once
 
 #include "content/chart/parsa_zorv_exception.h"
