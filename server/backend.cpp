@@ -92,12 +92,15 @@ public:
     }
 
     std::optional<std::string> Listen() {
+        std::optional<TlsFiles> tls;
+        if (!options_.tlsCertificate.empty() || !options_.tlsPrivateKey.empty())
+            tls = TlsFiles{options_.tlsCertificate, options_.tlsPrivateKey};
         auto started = HttpListener::Start(options_.listenAddress, options_.port,
-                                           [this](const HttpRequest& request) { return Handle(request); });
+                                           [this](const HttpRequest& request) { return Handle(request); }, tls);
         if (auto* error = std::get_if<std::string>(&started)) return *error;
         listener_ = std::move(std::get<std::unique_ptr<HttpListener>>(started));
         url_ = options_.publicUrl.empty()
-                   ? "http://" +
+                   ? std::string(tls ? "https://" : "http://") +
                          (options_.listenAddress.find(':') != std::string::npos ? "[" + options_.listenAddress + "]"
                                                                                 : options_.listenAddress) +
                          ":" + std::to_string(listener_->Port())
