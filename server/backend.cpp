@@ -26,6 +26,7 @@
 #include "server/route.h"
 #include "server/secrets.h"
 #include "server/store.h"
+#include "server/web_pages.h"
 
 namespace zv::server {
 namespace {
@@ -154,6 +155,8 @@ private:
         if (path == "/account/login" && request.method == "POST") return AccountLogin(request);
         CredentialContext credentials{store_->Db(), *calendar_, outbox_};
         if (auto reply = HandleCredentialAccounts(path, request, credentials)) return *reply;
+        WebContext web{store_->Db(), content_, pagesDir_, credentials};
+        if (auto reply = HandleWebPages(path, query, request, web)) return *reply;
         if (path == "/cn-android.json" && request.method == "GET") return JsonReply(200, content_.serverState);
         if (path.starts_with("/packs/") && request.method == "GET") return ServePack(path.substr(7), query);
         if (path.starts_with("/content/") && request.method == "GET") return ServeCatalogFile(path.substr(9));
@@ -353,6 +356,7 @@ private:
     std::unique_ptr<HttpListener> listener_;
     std::string url_;
     std::filesystem::path outbox_ = options_.dataDir / "outbox.txt";
+    std::filesystem::path pagesDir_ = options_.contentDir / "pages";
     std::mutex mutex_;
     FaultSeam seam_;
 };

@@ -410,6 +410,56 @@ bool PasswordMatches(std::string_view password, const PasswordHash& stored) {
     return SameSecret(Derive(password, stored.salt), stored.hash);
 }
 
+namespace {
+
+template <class Step>
+std::optional<std::string> RunReset(CredentialContext& context, Step step) {
+    static const Dialect kEmail{"email"};
+    const HttpRequest none;
+    Server server(kEmail, context, none);
+    SQLite::Transaction transaction(context.db);
+    try {
+        step(server);
+        transaction.commit();
+        return std::nullopt;
+    } catch (const Refused& refused) {
+        if (server.committedRefusal_) transaction.commit();
+        return refused.code;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> SendPasswordResetCode(CredentialContext& context, const std::string& email) {
+    return RunReset(context, [&](Server& s) {
+        const std::string login = s.Login(Json{{"email", email}});
+        if (!s.Find(login)) throw Refused{"USER_NOT_FOUND"};
+        s.SendCode(login, "reset");
+    });
+}
+
+std::optional<std::string> ResetPassword(CredentialContext& context, const std::string& email, const std::string& code,
+                                         const std::string& password) {
+    return RunReset(context, [&](Server& s) {
+        const std::string login = s.Login(Json{{"email", email}});
+        if (!s.Find(login)) throw Refused{"USER_NOT_FOUND"};
+        Server::CheckPassword(password);
+        s.CheckCode(login, "reset", code, "INVALID_CODE", "CODE_EXPIRED");
+        const PasswordHash hash = HashPassword(password);
+        SQLite::Statement update(s.c_.db, "UPDATE credentials SET salt = ?, password_hash = ?, failures = 0 "
+                                          "WHERE kind = 'email' AND login = ?");
+        update.bind(1, hash.salt);
+        update.bind(2, hash.hash);
+        update.bind(3, login);
+        update.exec();
+        // Tokens handed out before the reset no longer sign in.
+        SQLite::Statement drop(s.c_.db, "DELETE FROM sessions WHERE kind = 'email' AND uid = "
+                                        "(SELECT uid FROM credentials WHERE kind = 'email' AND login = ?)");
+        drop.bind(1, login);
+        drop.exec();
+    });
+}
+
 std::optional<HttpReply> HandleCredentialAccounts(std::string_view path, const HttpRequest& request,
                                                   CredentialContext& context) {
     static const Dialect kEmail{"email"};

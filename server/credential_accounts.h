@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "server/http_types.h"
@@ -31,6 +32,12 @@ struct CredentialContext {
 // The answer when `path` (with its prefix) belongs to one of the two servers; nothing otherwise.
 [[nodiscard]] std::optional<HttpReply> HandleCredentialAccounts(std::string_view path, const HttpRequest& request,
                                                                 CredentialContext& context);
+
+// For the forgotten-password page of the e-mail accounts: a reset code to the outbox, then a new password with it.
+// Each returns the code of a refusal, or nothing on success.
+[[nodiscard]] std::optional<std::string> SendPasswordResetCode(CredentialContext& context, const std::string& email);
+[[nodiscard]] std::optional<std::string> ResetPassword(CredentialContext& context, const std::string& email,
+                                                       const std::string& code, const std::string& password);
 
 // PBKDF2-HMAC-SHA-256 with a per-account salt, both as hex; for checking a password later.
 struct PasswordHash {
