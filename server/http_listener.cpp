@@ -6,6 +6,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <array>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -22,6 +23,8 @@ using tcp = asio::ip::tcp;
 
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr auto kWriteTimeout = std::chrono::seconds(120);
+constexpr auto kDrainTimeout = std::chrono::seconds(2);
+constexpr std::size_t kMaxDrainBytes = 8u << 20;
 
 using PlainStream = beast::tcp_stream;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
@@ -62,7 +65,10 @@ private:
         // The limit is known once the method is: only uploads may be large.
         if (parser_->get().method() != http::verb::put) {
             const auto length = parser_->content_length();
-            if (length && *length > kMaxRequestBodyBytes) return SendPlain(413, "request body too large", true);
+            if (length && *length > kMaxRequestBodyBytes) {
+                drainAfterReply_ = true;
+                return SendPlain(413, "request body too large", true);
+            }
             parser_->body_limit(kMaxRequestBodyBytes);  // still binds a chunked body
         }
         http::async_read(stream_, buffer_, *parser_,
@@ -73,7 +79,10 @@ private:
         if (error == http::error::end_of_stream || error == beast::error::timeout ||
             error == asio::error::operation_aborted || error == asio::error::connection_reset)
             return Close();
-        if (error == http::error::body_limit) return SendPlain(413, "request body too large", true);
+        if (error == http::error::body_limit) {
+            drainAfterReply_ = true;
+            return SendPlain(413, "request body too large", true);
+        }
         if (error) return SendPlain(400, "malformed request: " + error.message(), true);
 
         auto request = parser_->release();
@@ -151,8 +160,22 @@ private:
     }
 
     void AfterWrite(beast::error_code error, bool close) {
+        if (!error && drainAfterReply_) return Drain();
         if (error || close) return Close();
         ReadNext();
+    }
+
+    // After refusing a body unread, let the peer finish sending before closing, so that closing with unread data
+    // does not reset the connection before the peer has read the refusal.
+    void Drain() {
+        beast::error_code ignored;
+        Lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+        Lowest().expires_after(kDrainTimeout);
+        Lowest().async_read_some(asio::buffer(drain_), [self = this->shared_from_this()](beast::error_code e, std::size_t n) {
+            self->drained_ += n;
+            if (e || self->drained_ > kMaxDrainBytes) return self->Close();
+            self->Drain();
+        });
     }
 
     void Close() {
@@ -164,6 +187,9 @@ private:
     beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
 
     Stream stream_;
+    bool drainAfterReply_ = false;
+    std::size_t drained_ = 0;
+    std::array<char, 16384> drain_{};
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     const HttpListener::Handler& handler_;

@@ -77,6 +77,23 @@ TEST_F(HttpClientTest, RepliesForAGoneOwnerOrACancelledRequestAreNeverDelivered)
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(HttpClientTest, HeadersCannotSmuggleLines) {
+    int arrived = 0;
+    backend_->SetFaultSeam([&](const HttpRequest&) -> std::optional<HttpReply> {
+        ++arrived;
+        return std::nullopt;
+    });
+    Peer peer(*backend_, clock_);
+    for (const net::Headers& headers : {net::Headers{{"X-Session", "a\r\nX-UID: 1"}}, net::Headers{{"X-A: b", "c"}},
+                                        net::Headers{{"", "c"}}}) {
+        net::HttpRequest request = Get("/cn-android.json");
+        request.headers = headers;
+        const auto result = peer.Send(request);
+        EXPECT_EQ(result.outcome, net::HttpOutcome::Failed);
+    }
+    EXPECT_EQ(arrived, 0);
+}
+
 TEST_F(HttpClientTest, PlainHttpOnlyToLoopback) {
     Peer peer(*backend_, clock_);
     for (const char* url : {"http://example.com/x", "http://10.0.0.1/x", "http://127.example.com/", "ftp://127.0.0.1/",

@@ -301,7 +301,13 @@ HttpClient::~HttpClient() = default;
 RequestId HttpClient::Send(HttpRequest request, Callback done, std::optional<std::weak_ptr<void>> owner) {
     const RequestId id = nextId_++;
     pending_.emplace_back(id, Pending{std::move(done), std::move(owner), clock_.Seconds() + request.timeoutSeconds});
-    if (auto problem = AddressProblem(request.url)) {
+    const bool headersClean = std::none_of(request.headers.begin(), request.headers.end(), [](const auto& header) {
+        return header.first.find_first_of("\r\n:") != std::string::npos || header.first.empty() ||
+               header.second.find_first_of("\r\n") != std::string::npos;
+    });
+    std::optional<std::string> problem = AddressProblem(request.url);
+    if (!problem && !headersClean) problem = "a header holds a line break or a colon in its name";
+    if (problem) {
         HttpResult refused;
         refused.outcome = HttpOutcome::Failed;
         refused.error = *problem;
