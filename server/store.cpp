@@ -166,6 +166,8 @@ std::variant<std::unique_ptr<Store>, std::string> Store::Open(const std::filesys
         const int version = db->execAndGet("PRAGMA user_version").getInt();
         if (version > kSchemaVersion)
             return file.string() + " was written by a newer backend (layout " + std::to_string(version) + ")";
+        if (version == 0 && db->execAndGet("SELECT COUNT(*) FROM sqlite_master").getInt() > 0)
+            return file.string() + " holds another program's tables; it is left as it is";
         db->exec("PRAGMA journal_mode = WAL");
         db->exec("PRAGMA synchronous = FULL");  // an acknowledged write survives a power cut
         db->exec("PRAGMA foreign_keys = ON");
