@@ -64,6 +64,26 @@ TEST_F(HttpClientTest, TimeOutFollowsTheInjectedClockAndTheLateReplyIsDropped) {
     EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(HttpClientTest, AStalledReplyGivesUpLongBeforeItsTimeOut) {
+    Gate gate;
+    backend_->SetFaultSeam([&](const HttpRequest&) { return gate.Hold(); });
+    Peer peer(*backend_, clock_);
+    std::optional<net::HttpResult> result;
+    net::HttpRequest request = Get("/cn-android.json", 1000);
+    request.stallSeconds = 5.8;
+    const auto id = peer.Client().Send(request, [&](net::HttpResult r) { result = std::move(r); });
+    gate.WaitForArrival(1);
+    clock_.Advance(5.7);
+    peer.Client().Poll();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(peer.Client().BytesReceived(id), 0);
+    clock_.Advance(0.1);
+    peer.Client().Poll();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, net::HttpOutcome::TimedOut);
+    gate.Open();
+}
+
 TEST_F(HttpClientTest, RepliesForAGoneOwnerOrACancelledRequestAreNeverDelivered) {
     Peer peer(*backend_, clock_);
     int calls = 0;
