@@ -281,7 +281,8 @@ private:
     }
 
     HttpReply ServeCatalogFile(std::string_view name) {
-        if (name != "catalog.json" && name != "checksums.json") return TextReply(404, "not found");
+        const auto published = PublishedCatalog(options_.packsDir);
+        if (!published || (name != published->catalog && name != published->checksum)) return TextReply(404, "not found");
         const auto file = FileInside(options_.packsDir, name);
         if (!file || !std::filesystem::is_regular_file(*file)) return TextReply(404, "not found");
         HttpReply reply;
