@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kIdlePollMilliseconds = 1000;  // the worker wakes at once on new work; this only bounds a missed wake
 constexpr long kConnectTimeoutSeconds = 30;  // a backstop for the worker; callers' time-outs come from the clock
+constexpr std::size_t kMaxReplyInMemory = 64u << 20;  // larger replies must go to a file (downloadTo)
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -152,6 +153,7 @@ private:
         t->result.bytesReceived += static_cast<std::int64_t>(bytes);
         t->received->store(t->result.bytesReceived, std::memory_order_relaxed);
         if (t->file) return std::fwrite(data, 1, bytes, t->file);
+        if (t->result.body.size() + bytes > kMaxReplyInMemory) return 0;  // curl then ends the transfer with an error
         t->result.body.append(data, bytes);
         return bytes;
     }
