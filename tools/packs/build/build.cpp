@@ -22,7 +22,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Raised whenever a change to the renderer or synthesiser changes what the same source sounds like.
-constexpr std::string_view kMusicRecipe = "music-1";
+constexpr std::string_view kMusicRecipe = "music-2";
 constexpr std::string_view kSoundRecipe = "sound-1";
 constexpr const char* kOpusType = "audio/ogg";
 constexpr const char* kWavType = "audio/wav";
@@ -104,7 +104,7 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     std::vector<PackPlan> packs;
     std::set<std::string> trackScores;
     for (const TrackSource& track : sources.tracks) {
-        PackPlan pack{.path = fmt::format("packs/track_{}.zvpk", track.address.substr(2))};
+        PackPlan pack{.path = fmt::format("packs/track_{}.zvpk", track.file.parent_path().filename().string())};
         pack.entries.push_back({track.address + "/music", kOpusType, ReadOrThrow(paths.music / (track.score + ".opus"))});
         pack.entries.push_back({track.address + "/preview", kOpusType, ReadOrThrow(paths.music / (track.score + ".preview.opus"))});
         for (const ChartSource& chart : track.charts) pack.entries.push_back({chart.key, kChartType, ReadOrThrow(sources.root / chart.file)});
