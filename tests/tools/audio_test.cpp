@@ -14,15 +14,26 @@ namespace {
 
 constexpr double kOnsetTolerance = 0.005;  // seconds: a chart note must meet its sound this closely
 
-// First frame after `from` whose level rises above `threshold` (linear), or none.
+// First frame after `from` where the sound rises sharply: its level over the next millisecond passes `threshold`
+// (linear) and is four times what it was 5 ms before, so a note still ringing is not taken for the next one.
 std::optional<std::size_t> Onset(const Pcm& pcm, std::size_t from, float threshold) {
-    for (std::size_t i = from; i < pcm.Frames(); ++i) {
-        if (std::abs(pcm.samples[i * 2]) > threshold || std::abs(pcm.samples[i * 2 + 1]) > threshold) return i;
+    constexpr std::size_t kWindow = kSampleRate / 1000;
+    constexpr std::size_t kLookBack = kSampleRate / 200;
+    const auto level = [&](std::size_t at) {
+        float peak = 0;
+        for (std::size_t i = at; i < std::min(at + kWindow, pcm.Frames()); ++i) {
+            peak = std::max({peak, std::abs(pcm.samples[i * 2]), std::abs(pcm.samples[i * 2 + 1])});
+        }
+        return peak;
+    };
+    for (std::size_t i = std::max(from, kLookBack); i < pcm.Frames(); ++i) {
+        const float now = level(i);
+        if (now > threshold && now > 4.0f * level(i - kLookBack)) return i;
     }
     return std::nullopt;
 }
 
-// Isolated rim shots and plucks, one a beat apart after silence, at 100 BPM.
+// Isolated rim shots and plucks, one a beat apart after a bar of silence, at 100 BPM.
 const char* kSparseScore = R"(
 tempo 100
 voice drums kit=0 reverb=0
@@ -31,10 +42,11 @@ pattern drums hits
   rim x.......x.......
 pattern pluck notes
   . . . . c5 . . . . . . . c5 . . .
+section quiet 1
 section s 2
   drums hits
   pluck notes
-form s
+form quiet s
 )";
 
 TEST(Audio, DecodedOnsetsMeetTheScoreWithinFiveMilliseconds) {
