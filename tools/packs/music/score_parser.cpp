@@ -419,9 +419,18 @@ private:
             ref.transpose = Integer(line.number, text.substr(caret + 1));
             text.resize(caret);
         }
-        const auto found = patterns_.find({voice, text});
+        // "other.name" borrows another voice's pattern, for doublings.
+        int owner = voice;
+        if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
+            owner = VoiceIndex(line.number, text.substr(0, dot));
+            text = text.substr(dot + 1);
+            if (score_.voices[owner].kit != score_.voices[voice].kit) {
+                Fail(line.number, "a drum voice and a pitched voice cannot share patterns");
+            }
+        }
+        const auto found = patterns_.find({owner, text});
         if (found == patterns_.end()) {
-            Fail(line.number, fmt::format("voice '{}' has no pattern '{}'", score_.voices[voice].name, text));
+            Fail(line.number, fmt::format("voice '{}' has no pattern '{}'", score_.voices[owner].name, text));
         }
         ref.pattern = &found->second;
         return ref;
