@@ -22,7 +22,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Raised whenever a change to the renderer or synthesiser changes what the same source sounds like.
-constexpr std::string_view kMusicRecipe = "music-2";
+constexpr std::string_view kMusicRecipe = "music-3";
 constexpr std::string_view kSoundRecipe = "sound-1";
 constexpr const char* kOpusType = "audio/ogg";
 constexpr const char* kWavType = "audio/wav";

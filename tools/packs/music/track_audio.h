@@ -12,7 +12,7 @@ namespace zv::packs::music {
 struct Score;
 
 inline constexpr double kTargetLufs = -15.0;
-inline constexpr float kCeiling = 0.84f;            // -1.5 dBFS before encoding; the codec may overshoot a little
+inline constexpr float kCeiling = 0.8f;             // -1.9 dBFS before encoding; the codec may overshoot a little
 inline constexpr int kMusicBitsPerSecond = 128000;
 inline constexpr int kPreviewBitsPerSecond = 96000;
 inline constexpr double kPreviewSeconds = 20.0;
