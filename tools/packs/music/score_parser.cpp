@@ -205,6 +205,7 @@ private:
         if (head.words.size() < 2) Fail(head.number, "a voice needs a name");
         Voice voice{.name = head.words[1]};
         if (voiceIndex_.contains(voice.name)) Fail(head.number, fmt::format("voice '{}' is declared twice", voice.name));
+        if (voice.name == "chords" || voice.name == "level") Fail(head.number, fmt::format("'{}' is a section word, not a voice name", voice.name));
         for (std::size_t i = 2; i < head.words.size(); ++i) {
             const std::string& setting = head.words[i];
             const std::size_t equals = setting.find('=');
