@@ -139,6 +139,22 @@ bool WritePackIfChanged(const std::filesystem::path& path, const std::string& by
     return true;
 }
 
+// Renders and stamps of sources that are gone, so the work folder does not grow without end.
+void RemoveStaleWork(const Paths& paths, const std::vector<Step>& steps) {
+    std::set<std::filesystem::path> keep;
+    for (const Step& step : steps) {
+        keep.insert(paths.stamps / (step.name + ".stamp"));
+        keep.insert(step.outputs.begin(), step.outputs.end());
+    }
+    std::error_code error;
+    for (const std::filesystem::path& folder : {paths.music, paths.sounds, paths.stamps / "music", paths.stamps / "sound"}) {
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
 void RemoveStale(const std::filesystem::path& out, const std::set<std::string>& keep) {
     std::error_code error;
     for (const std::filesystem::path& folder : {out, out / "packs"}) {
@@ -158,7 +174,9 @@ BuildSummary Build(const BuildOptions& options) {
     const Sources sources = ReadSources(options.assets, options.checkChart);
     const Paths paths(options.out);
     BuildSummary summary;
-    summary.steps = RunSteps(PlanSteps(sources, options, paths), paths.stamps, options.jobs, options.progress);
+    const std::vector<Step> steps = PlanSteps(sources, options, paths);
+    summary.steps = RunSteps(steps, paths.stamps, options.jobs, options.progress);
+    RemoveStaleWork(paths, steps);
 
     Json packsJson = Json::object();
     Json assetsJson = Json::object();
