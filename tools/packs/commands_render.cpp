@@ -26,6 +26,7 @@ int RunRenderCommand(const RenderCommandOptions& options) {
                    audio.seconds, score.notes.size(), audio.loudness, audio.peak, 20.0 * std::log10(audio.peak),
                    audio.alignmentFrames, audio.previewStart);
         for (const auto& [name, loudness] : audio.sectionLoudness) fmt::print("  {:<10} {:6.1f} LUFS\n", name, loudness);
+        for (const std::string& clash : music::HarmonyClashes(score)) fmt::print("  clash: {}\n", clash);
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());

@@ -455,6 +455,13 @@ private:
             const std::int64_t firstStep = barStep;
             const std::int64_t steps = static_cast<std::int64_t>(section.bars) * StepsPerBar();
             score_.form.push_back({form_[f], StepPulse(firstStep), section.bars});
+            for (std::int64_t at = 0; !section.chords.empty() && at < section.bars * score_.PulsesPerBar();) {
+                for (const ChordSpan& span : section.chords) {
+                    if (at >= section.bars * score_.PulsesPerBar()) break;
+                    score_.chords.push_back({StepPulse(firstStep) + at, span.chord.root, span.chord.intervals});
+                    at += span.pulses;
+                }
+            }
             if (section.chords.empty() && HasChordAtoms(section)) {
                 Fail(section.line, fmt::format("section '{}' uses chord notes but has no chords", form_[f]));
             }
