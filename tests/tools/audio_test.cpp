@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "packs/music/attacks.h"
 #include "packs/music/loudness.h"
 #include "packs/music/opus_codec.h"
 #include "packs/music/render.h"
@@ -67,6 +68,31 @@ TEST(Audio, DecodedOnsetsMeetTheScoreWithinFiveMilliseconds) {
         EXPECT_NEAR(static_cast<double>(*onset) / kSampleRate, expected, kOnsetTolerance) << "note at pulse " << note.pulse;
         searchFrom = *onset + kSampleRate / 4;
     }
+}
+
+TEST(Audio, AttacksTellSharpVoicesFromSwellingOnes) {
+    const Score score = ParseScore(R"(
+tempo 100
+voice drums kit=0 reverb=0
+voice pad program=89 low=c4 reverb=0
+pattern drums hits
+  rim x.......x.......
+pattern pad swell
+  . . . . c - - . . . . . c - - .
+section quiet 1
+section s 2
+  chords C
+  drums hits
+  pad swell
+form quiet s
+)", "attacks.score");
+    const std::vector<VoiceAttack> attacks = MeasureAttacks(score, FindSoundFont());
+    ASSERT_EQ(attacks.size(), 2u);
+    EXPECT_EQ(attacks[0].notes, 4);
+    EXPECT_EQ(attacks[0].withinWindow, 1.0);
+    EXPECT_LT(std::abs(attacks[0].medianDelay), kOnsetWindow);
+    EXPECT_GE(attacks[1].notes, 1);  // later ones rise out of the last one's long release and are not measured
+    EXPECT_GT(attacks[1].medianDelay, 0.02);  // a warm pad swells in over tens of milliseconds
 }
 
 TEST(Audio, NormaliseReachesTheTargetWithoutPassingTheCeiling) {

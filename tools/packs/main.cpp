@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     renderCommand->add_option("score", render.score, "The score file")->required();
     renderCommand->add_option("out", render.out, "The Ogg Opus file to write")->required();
     renderCommand->add_option("--soundfont", render.soundFont, "General MIDI sound font to render with");
+    renderCommand->add_flag("--attacks", render.attacks, "Measure how soon each voice sounds after its notes begin");
 
     CLI11_PARSE(app, argc, argv);
     if (buildCommand->parsed()) return zv::packs::RunBuildCommand(build);
