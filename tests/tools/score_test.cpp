@@ -115,6 +115,7 @@ TEST(Score, FaultsNameTheFileAndLine) {
         {"form nowhere\n", "unknown section 'nowhere'"},
         {"tempo fast\n", "'fast' is not a number"},
         {"section s 1\n", "the score has no form"},
+        {"section s 256\nform s*100000\n", "the form lasts longer than 20 minutes"},
     };
     for (const auto& [body, wanted] : cases) {
         try {

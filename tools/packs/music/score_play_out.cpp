@@ -12,6 +12,8 @@
 namespace zv::packs::music {
 namespace {
 
+constexpr double kLongestSeconds = 20 * 60;  // a bound on what a typo in the form can ask the renderer for
+
 class Player {
 public:
     explicit Player(ScoreDefinition definition) : d_(std::move(definition)), score_(d_.score) {}
@@ -38,6 +40,11 @@ private:
         }
         std::map<int, std::vector<int>> lastVoicing;
         std::int64_t barStep = 0;
+        std::int64_t totalBars = 0;
+        for (const std::string& name : d_.form) totalBars += d_.sections.at(name).bars;
+        if (score_.Seconds(totalBars * score_.PulsesPerBar()) > kLongestSeconds) {
+            Fail(d_.lastLine, fmt::format("the form lasts longer than {:.0f} minutes", kLongestSeconds / 60));
+        }
         for (std::size_t f = 0; f < d_.form.size(); ++f) {
             const SectionDef& section = d_.sections.at(d_.form[f]);
             const std::int64_t firstStep = barStep;
