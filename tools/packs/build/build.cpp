@@ -53,7 +53,15 @@ std::string SoundFontFingerprint(const std::filesystem::path& soundFont) {
 std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options, const Paths& paths) {
     std::vector<Step> steps;
     const std::string font = SoundFontFingerprint(options.soundFont);
+    // The longest pieces render first, so that no long render is left running alone at the end.
+    std::vector<std::pair<double, std::string>> byLength;
     for (const auto& [name, file] : sources.scores) {
+        const music::Score score = music::ParseScore(ReadOrThrow(sources.root / file), file.generic_string());
+        byLength.emplace_back(-score.Seconds(score.endPulse), name);
+    }
+    std::sort(byLength.begin(), byLength.end());
+    for (const auto& [length, name] : byLength) {
+        const std::filesystem::path& file = sources.scores.at(name);
         const std::string text = ReadOrThrow(sources.root / file);
         const std::filesystem::path music = paths.music / (name + ".opus");
         const std::filesystem::path preview = paths.music / (name + ".preview.opus");
