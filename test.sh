@@ -17,4 +17,5 @@ if [ "$preset" != "tsan" ]; then
   tour="$dir/tour"
   rm -rf "$tour"
   "$dir/bin/zorvane-drive" tour "$tour" --size 1920x1080
+  "$dir/bin/zorvane-drive" monkey --seed "${ZV_MONKEY_SEED:-$RANDOM}" --minutes "${ZV_MONKEY_MINUTES:-2}"
 fi
