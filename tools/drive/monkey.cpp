@@ -132,7 +132,8 @@ int RunMonkey(const MonkeyOptions& options) {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     for (const std::string& line : errors) std::fprintf(stderr, "monkey: %s\n", line.c_str());
-    std::printf("monkey: %lld frames, %zu errors\n", static_cast<long long>(frames), errors.size());
+    std::printf("monkey: seed %llu, %lld frames, %zu errors\n", static_cast<unsigned long long>(options.seed),
+                static_cast<long long>(frames), errors.size());
     return errors.empty() ? 0 : 1;
 }
 
