@@ -204,6 +204,11 @@ void InputField::UpdateVisuals() {
         if (hint->Enabled() != empty) hint->SetEnabled(empty);
     }
     if (!label) return;
+    // The box's width is known only after the first layout, and may change: the scroll depends on it.
+    if (const RectTransform* box = label->GetRect(); box && box->Size().x != shownWidth_) {
+        shownWidth_ = box->Size().x;
+        dirty_ = true;
+    }
     if (dirty_) {
         dirty_ = false;
         label->richText = false;  // what a player types is never markup
@@ -218,8 +223,12 @@ void InputField::UpdateVisuals() {
         const RectTransform* rect = label->GetRect();
         const float width = rect ? rect->Size().x : 0.0f;
         const float caretX = CaretX(buffer_.DisplayCaret());
-        if (caretX - scroll_ > width - kScrollMargin) scroll_ = caretX - width + kScrollMargin;
-        if (caretX - scroll_ < 0.0f) scroll_ = std::max(0.0f, caretX - kScrollMargin);
+        if (width > 0.0f) {
+            if (caretX - scroll_ > width - kScrollMargin) scroll_ = caretX - width + kScrollMargin;
+            if (caretX - scroll_ < 0.0f) scroll_ = std::max(0.0f, caretX - kScrollMargin);
+            // No gap is left after the text's end once it fits again.
+            scroll_ = std::min(scroll_, std::max(0.0f, CaretX(shown_.size()) - width + kScrollMargin));
+        }
         if (RectTransform* own = label->GetRect()) {
             // The text box slides left under the field's mask; caret and selection ride on it.
             if (!baseX_) baseX_ = own->anchoredPosition.x;

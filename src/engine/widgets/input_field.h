@@ -73,6 +73,7 @@ private:
     bool dirty_ = true;
     double blinkStart_ = 0.0;
     float scroll_ = 0.0f;
+    float shownWidth_ = -1.0f;
     std::optional<float> baseX_;  // the text box's own place, before scrolling
     std::string shown_;
     Ref<Image> caret_;
