@@ -1,4 +1,5 @@
 #include "engine/widgets/scroll_view.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/scrollbar.h"
 #include "widgets_fixture.h"
 
@@ -201,6 +202,61 @@ TEST(ScrollViewTest, DerivedViewsOverrideTheDragSteps) {
     f.w.Drag(1, {1280, 400}, {0, 20}, 10);  // 180 units: back to the same page
     f.w.Frames(30);
     EXPECT_EQ(f.Y(), 1000.0f);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+class Hover : public Component, public PointerEnterExitHandler {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnPointerEnter(PointerEvent&) override { log->push_back("enter " + GetObject().Name()); }
+    void OnPointerExit(PointerEvent&) override { log->push_back("exit " + GetObject().Name()); }
+};
+
+TEST(ScrollViewTest, AButtonInsideScrollsWhenDraggedAndClicksWhenTapped) {
+    ScrollFixture f;
+    f.Build();
+    Object& row = WidgetWorld::Box(f.content->GetObject(), "Row", {0, 0}, {1000, 4000});
+    row.AddComponent<Image>();
+    auto& button = row.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.Connect(button.Watch(), [&] { ++clicks; });
+    f.w.Frame();
+    f.w.Drag(1, {1280, 720}, {0, 20}, 10);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button.Pressed());
+    EXPECT_GT(f.Y(), 0.0f);
+    f.view->StopMovement();
+    f.w.Frame();
+    const float y = f.Y();
+    f.w.Down(2, 1280, 720);
+    f.w.Up(2, 1282, 720);
+    f.w.Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.Y(), y);
+}
+
+TEST(EventSystemTest, AFingerEntersAndLeavesWhatItMovesOver) {
+    WidgetWorld w;
+    std::vector<std::string> log;
+    for (const char* name : {"Left", "Right"}) {
+        Object& box = WidgetWorld::Box(*w.canvas, name, {name[0] == 'L' ? -300.0f : 300.0f, 0}, {400, 400});
+        box.AddComponent<Image>();
+        box.AddComponent<Hover>().log = &log;
+    }
+    w.Frame();
+    w.Down(1, 980, 720);
+    w.Frame();
+    w.Move(1, 1280, 720);  // between the two
+    w.Move(1, 1580, 720);
+    w.Frame();
+    w.Up(1, 1580, 720);
+    w.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Left", "exit Left", "enter Right", "exit Right"}));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void InputField::SetTextWithoutNotify(std::string_view text) {
 }
 
 void InputField::ActivateInputField() {
-    if (focused_ || !Interactable() || !IsActiveAndEnabled()) return;
+    // Enabled on an active object is enough: a screen may focus a field while it is being built.
+    if (focused_ || !Interactable() || !Enabled() || !GetObject().ActiveInHierarchy()) return;
     focused_ = true;
     shift_ = control_ = false;
     blinkStart_ = GetWorld().Time().unscaledTime;
