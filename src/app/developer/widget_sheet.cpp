@@ -111,11 +111,17 @@ void BuildToggles(Object& canvas) {
         auto& fill = mark.AddComponent<Image>();
         CutShape(fill, {.fill = tab.color});
         fill.raycastTarget = false;
-        Text(box, tab.name, {20.0f, 10.0f}, {180.0f, 40.0f}, {.size = 28.0f, .tracking = 0.15f}).wrap = false;
-        Text(box, fmt::format("{}", tab.level), {100.0f, 40.0f}, {96.0f, 60.0f},
-             {.size = 52.0f, .align = text::HAlign::Right});
+        Label& name = Text(box, tab.name, {20.0f, 10.0f}, {180.0f, 40.0f}, {.size = 28.0f, .color = tab.color, .tracking = 0.15f});
+        name.wrap = false;
+        Label& level = Text(box, fmt::format("{}", tab.level), {100.0f, 40.0f}, {96.0f, 60.0f},
+                            {.size = 52.0f, .color = tab.color, .align = text::HAlign::Right});
         auto& toggle = box.AddComponent<Toggle>();
         toggle.graphic = &fill;
+        // Dark ink on the filled tab, the difficulty's colour on the others.
+        const Color off = tab.color;
+        toggle.onValueChanged.Connect(box.Watch(), [&name, &level, off](bool on) {
+            name.color = level.color = on ? kInk : off;
+        });
         toggle.SetIsOn(i == 2);
         toggle.SetGroup(&group);
     }
@@ -219,6 +225,7 @@ void BuildInputs(Object& canvas) {
     code.SetText("20261228");
     InputField& secret = AddField(panel, 304.0f, "Password", ContentType::Password);
     secret.SetText("signal");
+    code.caretBlinkPeriod = 0.0f;
     code.ActivateInputField();  // shows the caret
 }
 

@@ -250,8 +250,8 @@ void InputField::UpdateVisuals() {
         selection_->color = selectionColor;
     }
     const double since = GetWorld().Time().unscaledTime - blinkStart_;
-    const bool on = focused_ && !buffer_.HasSelection() &&
-                    std::fmod(since, double(std::max(caretBlinkPeriod, 0.05f))) < double(caretBlinkPeriod) * 0.5;
+    const bool blinkOn = caretBlinkPeriod <= 0.0f || std::fmod(since, double(caretBlinkPeriod)) < double(caretBlinkPeriod) * 0.5;
+    const bool on = focused_ && !buffer_.HasSelection() && blinkOn;
     if (caret_ && caret_->Enabled() != on) caret_->SetEnabled(on);
 }
 

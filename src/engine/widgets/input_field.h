@@ -31,7 +31,7 @@ public:
     Color caretColor = kWhite;
     Color selectionColor = Color{0.37f, 0.10f, 0.96f, 0.55f};
     float caretWidth = 4.0f;
-    float caretBlinkPeriod = 1.0f;  // seconds for one on-and-off
+    float caretBlinkPeriod = 1.0f;  // seconds for one on-and-off; 0: a steady caret
 
     Signal<void(const std::string&)> onValueChanged;
     Signal<void(const std::string&)> onEndEdit;  // the focus left the field
