@@ -11,13 +11,14 @@ namespace {
 using testing_support::WidgetWorld;
 
 struct FieldFixture {
+    // Declared before the world, so that they outlive the last end-edit the field sends as the world goes.
+    std::string clipboard;
+    std::vector<std::string> changes, submits, ends;
     WidgetWorld w;
     InputField* field = nullptr;
     Label* text = nullptr;
     Label* hint = nullptr;
     TextInput* input = nullptr;
-    std::string clipboard;
-    std::vector<std::string> changes, submits, ends;
 
     FieldFixture() {
         Object& box = WidgetWorld::Box(*w.canvas, "Field", {0, 0}, {800, 112});
