@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     renderCommand->add_option("score", render.score, "The score file")->required();
     renderCommand->add_option("out", render.out, "The Ogg Opus file to write")->required();
     renderCommand->add_option("--soundfont", render.soundFont, "General MIDI sound font to render with");
+    renderCommand->add_flag("--attacks", render.attacks, "Measure how soon each voice sounds after its notes begin");
 
     std::string chartPath;
     CLI::App* checkChart = app.add_subcommand("check-chart", "Parse a chart text and print its warnings or its error");
