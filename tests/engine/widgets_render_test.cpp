@@ -56,8 +56,12 @@ TEST(WidgetRenderTest, SoftMaskFadesItsSubtreeOverTheBandAtEachEdge) {
     Object& mask = WidgetWorld::Box(*w.canvas, "Mask", {0, 0}, {1000, 400});
     auto& soft = mask.AddComponent<SoftMask>();
     soft.feather = {200, 0, 200, 0};
-    Filled(mask, "White", {0, 0}, {2560, 1440}, kWhite);  // one quad, far larger than the mask
+    Object& white = Filled(mask, "White", {0, 0}, {2560, 1440}, kWhite);  // one quad, far larger than the mask
     w.Frame();
+    // What the mask hides cannot be touched.
+    EventSystem& events = w.GetWorld().Service<EventSystem>();
+    EXPECT_EQ(events.Hit({320, 180}), &white);
+    EXPECT_EQ(events.Hit({100, 180}), nullptr);
     // The mask spans pixels 195 to 445 across, 130 to 230 up; the bands are 50 pixels wide.
     const int ink = Red(w, 5, 5);
     EXPECT_LT(ink, 20);
