@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds Zorvane's content packs from their sources."};
     app.require_subcommand(1);
     zv::packs::BuildCommandOptions build;
+    build.checkChart = zv::packs::FirstChartFault;
     CLI::App* buildCommand = app.add_subcommand("build", "Build the catalog, checksums and packs from an assets folder");
     buildCommand->add_option("--assets", build.assets, "The assets folder")->required();
     buildCommand->add_option("--out", build.out, "Where the content goes")->required();
