@@ -8,13 +8,11 @@
 namespace zv {
 
 AudioTouchTimelineMatcher::AudioTouchTimelineMatcher(const Clock& stopwatch, const Clock& realClock)
-    : audioTime([this] { return ExactDspTime(); }, stopwatch),
-      touchTime([&realClock] { return realClock.Seconds(); }, stopwatch),
-      stopwatch_(&stopwatch),
+    : stopwatch_(&stopwatch),
       realClock_(&realClock),
-      stopwatchStart_(stopwatch.Seconds()) {
-    lastTracked_ = 0.0;
-}
+      stopwatchStart_(stopwatch.Seconds()),
+      audioTime([this] { return ExactDspTime(); }, stopwatch),
+      touchTime([&realClock] { return realClock.Seconds(); }, stopwatch) {}
 
 double AudioTouchTimelineMatcher::Stopwatch() const { return stopwatch_->Seconds() - stopwatchStart_; }
 
