@@ -14,6 +14,11 @@
 #include "play/game_play.h"
 #include "play/judge_frame.h"
 #include "play/messenger.h"
+#include "play/pausing_panel.h"
+#include "play/audio/enhanced_audio_source.h"
+#include "play/audio/song_clock.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +66,9 @@ protected:
     }
 
     // Plays at `fps` until the end of play made its record, tapping as scripted.
-    GameControl& Play(double fps, const std::vector<Tap>& taps) {
+    // `eachFrame` runs before every frame and may return a longer length for it.
+    GameControl& Play(double fps, const std::vector<Tap>& taps,
+                      const std::function<double(GameControl&, double dt)>& eachFrame = nullptr) {
         World& world = host->GetWorld();
         world.Scenes().Load("Scenes/GamePlay");
         host->Frame(1.0 / fps);
@@ -72,7 +79,7 @@ protected:
         std::size_t next = 0;
         int id = 500;
         for (int frame = 0; frame < static_cast<int>(40 * fps) && !game->Record(); ++frame) {
-            const double dt = 1.0 / fps;
+            const double dt = eachFrame ? eachFrame(*game, 1.0 / fps) : 1.0 / fps;
             const double judgeNext = game->JudgeClock() + dt;
             const double inputNext = host->Manual()->Seconds() + dt;
             while (next < taps.size() && taps[next].judgeTime <= judgeNext && game->IsSongPlaying()) {
@@ -124,6 +131,45 @@ TEST_F(GamePlaySceneTest, MissingEveryNoteFailsNothingButRecordsTheMisses) {
     ASSERT_TRUE(game.Record());
     EXPECT_EQ(game.Record()->lost, 3);
     EXPECT_EQ(game.Record()->flags, BestScoreItem::FLAG_CLR);  // three misses leave life above 0
+}
+
+TEST_F(GamePlaySceneTest, FocusLostInTheLeadInPausesAndTheResumedPlayKeepsATrueRecord) {
+    SilentSong(3.0);
+    bool paused = false;
+    bool resumed = false;
+    int pausedFrames = 0;
+    GameControl& game = Play(60, {{1.0, 6, 4.5}, {1.5, 3, 4.5}, {2.0, 0.3f, 4.5}}, [&](GameControl& g, double dt) {
+        EnhancedAudioSource& song = g.enhancedAudioSource->Song();
+        if (!paused && song.isLogicallyPlaying() && g.JudgeClock() < 0.0f) {
+            host->GetWorld().Events().focus.Emit(false);
+            paused = true;
+            EXPECT_FALSE(song.isLogicallyPlaying());
+            EXPECT_TRUE(g.pausingProto->ActiveSelf());
+        } else if (paused && !resumed && ++pausedFrames == 30) {
+            g.pausingProto->GetComponent<PausingPanel>()->ResumeAudio();
+            resumed = true;
+        }
+        return dt;
+    });
+    EXPECT_TRUE(resumed);
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->decrypted, 3);
+}
+
+TEST_F(GamePlaySceneTest, AOneSecondFrameKeepsTheTapsItHolds) {
+    SilentSong(3.0);
+    bool stalled = false;
+    GameControl& game = Play(60, {{1.0, 6, 4.5}, {1.5, 3, 4.5}, {2.0, 0.3f, 4.5}}, [&](GameControl& g, double dt) {
+        // The frame that holds the first two taps lasts a second.
+        if (!stalled && g.IsSongPlaying() && g.JudgeClock() > 0.9f) {
+            stalled = true;
+            return 1.0;
+        }
+        return dt;
+    });
+    ASSERT_TRUE(stalled);
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->decrypted, 3);
 }
 
 }  // namespace

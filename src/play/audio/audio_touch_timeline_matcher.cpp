@@ -45,8 +45,13 @@ void AudioTouchTimelineMatcher::Process(const audio::FilterBuffer& buffer) {
         windowSize_ = 0;
         cleared_.store(true);
     }
+    // Buffers rendered in a burst (a device catching up after a stall, or a manual clock) share one moment:
+    // only the newest of them says where the DSP clock stands now, so it replaces the ones before it.
+    const double bufferSeconds = static_cast<double>(buffer.FrameCount()) / std::max(1, buffer.sampleRate);
+    const bool burst = windowSize_ > 0 && sw - lastTracked_ < bufferSeconds * kBurstShare;
     lastTracked_ = sw;
     const double dsp = buffer.DspSeconds();
+    if (burst) --windowSize_;
     window_[(windowHead_ + windowSize_) % kMaxWindow] = dsp - sw;
     ++windowSize_;
     while (windowSize_ > n) {

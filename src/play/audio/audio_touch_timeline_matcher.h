@@ -42,6 +42,8 @@ public:
 
     static constexpr std::size_t kMaxWindow = 8192;
     static constexpr double kGapSeconds = 0.4;  // a longer wait between callbacks starts the average over
+    // Callbacks closer together than this share of a buffer's length come in a burst.
+    static constexpr double kBurstShare = 0.25;
 
 private:
     [[nodiscard]] double Stopwatch() const;
