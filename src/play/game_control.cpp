@@ -7,6 +7,7 @@
 #include "core/save/storage_service.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/color.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -37,6 +38,10 @@ constexpr double kApfcHold = 5.0;          // seconds the all-perfect / full-com
 constexpr int kFadeFrames = 25;
 constexpr float kFadeStep = 0.04f;
 constexpr const char* kCalibrationTrack = "/special/calibration";
+constexpr double kGuideDelay = 1.5;  // seconds between the guide's presses and the guide
+const Color kNormalGauge = Color::Hex("#15A1C4");
+const Color kWhiteGauge = Color::Hex("#F4F6FF");
+const Color kWarnGauge = Color::Hex("#FF4D5E");
 
 std::string SelectedTrack() {
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();
@@ -96,6 +101,7 @@ void GameControl::Start() {
     _life = kFullLife;
     if (GlobalStaticInfo::IsChallengeScene && info != nullptr) _life = info->challengeVariables.hp;
     if (info != nullptr && info->IsSpecialLifebar()) _life = 0;
+    whiteBar_ = LifeType() != LifeTypeEnum::Default && LifeType() != LifeTypeEnum::None;
     if (pauseCanvasObject && (GlobalStaticInfo::IsChallengeScene || GlobalStaticInfo::IsBattleScene)) {
         pauseCanvasObject->SetActive(false);
     }
@@ -136,6 +142,7 @@ void GameControl::ActivateAPFCEffect(bool isFC) {
 void GameControl::Update() {
     if (_isLoadingBackground) return;
     const float dt = static_cast<float>(GetWorld().Time().deltaTime);
+    RunPauseGuide();
     _rollingScore = RollScore(_rollingScore, targetScore, dt);
     if (score && !_scoreControled) {
         scoreText_.clear();
@@ -156,7 +163,10 @@ void GameControl::Update() {
         } else {
             lifeBar_.SetValue(_life);
             lifeBar_.Step(dt);
-            if (lifeFill) lifeFill->fillAmount = lifeBar_.Current();
+            if (lifeFill) {
+                lifeFill->fillAmount = lifeBar_.Current();
+                lifeFill->color = Color::Lerp(whiteBar_ ? kWhiteGauge : kNormalGauge, kWarnGauge, lifeBar_.WarnBlend());
+            }
             if (lifeText && lifeText->Text() != lifeBar_.Percent()) lifeText->SetText(lifeBar_.Percent());
         }
     }
@@ -198,6 +208,40 @@ void GameControl::Update() {
             break;
     }
     if (endLatch_.BattleLost()) _battleClear = false;
+}
+
+void GameControl::RunPauseGuide() {
+    if (!pauseGuide.hasBeenRead || !enhancedAudioSource) return;
+    PauseGuideCheck check;
+    check.pausingAllowed = !_disablePausing;
+    check.logicallyPlaying = enhancedAudioSource->Song().isLogicallyPlaying();
+    check.activatedThisPlay = guideActivated_;
+    check.battle = GlobalStaticInfo::IsBattleScene;
+    check.calibration = SelectedTrack() == kCalibrationTrack;
+    if (!check.pausingAllowed || !check.logicallyPlaying || check.activatedThisPlay || check.battle || check.calibration) {
+        return;
+    }
+    check.read = pauseGuide.hasBeenRead();
+    if (!ShouldStartPauseGuide(check)) return;
+    guideActivated_ = true;
+    ClickPause(0, false);
+    ClickPause(1, false);
+    StartRoutine(ShowPauseGuide());
+}
+
+Routine GameControl::ShowPauseGuide() {
+    co_await Seconds(kGuideDelay);
+    if (pauseGuide.activate) pauseGuide.activate();
+}
+
+void GameControl::ChangeLifeBarType(int targetType) {
+    if (targetType == 1) {
+        SetLifeType(LifeTypeEnum::VODEDADAVUZ);
+        whiteBar_ = true;
+    } else if (targetType == 0) {
+        SetLifeType(LifeTypeEnum::Default);
+        whiteBar_ = false;
+    }
 }
 
 void GameControl::Fail() {

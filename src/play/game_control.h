@@ -12,6 +12,7 @@
 #include "core/save/best_score.h"
 
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,12 @@ public:
     inline static PlayModePlugin* playModePlugin = nullptr;
     // The story's show timeline of the next play, or none.
     inline static StageShowPort* stageShow = nullptr;
+    // The one-time guide to the pause panel, from the settings' guides; none: no guide.
+    struct PauseGuide {
+        std::function<bool()> hasBeenRead;
+        std::function<void()> activate;  // shows the guide, 1.5 s after both buttons were pressed
+    };
+    inline static PauseGuide pauseGuide;
     inline static bool tutorialFlag = false;
     inline static bool tutorialTapFlag = false;
 
@@ -57,6 +64,9 @@ public:
     Ref<Object> pauseCanvasObject;
     Ref<Object> pausingProto;  // the pause panel's template, inactive
     Ref<Object> apfcEffectRoot;
+
+    // 1 switches the bar to the white gauge and the VODEDADAVUZ rule, 0 back to the normal one; others nothing.
+    void ChangeLifeBarType(int targetType);
 
     // --- play state ---
     std::shared_ptr<Chart> chart;
@@ -110,6 +120,8 @@ protected:
 private:
     void SetGlobalArgs();
     void Fail();
+    void RunPauseGuide();
+    Routine ShowPauseGuide();
     // The end of play: waits for the end effects, makes the record, and leaves for the next scene.
     Routine EndOfPlay();
     void OnAppPause(bool paused);
@@ -123,7 +135,8 @@ private:
     std::string comboText_;
     std::string nextScene_;
     std::optional<BestScoreItem> record_;
-    bool ended_ = false;
+    bool guideActivated_ = false;
+    bool whiteBar_ = false;
     int fadeFrames_ = 0;
     Connection pauseConnection_;
     Connection focusConnection_;

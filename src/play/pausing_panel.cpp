@@ -6,10 +6,42 @@
 #include "core/save/storage_service.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/graphic.h"
+#include "engine/render/color.h"
 #include "play/game_control.h"
 #include "play/play_record.h"
 
 namespace zv {
+
+namespace {
+constexpr float kPolledTimeScale = 3.0f;  // the polled track runs the world fast while its panel is open
+const Color kLockedTint{0.5f, 0.5f, 0.5f, 0.7f};
+
+void Lock(const Ref<Button>& button) {
+    if (!button) return;
+    button->SetInteractable(false);
+    if (button->targetGraphic) button->targetGraphic->color = kLockedTint;
+}
+}  // namespace
+
+void PausingPanel::OnEnabled() {
+    isHit_ = false;
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (info == nullptr) return;
+    if (info->carnivalSignal == ECarnivalSignal::UnlockNotice) {
+        Lock(retryButton);
+        Lock(backButton);
+    } else if (info->carnivalSignal == ECarnivalSignal::Reentrance) {
+        Lock(retryButton);
+    }
+    if (info->IsPolled()) GetWorld().MutableTime().timeScale = kPolledTimeScale;
+}
+
+void PausingPanel::OnDisabled() {
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (info != nullptr && info->IsPolled()) GetWorld().MutableTime().timeScale = 1.0f;
+}
 
 void PausingPanel::ResumeAudio() {
     if (!gameControl) return;

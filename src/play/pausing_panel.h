@@ -26,7 +26,8 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "PausingPanel"; }
 
 protected:
-    void OnEnabled() override { isHit_ = false; }
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     void Leave(const char* scene);

@@ -14,6 +14,7 @@
 #include "play/game_play.h"
 #include "play/judge_frame.h"
 #include "play/messenger.h"
+#include "play/play_mode_plugin.h"
 #include "play/pausing_panel.h"
 #include "play/audio/enhanced_audio_source.h"
 #include "play/audio/song_clock.h"
@@ -154,6 +155,29 @@ TEST_F(GamePlaySceneTest, FocusLostInTheLeadInPausesAndTheResumedPlayKeepsATrueR
     EXPECT_TRUE(resumed);
     ASSERT_TRUE(game.Record());
     EXPECT_EQ(game.Record()->decrypted, 3);
+}
+
+struct BattlePlugin final : PlayModePlugin {
+    int leaves = 0;
+    void Init(GameControl&) override {}
+    [[nodiscard]] bool IsBattle() const override { return true; }
+    void DisconnectAndLeave() override { ++leaves; }
+};
+
+TEST_F(GamePlaySceneTest, TheUnreadPauseGuideDoesNotStartInABattle) {
+    SilentSong(2.0);
+    BattlePlugin battle;
+    bool shown = false;
+    GameControl::pauseGuide = {[] { return false; }, [&] { shown = true; }};
+    GameControl::playModePlugin = &battle;
+    GlobalStaticInfo::IsBattleScene = true;
+    GameControl& game = Play(60, {});
+    GlobalStaticInfo::IsBattleScene = false;
+    GameControl::playModePlugin = nullptr;
+    GameControl::pauseGuide = {};
+    EXPECT_TRUE(game.Record());
+    EXPECT_EQ(battle.leaves, 0);  // the guide would have left the match
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(GamePlaySceneTest, AOneSecondFrameKeepsTheTapsItHolds) {

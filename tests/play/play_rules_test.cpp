@@ -22,6 +22,21 @@ TEST(PauseDetectorTest, NeedsBothButtonsWithinTheWindow) {
     EXPECT_TRUE(slow.Press(0, 1.4f));
 }
 
+TEST(PauseGuideTest, NeverStartsInABattleOrOnTheCalibrationTrack) {
+    PauseGuideCheck open;
+    open.pausingAllowed = open.logicallyPlaying = true;
+    EXPECT_TRUE(ShouldStartPauseGuide(open));
+    for (bool PauseGuideCheck::*flag : {&PauseGuideCheck::battle, &PauseGuideCheck::calibration, &PauseGuideCheck::read,
+                                        &PauseGuideCheck::activatedThisPlay}) {
+        PauseGuideCheck check = open;
+        check.*flag = true;
+        EXPECT_FALSE(ShouldStartPauseGuide(check));
+    }
+    PauseGuideCheck stopped = open;
+    stopped.logicallyPlaying = false;
+    EXPECT_FALSE(ShouldStartPauseGuide(stopped));
+}
+
 TEST(RollingScoreTest, HalfTheGapAFrameAndASnap) {
     EXPECT_FLOAT_EQ(RollScore(0.0f, 1'000'000, 1.0f / 60.0f), 500'000.0f);
     EXPECT_FLOAT_EQ(RollScore(999'999.5f, 1'000'000, 1.0f / 60.0f), 1'000'000.0f);
