@@ -11,6 +11,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "play/audio/audio_latency_bound_predictor.h"
@@ -119,7 +120,13 @@ void GameControl::GameStart() {
 
 bool GameControl::IsSongPlaying() const { return enhancedAudioSource && enhancedAudioSource->Song().isPlaying(); }
 
-bool GameControl::TouchOverInterface(const JudgeTouch&) const { return false; }
+bool GameControl::TouchOverInterface(const JudgeTouch& touch) const {
+    if (!canvas || !pauseCanvasObject || !pauseCanvasObject->ActiveInHierarchy()) return false;
+    glm::vec2 point;
+    if (!canvas->ScreenToCanvas(touch.touch.screenPosition, point)) return false;
+    return std::any_of(pauseButtonImages.begin(), pauseButtonImages.end(),
+                       [&point](const Ref<Image>& image) { return image && image->Hits(point); });
+}
 
 void GameControl::AddHP(EJudgeResult result, float multiplier) {
     if (GlobalStaticInfo::IsChallengeScene) {

@@ -12,6 +12,7 @@
 #include "core/save/best_score.h"
 
 #include <memory>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ namespace zv {
 class Chart;
 class Label;
 class Image;
+class Canvas;
 class Camera;
 class Object;
 class RootTimeVar;
@@ -62,6 +64,8 @@ public:
     Ref<Image> lifeFill;
     Ref<Object> lifeBarObject;
     Ref<Object> pauseCanvasObject;
+    Ref<Canvas> canvas;
+    std::array<Ref<Image>, 2> pauseButtonImages;
     Ref<Object> pausingProto;  // the pause panel's template, inactive
     Ref<Object> apfcEffectRoot;
 

@@ -114,7 +114,7 @@ void BuildGamePlay(Scene& scene) {
     intro.AddComponent<ComingIn>().gameControl = &game;
 
     Object& canvasRoot = scene.CreateRoot("Canvas");
-    canvasRoot.AddComponent<Canvas>();
+    game.canvas = &canvasRoot.AddComponent<Canvas>();
 
     // Score, top right; combo, low in the middle, clear of the notes' path.
     Label& score = Text(canvasRoot, "Score", {1, 1}, {-420, -88}, {640, 96}, 72, kText, text::HAlign::Right);
@@ -144,6 +144,7 @@ void BuildGamePlay(Scene& scene) {
                           kPauseButton, kPanel);
         auto& button = back.GetObject().AddComponent<Button>();
         button.targetGraphic = &back;
+        game.pauseButtonImages[static_cast<std::size_t>(i)] = &back;
         Ref<GameControl> target = &game;
         button.onClick.Connect(game.Watch(), [target, i] {
             if (target) target->ClickPauseDelegate(i);
