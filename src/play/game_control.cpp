@@ -327,9 +327,15 @@ Routine GameControl::EndOfPlay() {
     if (StorageService* storage = world.TryService<StorageService>(); storage != nullptr && storage->save != nullptr) {
         storage->Playtime().NewPlay(chartAddress, PlaytimeStorage::Seconds(PlaytimeToAdd(DrawClock())));
     }
+    if (endPorts.startSaveSync) endPorts.startSaveSync();
     if (!_clear) handover::UIManager::ChallengeOver = true;
     if (!GlobalStaticInfo::IsBattleScene) handover::UIManager::startOverridePN = std::pair{0, 3};
     judgeSystemWrap->SetEnabled(false);
+    if (!GlobalStaticInfo::IsChallengeScene && !GlobalStaticInfo::IsBattleScene && endPorts.doReward &&
+        endPorts.doReward(_clear)) {
+        co_return;
+    }
+    if (GlobalStaticInfo::IsBattleScene && endPorts.battleDone) endPorts.battleDone(*record_);
     handover::TransitionVersioning::version =
         _clear ? handover::TransitionVersion::Clear : handover::TransitionVersion::Failed;
     nextScene_ = GlobalStaticInfo::IsChallengeScene ? "Scenes/Challenge"

@@ -51,6 +51,13 @@ public:
         std::function<void()> activate;  // shows the guide, 1.5 s after both buttons were pressed
     };
     inline static PauseGuide pauseGuide;
+    // What the end of play asks of the save, the rewards and the battle, wired in app/; each may be empty.
+    struct EndPorts {
+        std::function<void()> startSaveSync;                   // quiet, no completion
+        std::function<bool(bool clear)> doReward;              // true: the rewards sent the player elsewhere
+        std::function<void(const BestScoreItem&)> battleDone;  // merge, upload and report a battle's record
+    };
+    inline static EndPorts endPorts;
     inline static bool tutorialFlag = false;
     inline static bool tutorialTapFlag = false;
 

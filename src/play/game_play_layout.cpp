@@ -117,7 +117,7 @@ void BuildGamePlay(Scene& scene) {
     game.canvas = &canvasRoot.AddComponent<Canvas>();
 
     // Score, top right; combo, low in the middle, clear of the notes' path.
-    Label& score = Text(canvasRoot, "Score", {1, 1}, {-420, -88}, {640, 96}, 72, kText, text::HAlign::Right);
+    Label& score = Text(canvasRoot, "Score", {1, 1}, {-480, -96}, {720, 112}, 72, kText, text::HAlign::Right);
     score.SetText("0000000");
     game.score = &score;
     Label& combo = Text(canvasRoot, "Combo", {0.5f, 0}, {0, 120}, {600, 120}, 88, kCyan, text::HAlign::Centre);
@@ -130,7 +130,7 @@ void BuildGamePlay(Scene& scene) {
     fill.fillMethod = FillMethod::Horizontal;
     game.lifeFill = &fill;
     game.lifeBarObject = &track.GetObject();
-    Label& percent = Text(track.GetObject(), "Percent", {1, 0.5f}, {64, 0}, {120, 48}, 36, kDim, text::HAlign::Left);
+    Label& percent = Text(track.GetObject(), "Percent", {1, 0.5f}, {88, 0}, {128, 48}, 36, kDim, text::HAlign::Left);
     game.lifeText = &percent;
 
     // Two pause buttons in the upper corners: a pause needs both.
