@@ -117,7 +117,7 @@ void BuildGamePlay(Scene& scene) {
     game.canvas = &canvasRoot.AddComponent<Canvas>();
 
     // Score, top right; combo, low in the middle, clear of the notes' path.
-    Label& score = Text(canvasRoot, "Score", {1, 1}, {-480, -96}, {720, 112}, 72, kText, text::HAlign::Right);
+    Label& score = Text(canvasRoot, "Score", {1, 1}, {-580, -96}, {720, 112}, 72, kText, text::HAlign::Right);
     score.SetText("0000000");
     game.score = &score;
     Label& combo = Text(canvasRoot, "Combo", {0.5f, 0}, {0, 120}, {600, 120}, 88, kCyan, text::HAlign::Centre);
