@@ -39,7 +39,8 @@ constexpr double kApfcHold = 5.0;          // seconds the all-perfect / full-com
 constexpr int kFadeFrames = 25;
 constexpr float kFadeStep = 0.04f;
 constexpr const char* kCalibrationTrack = "/special/calibration";
-constexpr double kGuideDelay = 1.5;  // seconds between the guide's presses and the guide
+constexpr double kGuideDelay = 1.5;
+constexpr double kJumpLead = 0.1;  // seconds between the guide's presses and the guide
 const Color kNormalGauge = Color::Hex("#15A1C4");
 const Color kWhiteGauge = Color::Hex("#F4F6FF");
 const Color kWarnGauge = Color::Hex("#FF4D5E");
@@ -102,6 +103,10 @@ void GameControl::Start() {
     _life = kFullLife;
     if (GlobalStaticInfo::IsChallengeScene && info != nullptr) _life = info->challengeVariables.hp;
     if (info != nullptr && info->IsSpecialLifebar()) _life = 0;
+    if (info != nullptr) {
+        const auto [track, difficulty] = info->SelectedTrackAndChart();
+        backgroundKey = BackgroundKeyOf({track.value_or(""), info->IsSpecialLifebar(), difficulty.value_or(0)}, backgroundTables);
+    }
     whiteBar_ = LifeType() != LifeTypeEnum::Default && LifeType() != LifeTypeEnum::None;
     if (pauseCanvasObject && (GlobalStaticInfo::IsChallengeScene || GlobalStaticInfo::IsBattleScene)) {
         pauseCanvasObject->SetActive(false);
@@ -273,6 +278,12 @@ void GameControl::ClickPause(int my, bool logicOk) {
     _initialPlaySuppressed = true;
     song.Pause();
     if (pausingProto) pausingProto->SetActive(true);
+}
+
+void GameControl::ChangeTime(float deltaSecond) {
+    if (!enhancedAudioSource) return;
+    EnhancedAudioSource& song = enhancedAudioSource->Song();
+    song.Play(song.time() + deltaSecond, kJumpLead);
 }
 
 void GameControl::Resume(double lead) {

@@ -3,6 +3,7 @@
 // pauses. The deciding parts are plain rules (life_rules, play_end, pause_detector); this component wires them.
 #pragma once
 #include "engine/scene/component.h"
+#include "play/background_key.h"
 #include "play/judge/judge_session.h"
 #include "play/life_bar_state.h"
 #include "play/pause_detector.h"
@@ -58,6 +59,8 @@ public:
         std::function<void(const BestScoreItem&)> battleDone;  // merge, upload and report a battle's record
     };
     inline static EndPorts endPorts;
+    // The content's background rules; the views load the folder that backgroundKey names.
+    inline static BackgroundTables backgroundTables;
     inline static bool tutorialFlag = false;
     inline static bool tutorialTapFlag = false;
 
@@ -95,6 +98,7 @@ public:
     bool _clear = true;
     bool _battleClear = true;
     double apfcEffectWaitTimestamp = 0.0;
+    std::string backgroundKey;  // set before the first frame
 
     [[nodiscard]] RootTimeVar& DrawTime() { return *drawTimeVar_; }
     [[nodiscard]] float DrawClock() const;
@@ -106,6 +110,8 @@ public:
     // One press of pause button `my`; the pause buttons press with logicOk false.
     void ClickPause(int my, bool logicOk);
     void ClickPauseDelegate(int my) { ClickPause(my, false); }
+    // For a developer's progress bar: the song jumps by `deltaSecond` after a short lead.
+    void ChangeTime(float deltaSecond);
     // Leaves the pause: the song resumes after a lead-in of `lead` seconds.
     void Resume(double lead);
 

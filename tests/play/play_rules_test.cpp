@@ -99,3 +99,30 @@ TEST(PlaySettingsTest, DefaultsReachAndAspect) {
 
 }  // namespace
 }  // namespace zv
+
+#include "play/background_key.h"
+
+namespace zv {
+namespace {
+
+TEST(BackgroundKeyTest, RulesInOrderThenGroupsThenChaotic) {
+    BackgroundTables tables;
+    tables.ownBackground = {"s/own"};
+    tables.rules.push_back([](const std::string& t) -> std::optional<std::string> {
+        return t == "s/stormyrage" ? std::optional<std::string>("stormyrage") : std::nullopt;
+    });
+    tables.typeParameter = [](const std::string& t) -> std::optional<std::string> {
+        return t == "s/typed" ? std::optional<std::string>("typedfolder") : std::nullopt;
+    };
+    tables.groups = {{"singledark", {"s/night", "s/own"}}, {"future", {"s/night"}}};
+    EXPECT_EQ(BackgroundKeyOf({"s/plain", false, 0}, tables), "main01");
+    EXPECT_EQ(BackgroundKeyOf({"/special/x", true, 0}, tables), "main00");
+    EXPECT_EQ(BackgroundKeyOf({"s/stormyrage", false, 0}, tables), "stormyrage");
+    EXPECT_EQ(BackgroundKeyOf({"s/typed", false, 0}, tables), "typedfolder");
+    EXPECT_EQ(BackgroundKeyOf({"s/night", false, 0}, tables), "singledark");  // the first group that holds it
+    EXPECT_EQ(BackgroundKeyOf({"s/own", false, 0}, tables), "singledark");    // groups come after the chain
+    EXPECT_EQ(BackgroundKeyOf({"s/own", false, 4}, tables), "datamining");
+}
+
+}  // namespace
+}  // namespace zv
