@@ -40,7 +40,8 @@ constexpr int kFadeFrames = 25;
 constexpr float kFadeStep = 0.04f;
 constexpr const char* kCalibrationTrack = "/special/calibration";
 constexpr double kGuideDelay = 1.5;
-constexpr double kJumpLead = 0.1;  // seconds between the guide's presses and the guide
+constexpr double kJumpLead = 0.1;
+constexpr float kObservatoryOutro = 14.0f;  // seconds a set-piece's end plays before the play ends  // seconds between the guide's presses and the guide
 const Color kNormalGauge = Color::Hex("#15A1C4");
 const Color kWhiteGauge = Color::Hex("#F4F6FF");
 const Color kWarnGauge = Color::Hex("#FF4D5E");
@@ -192,8 +193,9 @@ void GameControl::Update() {
         if (playModePlugin->CanDie()) {
             endLatch_.Latch();
             Fail();
-        } else if (playModePlugin->IsEnded() && endLatch_.Latch()) {
-            StartRoutine(EndOfPlay());
+        } else if (playModePlugin->IsEnded()) {
+            obsBackTime_ += dt;
+            if (obsBackTime_ >= kObservatoryOutro && endLatch_.Latch()) StartRoutine(EndOfPlay());
         }
         return;
     }
@@ -277,7 +279,11 @@ void GameControl::ClickPause(int my, bool logicOk) {
     if (!allowed) return;
     _initialPlaySuppressed = true;
     song.Pause();
-    if (pausingProto) pausingProto->SetActive(true);
+    if (pausingProto) {
+        pausingProto->SetActive(true);
+        // A course cannot be retried from inside.
+        if (Object* retry = pausingProto->Find("Retry (Left)")) retry->SetActive(!GlobalStaticInfo::IsChallengeScene);
+    }
 }
 
 void GameControl::ChangeTime(float deltaSecond) {

@@ -153,6 +153,7 @@ private:
     std::string nextScene_;
     std::optional<BestScoreItem> record_;
     bool guideActivated_ = false;
+    float obsBackTime_ = 0.0f;
     bool whiteBar_ = false;
     int fadeFrames_ = 0;
     Connection pauseConnection_;
