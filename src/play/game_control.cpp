@@ -298,7 +298,15 @@ void GameControl::Resume(double lead) {
     if (pausingProto) pausingProto->SetActive(false);
 }
 
+bool GameControl::AppEventsIgnored() const {
+    if (playModePlugin != nullptr && playModePlugin->DecidesEnd()) return true;
+    if (stageShow == nullptr) return false;
+    const TrackMark show = stageShow->CurrentSong();
+    return show == TrackMark::Aby || show == TrackMark::Pln || show == TrackMark::W4t;
+}
+
 void GameControl::OnAppPause(bool paused) {
+    if (AppEventsIgnored()) return;
     if (!paused || !enhancedAudioSource || !enhancedAudioSource->Song().isLogicallyPlaying()) return;
     log::Info("application paused while playing");
     ClickPause(0, true);
@@ -306,6 +314,7 @@ void GameControl::OnAppPause(bool paused) {
 }
 
 void GameControl::OnAppFocus(bool focused) {
+    if (AppEventsIgnored()) return;
     if (focused || GlobalStaticInfo::IsBattleScene || !enhancedAudioSource ||
         !enhancedAudioSource->Song().isLogicallyPlaying()) {
         return;

@@ -143,6 +143,8 @@ private:
     Routine EndOfPlay();
     void OnAppPause(bool paused);
     void OnAppFocus(bool focused);
+    // A set-piece or a show that runs through the app's comings and goings.
+    [[nodiscard]] bool AppEventsIgnored() const;
 
     std::unique_ptr<RootTimeVar> drawTimeVar_;
     PlayEndLatch endLatch_;
