@@ -13,6 +13,7 @@
 #include "play/game_control.h"
 #include "play/game_play.h"
 #include "play/judge_frame.h"
+#include "play/judge_system_wrap.h"
 #include "play/messenger.h"
 #include "play/play_mode_plugin.h"
 #include "play/pausing_panel.h"
@@ -214,6 +215,29 @@ TEST_F(GamePlaySceneTest, BothPauseButtonsPauseAndTheSecondLaunchPlaysOnlyItsOwn
     EXPECT_EQ(second.Record()->decrypted, 1);
     EXPECT_EQ(second.Record()->lost, 0);
     EXPECT_EQ(second.Record()->flags, 7);
+}
+
+TEST_F(GamePlaySceneTest, JudgingRestartsOnANewChartInsideALiveScene) {
+    SilentSong(3.0);
+    bool restarted = false;
+    GameControl& game = Play(60, {{2.0, 0.3f, 4.5}}, [&](GameControl& g, double dt) {
+        if (!restarted && g.IsSongPlaying()) {
+            // As the first-run intro does: a new chart, judging stopped and started again, twice.
+            ParsaZorv parser;
+            parser.Execute("InitBeat,120,4\nE,0,0,4.5,20160\n");
+            g.chart = std::shared_ptr<Chart>(std::move(parser.chart));
+            for (int i = 0; i < 2; ++i) {
+                g.judgeSystemWrap->StopJudging();
+                g.judgeSystemWrap->StartJudging();
+            }
+            EXPECT_EQ(g.all, 1);
+            restarted = true;
+        }
+        return dt;
+    });
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->decrypted, 1);
+    EXPECT_EQ(game.Record()->lost, 0);
 }
 
 TEST_F(GamePlaySceneTest, AOneSecondFrameKeepsTheTapsItHolds) {
