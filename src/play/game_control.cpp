@@ -24,6 +24,7 @@
 #include "play/life_rules.h"
 #include "play/play_mode_plugin.h"
 #include "play/play_record.h"
+#include "play/play_unlocks.h"
 
 #include <algorithm>
 
@@ -352,6 +353,21 @@ Routine GameControl::EndOfPlay() {
     }
     if (StorageService* storage = world.TryService<StorageService>(); storage != nullptr && storage->save != nullptr) {
         storage->Playtime().NewPlay(chartAddress, PlaytimeStorage::Seconds(PlaytimeToAdd(DrawClock())));
+    }
+    if (StorageService* storage = world.TryService<StorageService>(); storage != nullptr && storage->save != nullptr) {
+        TrackUnlockStorage unlocks = storage->TrackUnlock();
+        const std::string trackAddress = track.value_or("");
+        if (stageShow != nullptr && stageShow->CurrentSong() == TrackMark::Pln && difficulty.value_or(-1) == 0 &&
+            !unlocks.IsAnyDifficultyUnlocked(kPlnShowTrack)) {
+            unlocks.Unlock(kPlnShowTrack, kUnlockFirstThree);
+        }
+        if (GlobalStaticInfo::IsChallengeScene || GlobalStaticInfo::IsBattleScene) {
+            constexpr int kMassive = 2;
+            const CoursePlay play{trackAddress, difficulty.value_or(-1), trueScore,
+                                  unlocks.IsAnyDifficultyUnlocked(trackAddress),
+                                  unlocks.IsDifficultyUnlocked(trackAddress, kMassive)};
+            if (CourseClearUnlocksMassive(play)) unlocks.Unlock(trackAddress, kUnlockFirstThree);
+        }
     }
     if (endPorts.startSaveSync) endPorts.startSaveSync();
     if (!_clear) handover::UIManager::ChallengeOver = true;
