@@ -44,12 +44,14 @@ TEST(LayoutCache, TextStyleAndBoxEachMakeANewLayout) {
   centred.align = HAlign::Centre;
   TextStyle coloured = style;
   coloured.color = {255, 151, 49, 255};
+  TextStyle bold = style;
+  bold.bold = true;
   const std::vector<std::shared_ptr<const TextLayout>> others = {
       cache.Get("MAIL", style, 300.0f, 96.0f), cache.Get("STORE", centred, 300.0f, 96.0f),
       cache.Get("STORE", coloured, 300.0f, 96.0f), cache.Get("STORE", style, 301.0f, 96.0f),
-      cache.Get("STORE", style, 300.0f, 97.0f)};
+      cache.Get("STORE", style, 300.0f, 97.0f), cache.Get("STORE", bold, 300.0f, 96.0f)};
   for (const auto& other : others) EXPECT_NE(other, base);
-  EXPECT_EQ(cache.Layouts(), 6u);
+  EXPECT_EQ(cache.Layouts(), 7u);
   EXPECT_EQ(others[2]->quads.front().color, coloured.color);
   EXPECT_EQ(cache.Get("STORE", style, 300.0f, 96.0f), base);
   // Every way of saying "no limit" is the same key.

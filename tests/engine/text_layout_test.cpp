@@ -217,6 +217,39 @@ TEST(TextFonts, CjkFallsBackToNotoAndStylesUseRealFaces) {
   EXPECT_NE(cjkBoldItalic.font, cjk.font);
 }
 
+TEST(TextFonts, ColourLinkAndStrikeKeepKerning) {
+  const float plain = Width("AV");
+  EXPECT_LT(plain, Width("A") + Width("V") - 1.0f);  // Inter kerns the pair
+  for (const char* tagged : {"<color=#FF9731>A</color>V", "<link=a>A</link>V", "A<s>V</s>"})
+    EXPECT_NEAR(Width(tagged), plain, kNear) << tagged;
+  const TextLayout coloured = Lay("<color=#FF9731>T</color>o", Prose());
+  ASSERT_EQ(coloured.quads.size(), 2u);
+  EXPECT_EQ(coloured.quads[0].color, (Rgba8{255, 151, 49, 255}));
+  EXPECT_EQ(coloured.quads[1].color, Prose().color);
+}
+
+TEST(TextFonts, AStyleCanBeBoldOrItalicThroughout) {
+  TextStyle bold = Prose();
+  bold.bold = true;
+  EXPECT_GT(Width("Glass Meridian", bold), Width("Glass Meridian") + 5.0f);
+  EXPECT_NEAR(Width("Glass Meridian", bold), Width("<b>Glass Meridian</b>"), kNear);
+  TextStyle italic = Prose();
+  italic.italic = true;
+  const TextLayout slanted = Lay("x", italic);
+  ASSERT_EQ(slanted.quads.size(), 1u);
+  EXPECT_TRUE(slanted.quads[0].flags & kSpanItalic);
+}
+
+TEST(TextFonts, TabularFiguresKeepAScoreFromJittering) {
+  for (const FamilyId family : {World().families.prose, World().families.heading}) {
+    TextStyle style = Prose();
+    style.family = family;
+    style.tabularFigures = true;
+    EXPECT_NEAR(Width("0486210", style), Width("1111111", style), kNear) << family;
+  }
+  EXPECT_GT(Width("0486210"), Width("1111111") + 1.0f);
+}
+
 TEST(TextFonts, MixedLineDrawsEveryCharacterOnce) {
   const std::string text = "Kit 信号 RATING 12.34 ゲーム";
   const TextLayout layout = Lay(text, Prose());
@@ -275,6 +308,40 @@ TEST(TextLinks, AreasCoverTheLinkOnEachLineForHitTests) {
   EXPECT_EQ(layout.LinkAt(1.0f, layout.lines[0].baseline), nullptr);  // on "Visit"
   EXPECT_EQ(layout.LinkAt(-5.0f, -5.0f), nullptr);
   for (const GlyphQuad& q : layout.quads) EXPECT_EQ(q.link >= 0, (q.flags & kSpanLink) != 0);
+}
+
+TEST(TextCarets, StandBeforeEachCharacterAndAtLineEnds) {
+  TextStyle style = Prose();
+  style.carets = true;
+  style.richText = false;
+  const std::string text = "ab cd<x>";
+  const TextLayout layout = Lay(text, style, Width("cd<x>", style) + 1.0f);
+  ASSERT_EQ(layout.lines.size(), 2u);  // "ab " and "cd<x>"
+  std::vector<std::uint32_t> indices;
+  for (const CaretStop& stop : layout.carets) indices.push_back(stop.textIndex);
+  EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 3, 3, 4, 5, 6, 7, 8}));
+  for (size_t i = 1; i < layout.carets.size(); ++i)
+    if (layout.carets[i].line == layout.carets[i - 1].line) {
+      EXPECT_GT(layout.carets[i].x, layout.carets[i - 1].x);
+    }
+
+  // Index 3 starts the second line rather than ending the first.
+  ASSERT_NE(layout.CaretAt(3), nullptr);
+  EXPECT_EQ(layout.CaretAt(3)->line, 1u);
+  EXPECT_NEAR(layout.CaretAt(3)->x, 0.0f, kNear);
+  EXPECT_EQ(layout.CaretAt(9), nullptr);
+
+  const CaretStop& b = *layout.CaretAt(1);
+  const CaretStop& space = *layout.CaretAt(2);
+  const CaretStop* near = layout.CaretNear(b.x + 0.3f * (space.x - b.x), layout.lines[0].baseline);
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(near->textIndex, 1u);
+  EXPECT_EQ(layout.CaretNear(1e6f, 1e6f)->textIndex, 8u);  // past the end: the end of the last line
+  EXPECT_TRUE(Lay(text, Prose()).carets.empty());
+
+  const TextLayout empty = Lay("", style);
+  ASSERT_EQ(empty.carets.size(), 1u);
+  EXPECT_EQ(empty.carets[0].textIndex, 0u);
 }
 
 TEST(TextRobustness, RandomBytesAndTagsNeverBreakTheLayout) {

@@ -31,7 +31,7 @@ std::string Describe(const RichText& rich) {
 
 RichText Parse(std::string_view source, bool tags = true) {
   RichText rich;
-  ParseRichText(source, kBase, kWhite, tags, rich);
+  ParseRichText(source, SpanAttributes{.size = kBase, .color = kWhite}, tags, rich);
   return rich;
 }
 
@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"closing_with_value_is_text", "<b>x</b=1>", "x</b=1>[B]"},
         TagCase{"upper_case_tags", "<B>x</B>y", "x[B]y[]"},
         TagCase{"superscript", "E=mc<sup>2</sup>", "E=mc[]2[^]"},
+        TagCase{"level_with_plus", " 12<sup><b><size=54>+</size></b></sup>", " 12[]+[B^]"},
+        TagCase{"grey_id", "Kit<color=#666>#1234</color>", "Kit[]#1234[]"},
         TagCase{"link", "see <link=store>the store</link>.", "see []the store[L].[]"},
         TagCase{"breaks", "a<br>b<br/>c<br />d", "a\nb\nc\nd[]"},
         TagCase{"closing_break_is_text", "a</br>b", "a</br>b[]"},
@@ -77,6 +79,13 @@ TEST(RichText, TagsOffShowsEverythingAsText) {
   EXPECT_EQ(Describe(Parse("<b>x</b>", false)), "<b>x</b>[]");
 }
 
+TEST(RichText, OutsideAttributesApplyToEverySpan) {
+  RichText rich;
+  ParseRichText("a<i>b</i></b>c", SpanAttributes{.flags = kSpanBold, .size = kBase, .link = 3}, true, rich);
+  // A closing tag cannot take away what the style itself gives, and a link only comes from a tag.
+  EXPECT_EQ(Describe(rich), "a[B]b[BI]</b>c[B]");
+}
+
 TEST(RichText, SizesAreAbsoluteRelativeOrOffsetAndNest) {
   struct Case {
     std::string_view source;
@@ -85,7 +94,8 @@ TEST(RichText, SizesAreAbsoluteRelativeOrOffsetAndNest) {
   for (const Case& c : {Case{"<size=60>x", 60.0f}, Case{"<size=50%>x", 20.0f}, Case{"<size=+8>x", 48.0f},
                         Case{"<size=-10>x", 30.0f}, Case{"<size=50%><size=50%>x", 10.0f},
                         Case{"<size=60><size=50%>x</size></size>", 30.0f}, Case{"<size=99999>x", 2000.0f},
-                        Case{"<size=-500>x", 1.0f}}) {
+                        Case{"<size=-500>x", 1.0f}, Case{"<size=37.5>x", 37.5f},
+                        Case{"<sup><size=54>x", 54.0f}}) {
     const RichText rich = Parse(c.source);
     ASSERT_EQ(rich.spans.size(), 1u) << c.source;
     EXPECT_FLOAT_EQ(rich.spans[0].attributes.size, c.size) << c.source;

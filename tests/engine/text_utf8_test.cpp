@@ -53,5 +53,15 @@ TEST(Utf8, EncodingRoundTripsScalarsAndReplacesTheRest) {
   EXPECT_EQ(back, U"\uFFFD\uFFFD");
 }
 
+TEST(Utf8, ByteOffsetsCountCodePointsAsDecodingDoes) {
+  const std::string_view text = "a\xE4\xBF\xA1\xFF" "b";  // a, one CJK character, a broken byte, b
+  EXPECT_EQ(Utf8ByteOffset(text, 0), 0u);
+  EXPECT_EQ(Utf8ByteOffset(text, 1), 1u);
+  EXPECT_EQ(Utf8ByteOffset(text, 2), 4u);
+  EXPECT_EQ(Utf8ByteOffset(text, 3), 5u);
+  EXPECT_EQ(Utf8ByteOffset(text, 4), 6u);
+  EXPECT_EQ(Utf8ByteOffset(text, 99), 6u);
+}
+
 }  // namespace
 }  // namespace zv::text

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/window.h"
+#include "engine/render/display_settings.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
@@ -155,6 +156,7 @@ int Host::Run() {
 
 void Host::GameLoop() {
     double last = realClock_->Seconds();
+    int appliedVsync = -1;
     while (!quit_) {
         const double now = realClock_->Seconds();
         const double dt = now - last;
@@ -163,8 +165,14 @@ void Host::GameLoop() {
         if (beforeFrame) beforeFrame();
         world_->Step(dt);
         AfterDraw();
-        if (options_.frameCap > 0) {
-            const double budget = 1.0 / options_.frameCap;
+        const DisplaySettings& display = world_->Service<DisplaySettings>();
+        if (window_ && display.vsyncCount != appliedVsync) {
+            appliedVsync = display.vsyncCount;
+            window_->SetVsync(appliedVsync > 0);
+        }
+        const int cap = options_.frameCap > 0 ? options_.frameCap : display.targetFrameRate;
+        if (cap > 0) {
+            const double budget = 1.0 / cap;
             const double spent = realClock_->Seconds() - now;
             if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }

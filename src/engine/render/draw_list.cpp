@@ -3,7 +3,7 @@
 namespace zv {
 
 bool DrawState::CompatibleWith(const DrawState& other) const {
-    if (program != other.program || blend != other.blend || stencil != other.stencil ||
+    if (program != other.program || material != other.material || blend != other.blend || stencil != other.stencil ||
         stencilRef != other.stencilRef || depthTest != other.depthTest || depthWrite != other.depthWrite ||
         scissor != other.scissor) {
         return false;

@@ -13,6 +13,7 @@ namespace zv {
 
 class Texture;
 class Program;
+struct Material;
 
 enum class Blend : uint8_t { Alpha, Additive, Premultiplied, Opaque };
 // Masks: writers mark the stencil, testers draw only inside (or, inverted, outside) the mark.
@@ -22,6 +23,7 @@ struct DrawState {
     const Texture* picture = nullptr;  // nullptr: any picture will do (solid or glyph shading)
     const Texture* glyphs = nullptr;   // nullptr: any glyph atlas will do
     const Program* program = nullptr;  // nullptr: the standard program
+    const Material* material = nullptr;  // named properties for `program`
     Blend blend = Blend::Alpha;
     StencilMode stencil = StencilMode::Off;
     uint8_t stencilRef = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/render_device.h"
 
 #include "engine/render/draw_list.h"
+#include "engine/render/material.h"
 #include "engine/render/program.h"
 
 #include <GLES3/gl3.h>
@@ -259,6 +260,10 @@ void RenderDevice::Draw(const DrawList& list, const PassParams& params) {
             program->Set("uSdfSpread", params.sdfSpread);
             glUniform3f(program->Uniform("uLightDirection"), params.lightDirection.x, params.lightDirection.y,
                         params.lightDirection.z);
+        }
+        if (const Material* material = batch.state.material) {
+            for (const auto& [name, value] : material->floats) program->Set(name, value);
+            for (const auto& [name, value] : material->vectors) program->Set(name, value);
         }
         Apply(batch.state);
         glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_INT,

@@ -83,14 +83,20 @@ void CoverageToDistanceField(const std::uint8_t* coverage, int width, int rows, 
     if (x < 0 || y < 0 || x >= width || y >= rows) return 0.0f;
     return static_cast<float>(coverage[static_cast<ptrdiff_t>(y) * pitch + x]) / 255.0f;
   };
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < width; ++x) {
+  // The ring of pixels round the bitmap is visited too: an empty pixel there may border a covered one.
+  for (int y = -1; y <= rows; ++y) {
+    for (int x = -1; x <= width; ++x) {
       const float a = at(x, y);
       const size_t i = static_cast<size_t>(y + pad) * static_cast<size_t>(gridWidth) + static_cast<size_t>(x + pad);
+      const float neighbours[4] = {at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)};
       if (a >= 1.0f) {
+        // A covered pixel beside an empty one has the edge half a pixel away, not at the next pixel's centre.
+        const bool edge = std::any_of(neighbours, neighbours + 4, [](float n) { return n <= 0.0f; });
         s.outer[i] = 0.0f;
-        s.inner[i] = kFar;
-      } else if (a > 0.0f) {
+        s.inner[i] = edge ? 0.25f : kFar;
+      } else if (a <= 0.0f) {
+        if (std::any_of(neighbours, neighbours + 4, [](float n) { return n >= 1.0f; })) s.outer[i] = 0.25f;
+      } else {
         constexpr float kDiagonal = 0.70710678f;  // Sobel weights normalised so that a straight edge reads true
         const float gx = (at(x + 1, y - 1) + at(x + 1, y + 1) - at(x - 1, y - 1) - at(x - 1, y + 1)) * kDiagonal +
                          at(x + 1, y) - at(x - 1, y);

@@ -47,6 +47,10 @@ std::unique_ptr<Font> Font::Load(FT_LibraryRec_* library, FontBytes bytes, int f
   hb_font_set_scale(font->shaper_, upem, upem);
 
   const float em = font->unitsPerEm_;
+  for (char32_t digit = U'0'; digit <= U'9'; ++digit)
+    if (const FT_UInt glyph = FT_Get_Char_Index(face, digit); glyph != 0)
+      font->figureAdvance_ = std::max(
+          font->figureAdvance_, static_cast<float>(hb_font_get_glyph_h_advance(font->shaper_, glyph)) / em);
   FontMetrics& m = font->metrics_;
   m.ascender = static_cast<float>(face->ascender) / em;
   m.descender = static_cast<float>(face->descender) / em;

@@ -66,6 +66,8 @@ class Font {
   [[nodiscard]] hb_font_t* Shaper() const { return shaper_; }
   [[nodiscard]] float UnitsPerEm() const { return unitsPerEm_; }
   [[nodiscard]] const FontMetrics& Metrics() const { return metrics_; }
+  // The advance of the widest of 0-9, in em: what each digit takes when figures are set in columns.
+  [[nodiscard]] float FigureAdvance() const { return figureAdvance_; }
 
   // Draws `glyph` into `out`. False when the glyph has no outline to draw (a space) or FreeType fails.
   bool RenderSdf(std::uint32_t glyph, std::uint8_t synthetic, const SdfSettings& settings,
@@ -79,6 +81,7 @@ class Font {
   hb_font_t* shaper_ = nullptr;
   float unitsPerEm_ = 1000.0f;
   FontMetrics metrics_;
+  float figureAdvance_ = 0.0f;
 };
 
 }  // namespace zv::text

@@ -9,7 +9,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/text/rich_text.h"
 
 namespace zv::text {
 

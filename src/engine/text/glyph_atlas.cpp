@@ -41,8 +41,9 @@ AtlasGlyph GlyphAtlas::Get(const GlyphKey& key) {
   if (key.font < fonts_.FontCount() &&
       fonts_.Get(key.font).RenderSdf(key.glyph, key.synthetic, {kSdfEmPixels, kSdfSpreadPixels, kSdfOversample},
                                      *fieldScratch_, scratch_)) {
+    const bool fitsAPage = scratch_.width + kGutter <= options_.pageSize && scratch_.rows + kGutter <= options_.pageSize;
     std::optional<Placement> spot = Place(scratch_.width + kGutter, scratch_.rows + kGutter);
-    if (!spot) {
+    if (!spot && fitsAPage) {  // a glyph too big for any page stays undrawn rather than emptying the atlas
       Reset();
       spot = Place(scratch_.width + kGutter, scratch_.rows + kGutter);
     }

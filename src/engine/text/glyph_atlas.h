@@ -19,7 +19,8 @@ namespace zv::text {
 // thin outline or glow; a wider one costs atlas room and precision.
 inline constexpr int kSdfEmPixels = 64;
 inline constexpr int kSdfSpreadPixels = 4;
-// Coverage is drawn this many times finer than the field, which keeps magnified curves from wobbling.
+// Coverage is drawn this many times finer than the field. With each edge pixel's offset estimated from its
+// coverage gradient, 1 keeps curves smooth at five times the drawn size; 2 is smoother still at four times the cost.
 inline constexpr int kSdfOversample = 1;
 inline constexpr int kAtlasPageSize = 2048;
 inline constexpr int kAtlasMaxPages = 8;

@@ -26,7 +26,9 @@ std::uint64_t Hash(std::string_view text, const TextStyle& s, float boxWidth, fl
   for (const std::uint64_t v :
        {std::uint64_t{s.family}, FloatBits(s.size), color, std::uint64_t(s.align), std::uint64_t(s.verticalAlign),
         FloatBits(s.lineSpacing), FloatBits(s.tracking),
-        std::uint64_t{s.wrap} | std::uint64_t{s.shrinkToFit} << 1 | std::uint64_t{s.richText} << 2,
+        std::uint64_t{s.wrap} | std::uint64_t{s.shrinkToFit} << 1 | std::uint64_t{s.richText} << 2 |
+            std::uint64_t{s.bold} << 3 | std::uint64_t{s.italic} << 4 | std::uint64_t{s.tabularFigures} << 5 |
+            std::uint64_t{s.carets} << 6,
         FloatBits(s.minSize), FloatBits(boxWidth), FloatBits(boxHeight)})
     hash = Mix(hash, v);
   return hash;

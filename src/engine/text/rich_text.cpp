@@ -155,9 +155,9 @@ std::optional<Rgba8> ReadColor(std::string_view value) {
 
 class Parser {
  public:
-  Parser(float size, Rgba8 color, RichText& out) : out_(out) {
-    base_.size = size;
-    base_.color = color;
+  Parser(const SpanAttributes& outside, RichText& out) : out_(out), base_(outside), current_(outside) {
+    base_.flags &= static_cast<std::uint16_t>(~kSpanLink);
+    base_.link = -1;
     current_ = base_;
   }
 
@@ -251,9 +251,9 @@ void RichText::Clear() {
   links.clear();
 }
 
-void ParseRichText(std::string_view source, float size, Rgba8 color, bool tags, RichText& out) {
+void ParseRichText(std::string_view source, const SpanAttributes& outside, bool tags, RichText& out) {
   out.Clear();
-  Parser parser(size, color, out);
+  Parser parser(outside, out);
   size_t pos = 0;
   while (pos < source.size()) {
     if (tags && source[pos] == '<') {

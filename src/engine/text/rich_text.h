@@ -12,14 +12,6 @@
 
 namespace zv::text {
 
-enum SpanFlags : std::uint16_t {
-  kSpanBold = 1 << 0,
-  kSpanItalic = 1 << 1,
-  kSpanStrike = 1 << 2,
-  kSpanSuperscript = 1 << 3,
-  kSpanLink = 1 << 4,
-};
-
 // Attributes of a run of characters. Sizes are in canvas units.
 struct SpanAttributes {
   std::uint16_t flags = 0;
@@ -46,7 +38,7 @@ struct RichText {
 inline constexpr int kMaxTagDepth = 32;
 
 // Reads `source` (UTF-8, broken sequences become U+FFFD) into `out`, reusing its storage. With `tags` false every
-// character is plain text. `size` and `color` are the attributes outside any tag.
-void ParseRichText(std::string_view source, float size, Rgba8 color, bool tags, RichText& out);
+// character is plain text. `outside` holds the attributes outside any tag (its link is ignored).
+void ParseRichText(std::string_view source, const SpanAttributes& outside, bool tags, RichText& out);
 
 }  // namespace zv::text

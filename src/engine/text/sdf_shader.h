@@ -13,7 +13,7 @@
 namespace zv::text {
 
 inline constexpr const char* kSdfTextFragmentShader = R"(#version 300 es
-precision mediump float;
+precision highp float;  // atlas coordinates need more than mediump's 10 bits on a 2048-texel page
 uniform sampler2D uAtlas;
 uniform float uSpread;   // kSdfSpreadPixels
 uniform float uWeight;   // atlas pixels added to the outline

@@ -38,12 +38,21 @@ struct LinkArea {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
+// A place a text cursor can stand: before the character `textIndex` (code points of the text without tags), or at
+// the end of a line. A line that wraps ends with the index the next line starts with.
+struct CaretStop {
+  std::uint32_t textIndex = 0;
+  std::uint32_t line = 0;
+  float x = 0;
+};
+
 struct TextLayout {
   std::vector<GlyphQuad> quads;
   std::vector<TextDecoration> decorations;
   std::vector<TextLine> lines;
   std::vector<LinkArea> linkAreas;
   std::vector<std::string> links;  // link targets, as written in the tags
+  std::vector<CaretStop> carets;   // only when TextStyle::carets; in line order, left to right
   // The block of lines: its top-left corner and size. With an unbounded width, lines align within `width`.
   float x = 0, y = 0, width = 0, height = 0;
   float size = 0;     // the em size used, below the asked one after shrinking
@@ -52,6 +61,11 @@ struct TextLayout {
 
   // The link target under a point, for taps; nullptr when there is none.
   [[nodiscard]] const std::string* LinkAt(float px, float py) const;
+  // Where the cursor stands before character `textIndex` (at the start of a line rather than the end of the one
+  // before it); nullptr without carets or when the index is past the end.
+  [[nodiscard]] const CaretStop* CaretAt(std::uint32_t textIndex) const;
+  // The caret stop nearest a point: the line under y, then the stop nearest x on it.
+  [[nodiscard]] const CaretStop* CaretNear(float px, float py) const;
   void Clear();
 };
 

@@ -1,5 +1,13 @@
 // Lays out rich text in a box: tags, font fallback, shaping, line breaking, wrapping, alignment and
 // shrink-to-fit. Keeps its working buffers between calls, so laying out into a reused TextLayout seldom allocates.
+//
+// The whole path, for a label drawn each frame:
+//   FontCollection fonts;  LoadStandardFamilies(fonts, reader);   // once, from the packs' font files
+//   GlyphAtlas atlas(fonts);  TextLayouter layouter(fonts, atlas);  LayoutCache cache(layouter);
+//   auto layout = cache.Get(text, style, width, height);          // free while nothing changes
+//   for each page p: if (auto rect = atlas.TakeDirty(p)) upload that part of atlas.Pages()[p];
+//   draw layout->quads from the label's top-left corner with kSdfTextFragmentShader, and layout->decorations
+//   as plain bars; test taps with layout->LinkAt.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +15,10 @@
 #include <vector>
 
 #include "engine/text/font_collection.h"
-#include "engine/text/rich_text.h"
+#include "engine/text/line_wrapper.h"
+#include "engine/text/shaped_text.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_style.h"
-
-struct hb_buffer_t;
 
 namespace zv::text {
 
@@ -31,45 +38,15 @@ class TextLayouter {
   [[nodiscard]] GlyphAtlas& Atlas() { return atlas_; }
 
  private:
-  struct ShapedGlyph {
-    std::uint32_t glyph = 0;
-    FaceChoice face;
-    std::uint32_t cluster = 0;  // index of its first code point
-    std::uint32_t span = 0;
-    float advance = 0, offsetX = 0, offsetY = 0;  // em
-  };
-  struct Paragraph {
-    std::uint32_t begin = 0, end = 0;  // glyphs
-    std::uint32_t textBegin = 0, textEnd = 0;
-    float emptySize = 0;               // the size of an empty paragraph's line
-  };
-  struct LineRange {
-    std::uint32_t begin = 0, end = 0;  // glyphs
-    std::uint32_t textBegin = 0, textEnd = 0;
-    float width = 0, height = 0, size = 0;
-  };
-  struct Fit {
-    float height = 0, width = 0;
-    bool fits = true;
-  };
-
-  void Shape(const TextStyle& style);
-  void ShapeRun(std::uint32_t begin, std::uint32_t end, std::uint32_t span, FaceChoice face, const TextStyle& style);
-  Fit Wrap(const TextStyle& style, float scale, float maxWidth, float maxHeight);
-  void Emit(const TextStyle& style, float scale, float boxWidth, float boxHeight, const Fit& fit, TextLayout& out);
-  [[nodiscard]] bool CanBreakBefore(std::uint32_t glyph) const;
-  [[nodiscard]] bool IsSpace(std::uint32_t glyph) const;
-  [[nodiscard]] float GlyphSize(std::uint32_t glyph, float scale) const;
+  void Emit(const TextStyle& style, float scale, float boxWidth, float boxHeight, const WrapResult& fit,
+            TextLayout& out);
+  void AddCarets(const WrappedLine& line, std::uint32_t lineIndex, float left, float scale, TextLayout& out) const;
 
   const FontCollection& fonts_;
   GlyphAtlas& atlas_;
-  hb_buffer_t* buffer_ = nullptr;
-  RichText rich_;
-  std::vector<char> breaks_;
-  std::vector<ShapedGlyph> glyphs_;
-  std::vector<Paragraph> paragraphs_;
-  std::vector<LineRange> lines_;
-  float lineHeightEm_ = 1.0f;  // of the family's regular face, before line spacing
+  TextShaper shaper_;
+  ShapedText shaped_;
+  std::vector<WrappedLine> lines_;
 };
 
 }  // namespace zv::text

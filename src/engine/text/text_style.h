@@ -15,6 +15,15 @@ struct Rgba8 {
 enum class HAlign : std::uint8_t { Left, Centre, Right };
 enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 
+// What tags (or the style) did to a run of characters; glyph quads carry them too.
+enum SpanFlags : std::uint16_t {
+  kSpanBold = 1 << 0,
+  kSpanItalic = 1 << 1,
+  kSpanStrike = 1 << 2,
+  kSpanSuperscript = 1 << 3,
+  kSpanLink = 1 << 4,
+};
+
 // Index of a family in a FontCollection.
 using FamilyId = std::uint16_t;
 
@@ -28,6 +37,8 @@ struct TextStyle {
   FamilyId family = 0;
   float size = 40.0f;          // em size in canvas units
   Rgba8 color{};
+  bool bold = false;           // as if the whole text were inside <b>
+  bool italic = false;
   HAlign align = HAlign::Left;
   VAlign verticalAlign = VAlign::Top;
   float lineSpacing = 1.0f;    // multiplies the family's natural line height
@@ -36,6 +47,8 @@ struct TextStyle {
   bool shrinkToFit = false;    // the largest size not above `size` (and not below `minSize`) that fits the box
   float minSize = kMinimumReadableSize;
   bool richText = true;        // read tags; when false every character shows as typed
+  bool tabularFigures = false; // digits of one width, so that a running score does not jitter
+  bool carets = false;         // fill TextLayout::carets, for text being edited
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 

@@ -38,6 +38,12 @@ void AppendUtf8(std::string_view bytes, std::u32string& out) {
   while (pos < bytes.size()) out.push_back(DecodeUtf8At(bytes, pos));
 }
 
+size_t Utf8ByteOffset(std::string_view bytes, size_t index) {
+  size_t pos = 0;
+  for (size_t i = 0; i < index && pos < bytes.size(); ++i) DecodeUtf8At(bytes, pos);
+  return pos;
+}
+
 void EncodeUtf8(char32_t cp, std::string& out) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacementCharacter;
   if (cp < 0x80) {

@@ -16,6 +16,10 @@ char32_t DecodeUtf8At(std::string_view bytes, size_t& pos);
 // Appends the code points of `bytes` to `out`.
 void AppendUtf8(std::string_view bytes, std::u32string& out);
 
+// The byte offset of code point `index` as AppendUtf8 counts them (a broken sequence is one), clamped to the end:
+// how a caret's text index maps back into the string being edited.
+size_t Utf8ByteOffset(std::string_view bytes, size_t index);
+
 // Appends the UTF-8 form of `cp` (U+FFFD for what is not a scalar value).
 void EncodeUtf8(char32_t cp, std::string& out);
 

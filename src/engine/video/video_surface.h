@@ -1,0 +1,37 @@
+// A video on screen: plays a VideoPlayer and keeps a texture of its latest picture, which a RawImage shows.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <memory>
+#include <string>
+
+namespace zv {
+
+class RawImage;
+class Texture;
+namespace video {
+class VideoPlayer;
+}
+
+class VideoSurface : public Component {
+public:
+    VideoSurface();
+    ~VideoSurface() override;
+
+    Ref<RawImage> target;  // shows the frames; none: only the texture is kept
+    // The player, made on first use with the world's real clock and mixer.
+    video::VideoPlayer& Player();
+    [[nodiscard]] std::shared_ptr<Texture> CurrentTexture() const { return texture_; }
+
+protected:
+    void LateUpdate() override;
+    void OnDestroyed() override;
+
+private:
+    std::unique_ptr<video::VideoPlayer> player_;
+    std::shared_ptr<Texture> texture_;
+};
+
+}  // namespace zv

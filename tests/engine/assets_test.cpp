@@ -1,0 +1,138 @@
+#include "base/durable_file.h"
+#include "base/log.h"
+#include "base/png.h"
+#include "engine/assets/assets.h"
+#include "engine/host/host.h"
+#include "engine/render/texture.h"
+#include "engine/scene/world.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include <thread>
+
+#include <filesystem>
+
+namespace zv {
+namespace {
+
+// A folder with one pack file holding the given entries, and the catalog that points into it.
+struct PackFixture {
+    std::filesystem::path folder;
+    Catalog catalog;
+
+    explicit PackFixture(const std::vector<std::pair<std::string, std::string>>& entries, bool damageLast = false) {
+        folder = std::filesystem::temp_directory_path() / ("zv-assets-" + std::to_string(::getpid()) + "-" +
+                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::string pack = "ZVPK-test-header";
+        nlohmann::json assets = nlohmann::json::object();
+        for (const auto& [key, bytes] : entries) {
+            const auto crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+            assets[key] = {{"pack", "packs/a.zvpk"}, {"type", "application/octet-stream"},
+                           {"offset", pack.size()}, {"size", bytes.size()}, {"crc32", crc}};
+            pack += bytes;
+        }
+        if (damageLast) pack.back() ^= 0x55;
+        EXPECT_FALSE(WriteFileDurably(folder / "packs/a.zvpk", pack));
+        nlohmann::json doc = {{"format", 1}, {"version", 3},
+                              {"packs", {{"packs/a.zvpk", {{"size", pack.size()}, {"labels", {"Core"}}}}}},
+                              {"assets", assets}};
+        EXPECT_FALSE(Catalog::Parse(doc.dump(), catalog));
+    }
+    ~PackFixture() { std::filesystem::remove_all(folder); }
+};
+
+std::string TinyPng() {
+    const auto path = std::filesystem::temp_directory_path() / ("zv-tiny-" + std::to_string(::getpid()) + ".png");
+    std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    EXPECT_FALSE(WritePng(path, 2, 2, pixels));
+    auto bytes = ReadWholeFile(path);
+    std::filesystem::remove(path);
+    return bytes.value_or("");
+}
+
+std::unique_ptr<Host> MakeHost() {
+    HostOptions options;
+    options.offscreen = true;
+    options.manualClock = true;
+    options.width = 64;
+    options.height = 64;
+    std::string error;
+    return Host::Create(options, error);
+}
+
+void RunUntilDone(Host& host, const std::function<bool()>& done) {
+    for (int i = 0; i < 200000 && !done(); ++i) {
+        host.Frame(1.0 / 60);
+        std::this_thread::yield();  // the worker is a real thread; the game clock is not
+    }
+}
+
+TEST(AssetsTest, LoadsBytesAndPicturesAndSharesHandles) {
+    auto host = MakeHost();
+    ASSERT_TRUE(host);
+    PackFixture fixture({{"text/hello", "hello"}, {"pictures/tiny", TinyPng()}});
+    Assets& assets = host->GetWorld().Service<Assets>();
+    assets.SetCatalog(fixture.catalog, fixture.folder);
+    BytesHandle text = assets.LoadBytes("text/hello");
+    BytesHandle again = assets.LoadBytes("text/hello");
+    SpriteHandle picture = assets.LoadSprite("pictures/tiny");
+    RunUntilDone(*host, [&] { return text.Done() && picture.Done(); });
+    ASSERT_TRUE(text.Ready()) << text.Error();
+    EXPECT_EQ(*text.Get(), "hello");
+    EXPECT_EQ(&again.Get(), &text.Get());
+    ASSERT_TRUE(picture.Ready()) << picture.Error();
+    EXPECT_EQ(picture.Get()->texture->Width(), 2);
+    EXPECT_EQ(assets.Pending(), 0u);
+}
+
+TEST(AssetsTest, MissingAndDamagedAssetsFailWithALoggedError) {
+    auto host = MakeHost();
+    ASSERT_TRUE(host);
+    PackFixture fixture({{"good", "fine"}, {"bad", "this one is damaged"}, {"notapicture", "plain words"}}, false);
+    // Damage "bad" by rewriting its pack bytes.
+    Assets& assets = host->GetWorld().Service<Assets>();
+    assets.SetCatalog(fixture.catalog, fixture.folder);
+    std::vector<std::string> errors;
+    auto sink = log::AddSink([&](const log::Record& r) {
+        if (r.level == log::Level::Error) errors.emplace_back(r.text);
+    });
+    log::SetEchoToStderr(false);
+    auto missing = assets.LoadBytes("no/such/key");
+    EXPECT_TRUE(missing.Failed());
+    auto notPicture = assets.LoadSprite("notapicture");
+    RunUntilDone(*host, [&] { return notPicture.Done(); });
+    log::SetEchoToStderr(true);
+    EXPECT_TRUE(notPicture.Failed());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("no/such/key"), std::string::npos);
+}
+
+TEST(AssetsTest, CrcMismatchIsRefused) {
+    auto host = MakeHost();
+    ASSERT_TRUE(host);
+    PackFixture fixture({{"only", "some bytes"}}, true);
+    Assets& assets = host->GetWorld().Service<Assets>();
+    assets.SetCatalog(fixture.catalog, fixture.folder);
+    log::SetEchoToStderr(false);
+    auto handle = assets.LoadBytes("only");
+    RunUntilDone(*host, [&] { return handle.Done(); });
+    log::SetEchoToStderr(true);
+    EXPECT_TRUE(handle.Failed());
+    EXPECT_NE(handle.Error().find("damaged"), std::string::npos);
+}
+
+TEST(CatalogTest, RefusesPackPathsOutsideItsFolder) {
+    Catalog catalog;
+    for (const char* path : {"../evil.zvpk", "/etc/passwd", "packs/../../x"}) {
+        nlohmann::json doc = {{"packs", {{path, {{"size", 1}}}}}, {"assets", nlohmann::json::object()}};
+        EXPECT_TRUE(Catalog::Parse(doc.dump(), catalog)) << path;
+    }
+    EXPECT_TRUE(Catalog::Parse("[1,2", catalog));
+    EXPECT_TRUE(Catalog::Parse(R"({"packs":{},"assets":{"k":{"pack":"nowhere","offset":0,"size":1}}})", catalog));
+}
+
+}  // namespace
+}  // namespace zv
