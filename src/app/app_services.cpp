@@ -1,6 +1,8 @@
 #include "app/app_services.h"
 
+#include "base/clock.h"
 #include "base/log.h"
+#include "core/logs/log_services.h"
 #include "engine/host/host.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/preferences.h"
@@ -27,6 +29,7 @@ std::filesystem::path ProgramDirectory() {
 
 AppServices::~AppServices() {
     if (preferences) (void)preferences->Save();
+    if (logs) logs->Drain();
 }
 
 ProgramFolders ProgramFolders::Find(const Settings& settings) {
@@ -66,8 +69,16 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
         log::Info("local backend at {}", services->serverUrl);
     }
 
+    static SystemCalendar calendar;  // the logs' dates; the process's one wall clock
+    Settings logSettings = settings;
+    if (!logSettings.Has("serverUrl")) logSettings.Set("serverUrl", services->serverUrl);
+    services->logs = std::make_shared<logs::LogServices>(
+        folders.cache, calendar, *services->http, logSettings,
+        logs::DeviceInfo{services->device.uniqueIdentifier, services->device.model, services->device.operatingSystem});
+
     World& world = host.GetWorld();
     world.SetService(services);
+    world.SetService(services->logs);
     world.SetService(services->preferences);
     world.SetService(services->http);
     // Preferences go to disk when they changed, now and then, and whenever the app leaves the foreground.
@@ -84,6 +95,9 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
         if (background) (void)raw->preferences->Save();
     }));
     raw->hooks.push_back(world.AddSystem(FramePhase::Input, -40, [raw] { raw->http->Poll(); }));
+    raw->hooks.push_back(world.AddSystem(FramePhase::Cleanup, 10, [raw, &world] {
+        raw->logs->Frame(float(world.Time().unscaledDeltaTime));
+    }));
     out = std::move(services);
     return std::nullopt;
 }

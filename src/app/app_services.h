@@ -23,6 +23,9 @@ class HttpClient;
 namespace server {
 class Backend;
 }
+namespace logs {
+class LogServices;
+}
 
 struct AppServices {
     Folders folders;
@@ -31,6 +34,7 @@ struct AppServices {
     std::shared_ptr<Preferences> preferences;
     std::shared_ptr<net::HttpClient> http;
     std::shared_ptr<server::Backend> backend;  // only when this process serves itself
+    std::shared_ptr<logs::LogServices> logs;    // the daily error log and the behaviour log
     std::string serverUrl;
     std::string requestKey;
     double lastPreferenceSave = 0.0;
