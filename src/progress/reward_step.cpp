@@ -300,10 +300,11 @@ std::optional<StoryJump> RewardSteps(const RewardPlay& play, const RewardService
         }
     }
 
-    if (services.takeCarnivalNotice) {
-        if (auto script = services.takeCarnivalNotice()) {
-            return StoryJump{.storyIndex = "DM-3", .storyTitle = "", .script = std::move(script)};
-        }
+    const GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (info != nullptr && info->carnivalSignal == ECarnivalSignal::UnlockNotice) {
+        return StoryJump{.storyIndex = "DM-3",
+                         .storyTitle = "",
+                         .script = services.takeCarnivalScript ? services.takeCarnivalScript() : std::string()};
     }
     return std::nullopt;
 }

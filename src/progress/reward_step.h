@@ -53,8 +53,8 @@ struct RewardServices {
     std::function<std::optional<std::string>(int product)> albumIdOf;
     // The translated title of a section.
     std::function<std::string(const std::string& sectionKey)> sectionTitle;
-    // The carnival notice's story script, taken from its seat; none when the notice is not due.
-    std::function<std::optional<std::string>()> takeCarnivalNotice;
+    // The side-event notice's story script, taken from its hand-over seat "string/DM-3" (which it leaves).
+    std::function<std::string()> takeCarnivalScript;
     // The behaviour log.
     std::function<void(const std::string& act, const std::vector<std::string>& params)> userLog;
 };
