@@ -1,6 +1,7 @@
 #include "progress/achievement_hooks.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "core/save/storage_service.h"
 #include "progress/progress_ports.h"
@@ -37,6 +38,15 @@ constexpr std::array kRatingBands{
 constexpr const char* kIntroTrack = "/special/intro_bc";
 
 }  // namespace
+
+AchievementHooks::AchievementHooks(ProgressContext context)
+    : context_(context),
+      records_(context.save != nullptr ? *context.save
+                                       : throw std::invalid_argument("achievement checks need the save")) {
+    if (context_.styles == nullptr || context_.calendar == nullptr) {
+        throw std::invalid_argument("achievement checks need the style road and the calendar");
+    }
+}
 
 void AchievementHooks::Unlock(EAchievement value) { context_.styles->UnlockAchievement(value); }
 

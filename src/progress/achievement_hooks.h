@@ -39,7 +39,8 @@ public:
     static constexpr std::size_t kRunLength = 5;
     static constexpr std::size_t kSelections = 5;
 
-    explicit AchievementHooks(ProgressContext context) : context_(context), records_(*context.save) {}
+    // Needs the save, the style road and the calendar; throws std::invalid_argument without them.
+    explicit AchievementHooks(ProgressContext context);
 
     [[nodiscard]] const RecordPredicates& Records() const { return records_; }
 

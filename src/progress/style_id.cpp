@@ -97,15 +97,6 @@ TitleLevel LevelOf(EAchievement value) {
     }
 }
 
-std::string_view StyleTypeWireName(EStyleType type) {
-    switch (type) {
-        case EStyleType::Title: return "title";
-        case EStyleType::Background: return "background";
-        case EStyleType::Skin: return "skin";
-    }
-    return "title";
-}
-
 AchievementStruct::AchievementStruct(std::string_view id) {
     if (id.starts_with(kTrackTitlePrefix)) {
         achievement = EAchievement::GTrackFullAD;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "progress/style_list.h"
+#include "progress/style_type.h"
 
 namespace zv {
 
@@ -18,9 +19,6 @@ enum class EAchievement : int32_t {
     ZV_STYLE_LIST(ZV_STYLE_ENUM)
 #undef ZV_STYLE_ENUM
 };
-
-// Sent on the wire as its name in lower case.
-enum class EStyleType : int32_t { Title = 0, Background = 1, Skin = 2 };
 
 enum class TitleLevel : int32_t { Normal = 0, Bronze = 1, Silver = 2, Gold = 3, Rainbow = 4 };
 
@@ -34,7 +32,6 @@ enum class TitleLevel : int32_t { Normal = 0, Bronze = 1, Silver = 2, Gold = 3, 
 [[nodiscard]] std::optional<EAchievement> AchievementFromNumber(int32_t number);
 [[nodiscard]] EStyleType StyleTypeOf(EAchievement value);
 [[nodiscard]] TitleLevel LevelOf(EAchievement value);
-[[nodiscard]] std::string_view StyleTypeWireName(EStyleType type);
 
 struct AchievementStruct {
     EAchievement achievement = EAchievement::NWelcomeBack;

@@ -103,6 +103,17 @@ TEST_F(QuestFixture, TheObservatoryOpensItsSectionOnAnyClear) {
     EXPECT_EQ(TrackUnlockStorage(save_).GetMask("s/observatory"), 3);
 }
 
+TEST_F(QuestFixture, TheAbyssOpensItsSectionAndTheDifficultiesUpToThePlayedOne) {
+    DictStorage dict(save_);
+    Play("s/zavarozize", D::Detected, 1010000, false);
+    EXPECT_EQ(dict.GetAbyProgress(0), 19);  // -1 + 20
+    Play("s/zavarozize", D::Invaded, 600000, true);
+    EXPECT_EQ(dict.GetAbyProgress(0), 100);
+    EXPECT_EQ(dict.GetAbyProgress(1), 100);
+    EXPECT_TRUE(StoryUnlockStorage(save_).IsUnlocked("4-S4"));
+    EXPECT_EQ(TrackUnlockStorage(save_).GetMask("s/zavarozize"), 3);
+}
+
 TEST_F(QuestFixture, MassiveOpensAfterAStrongInvadedPlay) {
     TrackUnlockStorage tracks(save_);
     tracks.Unlock("s/wintercube", 3);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "progress/style_id.h"
+#include "progress/style_reading.h"
 #include "progress/style_texts.h"
 #include "content/catalogue/song_meta.h"
 
@@ -88,6 +89,26 @@ TEST(StyleTexts, PerTrackWayNamesTheTrackAndItsPartner) {
     EXPECT_EQ(StyleUnlockWay(AchievementStruct("ADs/gone"), text, &songs), "");
     EXPECT_EQ(StyleName(AchievementStruct("BGStory02"), text, &songs), "[achv_title__BGStory02]");
     EXPECT_EQ(StyleUnlockWay(AchievementStruct("BGStory02"), text, &songs), "[achv_title_way__BGStory02]");
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(StyleReading, BackgroundsByNameOrNumberAndTitlesById) {
+    EXPECT_EQ(ReadBackgroundStyle("BGEverlastingRain"), "BGEverlastingRain");
+    EXPECT_EQ(ReadBackgroundStyle("72"), "BGDefault");
+    EXPECT_FALSE(ReadBackgroundStyle("bgdefault"));
+    EXPECT_FALSE(ReadBackgroundStyle("1"));  // a title
+    EXPECT_FALSE(ReadBackgroundStyle("72x"));
+    EXPECT_FALSE(ReadBackgroundStyle(""));
+    EXPECT_EQ(ReadTitleStyle("ADs/pupa"), (StyleTitle{"GTrackFullAD", "s/pupa"}));
+    EXPECT_EQ(ReadTitleStyle("SRainWalker"), (StyleTitle{"SRainWalker", std::nullopt}));
+    EXPECT_FALSE(ReadTitleStyle("BGDefault"));
+    EXPECT_EQ(ReadAnyStyle("BGStory02"), std::pair(EStyleType::Background, std::string("BGStory02")));
+    EXPECT_FALSE(ReadAnyStyle("NoSuchStyle"));
 }
 
 }  // namespace
