@@ -7,12 +7,14 @@ using enum DiffMark;
 using enum TargetCondition;
 using A = EAchievement;
 
-// Every shipped track but the Pupa mixes' third: the twenty of the "future" title.
-#define ZV_FUTURE_TWENTY                                                                                             \
-    "s/argonovice", "s/awakeningofcivilization", "s/cyberneticvampire", "s/downfall", "s/emancipator",              \
-        "s/fieldtransistoreffect", "s/intebreeze", "s/invertedparadise", "s/iridescence", "s/magdalena", "s/nwad",  \
-        "s/observatory", "s/onlyonelight", "s/pupa", "s/pupagarigari", "s/pupauma", "s/shinovazal", "s/slash",      \
-        "s/stardusttales", "s/stormyrage"
+// Twenty tracks of the catalogue, all perfect on some base difficulty, for the title of the future.
+std::vector<std::string> FutureTwenty() {
+    return {"s/argonovice",   "s/awakeningofcivilization", "s/cyberneticvampire", "s/downfall",
+            "s/emancipator",  "s/fieldtransistoreffect",   "s/intebreeze",        "s/invertedparadise",
+            "s/iridescence",  "s/magdalena",               "s/nwad",              "s/observatory",
+            "s/onlyonelight", "s/pupa",                    "s/pupagarigari",      "s/pupauma",
+            "s/shinovazal",   "s/slash",                   "s/stardusttales",     "s/stormyrage"};
+}
 
 }  // namespace
 
@@ -31,7 +33,7 @@ const std::vector<RecordConditionRow>& AchievementCheckList_GivenDiffAchieveTarg
                                           "s/wintercube", "s/zankyou404ddd", "s/zavarozize",
                                           "s/zorvanelanoche", "s/zozuv", "s/argonovice", "s/downfall",
                                           "s/emancipator", "s/intebreeze", "s/iridescence", "s/magdalena"},  Any,  AD},
-        {A::GWearetheFUTURE,             {ZV_FUTURE_TWENTY},                                            Any,  AD},
+        {A::GWearetheFUTURE,             FutureTwenty(),                                                 Any,  AD},
         {A::GAllThePupae,                {"s/pupa", "s/pupagarigari", "s/pupauma"},                     Any,  AD},
         {A::SArgoNavis,                  {"s/argonovice"},                                              Any,  FC},
         {A::NTrickOrTreat,               {"s/omg", "s/tot"},                                            MSV,  Clear},
