@@ -321,6 +321,32 @@ TEST_F(AchievementsFixture, PuzzleMarksStayMetOnceMet) {
     EXPECT_EQ(DictStorage(save_).GetObsConditions(1), 0);
 }
 
+TEST_F(AchievementsFixture, IntroductionEncoreAndDreamingButterfly) {
+    hooks_.CheckForgotNothing(std::string("s/pupa"), true);
+    EXPECT_TRUE(backend_.requests.empty());
+    hooks_.CheckForgotNothing(std::string("/special/intro_bc"), false);
+    EXPECT_EQ(Granted(), (std::vector<std::string>{"GUnknownLogin"}));
+    hooks_.CheckAfterPlay(Play("s/pupa", D::Detected, 500000));
+    EXPECT_FALSE(Asked("NEncore"));
+    hooks_.CheckEncore(std::string("s/encore"));
+    hooks_.CheckAfterPlay(Play("s/pupa", D::Detected, 500000));
+    EXPECT_TRUE(Asked("NEncore"));
+    backend_.AnswerAll(true);
+    hooks_.CheckMDSZ();
+    EXPECT_TRUE(backend_.requests.empty());
+    TrackUnlockStorage(save_).Unlock("s/pupagarigari", 1);
+    hooks_.CheckMDSZ();
+    EXPECT_EQ(Granted(), (std::vector<std::string>{"GMengDieShiZai"}));
+    // Owned now: later checks ask nothing and celebrate nothing again.
+    const std::size_t shown = dialogs_.shown.size();
+    hooks_.CheckMDSZ();
+    hooks_.CheckInvariance();
+    EXPECT_FALSE(Asked("GMengDieShiZai"));
+    backend_.AnswerAll(true);
+    EXPECT_EQ(std::count(dialogs_.shown.begin(), dialogs_.shown.end(), "GMengDieShiZai"), 1);
+    EXPECT_GE(dialogs_.shown.size(), shown);
+}
+
 TEST_F(AchievementsFixture, StorySectionsAndTheNoticeOfTheFirstCarnival) {
     StoryUnlockStorage(save_).View("0-2");
     StoryUnlockStorage(save_).Unlock("1-4");

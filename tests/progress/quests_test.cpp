@@ -134,6 +134,48 @@ TEST_F(QuestFixture, WithoutAChapterTheExplorationBecomesNavidata) {
     EXPECT_EQ(TheQueuedRewards().coins, 0);
 }
 
+TEST_F(QuestFixture, FragmentsAreCollectedOnceWhenTheirNotesWereAllHit) {
+    std::vector<SongMeta::Item>& items = songs_->Items();
+    for (const char* address : {"s/traxxendenza", "s/slash"}) {
+        SongMeta::Item item;
+        item.address = address;
+        item.charts = {{D::Detected, 3}};
+        items.push_back(item);
+    }
+    songs_->UpdateCache();
+    const auto play = [&](const char* address, bool allHit) {
+        auto record = std::make_shared<BestScoreItem>();
+        record->score = 900000;
+        const SongMeta::Item& track = songs_->Track(address);
+        DoReward({.record = record, .track = &track, .chart = &track.charts[0], .clear = true,
+                  .tslNotesShown = true, .tslAllHit = allHit},
+                 {.save = &save_});
+    };
+    GlobalStaticInfo::NeedToTrackListTop = false;
+    play("s/traxxendenza", false);
+    EXPECT_EQ(DictStorage(save_).FragmentCollabA(), 0);
+    play("s/traxxendenza", true);
+    play("s/slash", true);
+    EXPECT_EQ(DictStorage(save_).FragmentCollabA(), 1);
+    EXPECT_EQ(DictStorage(save_).FragmentCollabB(), 1);
+    EXPECT_EQ(DictStorage(save_).FragmentCollabC(), 0);
+    EXPECT_TRUE(GlobalStaticInfo::NeedToTrackListTop);
+}
+
+TEST_F(QuestFixture, TheWheelOpensWholeOnItsFirstClear) {
+    SongMeta::Item wheel;
+    wheel.address = "s/wheelof4tune";
+    wheel.charts = {{D::Invaded, 9}};
+    songs_->Items().push_back(wheel);
+    songs_->UpdateCache();
+    GlobalStaticInfo::SpecialUnlockTrackList.clear();
+    Play("s/wheelof4tune", D::Invaded, 700000, false);
+    EXPECT_FALSE(TrackUnlockStorage(save_).IsAnyDifficultyUnlocked("s/wheelof4tune"));
+    Play("s/wheelof4tune", D::Invaded, 700000, true);
+    EXPECT_EQ(TrackUnlockStorage(save_).GetMask("s/wheelof4tune"), 7);
+    EXPECT_EQ(GlobalStaticInfo::SpecialUnlockTrackList, (std::vector<std::string>{"s/wheelof4tune"}));
+}
+
 class ReconcileFixture : public ::testing::Test {
 protected:
     ReconcileFixture() {
