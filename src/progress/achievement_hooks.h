@@ -33,6 +33,7 @@ struct PlayFacts {
     int noteSizeSpace = 7;    // "global_note_size_space"
 };
 
+// One lives for the process, as the histories do; the announcement of granted styles calls back into it.
 class AchievementHooks {
 public:
     static constexpr std::size_t kRecentPlays = 10;

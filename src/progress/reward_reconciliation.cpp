@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/log.h"
 #include "content/catalogue/level_reward_meta.h"
 #include "content/catalogue/story_meta.h"
 #include "core/handover/global_static_info.h"
@@ -116,10 +117,12 @@ InvarianceActions CheckRewardInvariance::CheckAll() {
                     const auto poi = std::find_if(chapter.map.begin(), chapter.map.end(),
                                                   [&](const POI& p) { return p.section.key == r.poiKey; });
                     if (poi == chapter.map.end()) {
-                        throw std::runtime_error("reward section " + r.poiKey + " is not on the map of " + chapter.key);
+                        // The section is still offered; only its song cannot be found.
+                        log::Warning("Reward section {} is not on the map of chapter {}", r.poiKey, chapter.key);
+                    } else if (const std::string& song = poi->section.songAddr;
+                               !IsBlank(song) && !tracks.IsAnyDifficultyUnlocked(song)) {
+                        ia.storyTracksToUnlock.push_back(song);
                     }
-                    const std::string& song = poi->section.songAddr;
-                    if (!IsBlank(song) && !tracks.IsAnyDifficultyUnlocked(song)) ia.storyTracksToUnlock.push_back(song);
                     if (!IsBlank(r.poiKey) && !story.IsUnlocked(r.poiKey)) ia.storySectionsToUnlock.push_back(r.poiKey);
                     break;
                 }

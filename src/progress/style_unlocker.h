@@ -15,6 +15,7 @@ namespace zv {
 class StyleBackendPort;
 class CelebrationPort;
 
+// One lives for the process: the requests and dialogs it starts call back into it.
 class StyleUnlocker {
 public:
     StyleUnlocker(StyleBackendPort& backend, CelebrationPort& dialogs) : backend_(&backend), dialogs_(&dialogs) {}
