@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "progress/style_id.h"
 #include "progress/style_reading.h"
 #include "progress/style_texts.h"
@@ -55,11 +56,18 @@ TEST(StyleId, KindAndLevelFollowTheFirstLetters) {
 }
 
 TEST(StyleId, UnknownAndWrongCaseFallBackToTheWelcomeTitle) {
+    std::vector<std::string> errors;
+    const log::SinkHandle sink = log::AddSink([&](const log::Record& record) {
+        if (record.level == log::Level::Error) errors.emplace_back(record.text);
+    });
     for (const char* id : {"NoSuchTitle", "nwelcomeback", ""}) {
         const AchievementStruct style(id);
         EXPECT_EQ(style.achievement, EAchievement::NWelcomeBack) << id;
         EXPECT_FALSE(style.trackAddr) << id;
     }
+    EXPECT_EQ(errors, (std::vector<std::string>{"Title not found: NoSuchTitle,retrun default title",
+                                                "Title not found: nwelcomeback,retrun default title",
+                                                "Title not found: ,retrun default title"}));
 }
 
 TEST(StyleId, EveryBackgroundHasAPictureAndNoTitleHasOne) {
