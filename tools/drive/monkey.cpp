@@ -1,6 +1,7 @@
 #include "monkey.h"
 
 #include "app/game.h"
+#include "headless_game.h"
 #include "base/log.h"
 #include "engine/host/host.h"
 #include "engine/input/input_system.h"
@@ -39,33 +40,9 @@ struct Finger {
 }  // namespace
 
 int RunMonkey(const MonkeyOptions& options) {
-    std::mutex lock;
-    std::vector<std::string> errors;
-    auto sink = log::AddSink([&](const log::Record& record) {
-        if (record.level != log::Level::Error) return;
-        std::lock_guard guard(lock);
-        errors.push_back(std::string(record.place) + ": " + std::string(record.text));
-    });
-    HostOptions hostOptions;
-    hostOptions.offscreen = true;
-    hostOptions.manualClock = true;
-    hostOptions.width = options.width;
-    hostOptions.height = options.height;
-    std::string error;
-    auto host = Host::Create(hostOptions, error);
-    if (!host) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    const auto root = std::filesystem::temp_directory_path() / ("zorvane-monkey-" + std::to_string(::getpid()));
-    const Folders folders = Folders::Under(root);
-    folders.Create();
-    Settings settings;
-    settings.Set("startLanguage", "en");
-    if (auto failure = InstallGame(*host, folders, settings)) {
-        std::fprintf(stderr, "%s\n", failure->c_str());
-        return 1;
-    }
+    auto game = HeadlessGame::Start(options.width, options.height, "en");
+    if (!game) return 1;
+    Host* host = &game->GetHost();
     host->GetWorld().Scenes().Load(FirstSceneName());
 
     // A frame that does not finish means the game hangs: nothing in the game can say so itself.
@@ -128,13 +105,10 @@ int RunMonkey(const MonkeyOptions& options) {
     }
     running = false;
     watchdog.join();
-    host.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-    for (const std::string& line : errors) std::fprintf(stderr, "monkey: %s\n", line.c_str());
+    const bool clean = game->Report("monkey");
     std::printf("monkey: seed %llu, %lld frames, %zu errors\n", static_cast<unsigned long long>(options.seed),
-                static_cast<long long>(frames), errors.size());
-    return errors.empty() ? 0 : 1;
+                static_cast<long long>(frames), game->Errors().size());
+    return clean ? 0 : 1;
 }
 
 }  // namespace zv
