@@ -1,14 +1,20 @@
 #include "app/app_services.h"
 
 #include "base/clock.h"
+#include "base/durable_file.h"
 #include "base/log.h"
 #include "core/logs/log_services.h"
+#include "engine/assets/assets.h"
+#include "i18n/file_helper.h"
+#include "i18n/localisation.h"
+#include "i18n/translator.h"
 #include "engine/host/host.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/world.h"
 #include "server/backend.h"
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <array>
@@ -17,6 +23,47 @@ namespace zv {
 namespace {
 
 constexpr double kPreferenceSaveInterval = 5.0;  // seconds between writes of changed preferences
+
+// Texts that ship with the program, read by their asset keys from the content it was installed with.
+class PackedTexts final : public i18n::TextResources {
+public:
+    explicit PackedTexts(Assets& assets) : assets_(&assets) {}
+    [[nodiscard]] std::optional<std::string> Find(std::string_view name) const override {
+        std::string key(name);
+        if (const auto dot = key.rfind('.'); dot != std::string::npos) key.erase(dot);  // "translation.csv"
+        if (!assets_->Has(key)) return std::nullopt;
+        return assets_->ReadNow(key);
+    }
+
+private:
+    Assets* assets_;
+};
+
+// The content the program was installed with: its catalog, read through content.json.
+void LoadInstalledContent(Assets& assets, const std::filesystem::path& folder) {
+    const auto index = ReadWholeFile(folder / "content.json");
+    if (!index) {
+        log::Warning("no installed content in {}", folder.string());
+        return;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(*index, nullptr, false);
+    const std::string name = doc.is_object() ? doc.value("catalog", std::string()) : std::string();
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        log::Error("the installed content index is damaged");
+        return;
+    }
+    const auto text = ReadWholeFile(folder / name);
+    Catalog catalog;
+    if (!text) {
+        log::Error("the installed catalog {} cannot be read", name);
+        return;
+    }
+    if (auto problem = Catalog::Parse(*text, catalog)) {
+        log::Error("the installed catalog: {}", *problem);
+        return;
+    }
+    assets.SetCatalog(std::move(catalog), folder);
+}
 
 std::filesystem::path ProgramDirectory() {
     std::array<char, 4096> buffer{};
@@ -77,8 +124,22 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
         logs::DeviceInfo{services->device.uniqueIdentifier, services->device.model, services->device.operatingSystem});
 
     World& world = host.GetWorld();
+    Assets& assets = world.Service<Assets>();
+    LoadInstalledContent(assets, ProgramFolders::Find(settings).content);
+    services->builtInTexts = std::make_shared<PackedTexts>(assets);
+    try {
+        services->localisation = std::make_shared<i18n::Localisation>(
+            *services->builtInTexts, *services->preferences, settings, services->http.get(), i18n::DeviceLocaleName());
+        services->localisation->Start();
+    } catch (const std::exception& error) {
+        // Without its texts the game still runs; every text then shows empty, and the log says why.
+        log::Error("the texts did not load: {}", error.what());
+        services->localisation.reset();
+    }
+
     world.SetService(services);
     world.SetService(services->logs);
+    world.SetService(services->localisation);
     world.SetService(services->preferences);
     world.SetService(services->http);
     // Preferences go to disk when they changed, now and then, and whenever the app leaves the foreground.

@@ -26,6 +26,10 @@ class Backend;
 namespace logs {
 class LogServices;
 }
+namespace i18n {
+class Localisation;
+class TextResources;
+}
 
 struct AppServices {
     Folders folders;
@@ -35,6 +39,8 @@ struct AppServices {
     std::shared_ptr<net::HttpClient> http;
     std::shared_ptr<server::Backend> backend;  // only when this process serves itself
     std::shared_ptr<logs::LogServices> logs;    // the daily error log and the behaviour log
+    std::shared_ptr<i18n::TextResources> builtInTexts;
+    std::shared_ptr<i18n::Localisation> localisation;
     std::string serverUrl;
     std::string requestKey;
     double lastPreferenceSave = 0.0;
