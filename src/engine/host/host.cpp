@@ -98,6 +98,8 @@ void Host::HandlePlatformEvents() {
             world_->Events().focus.Emit(focus->focused);
         } else if (auto* background = std::get_if<BackgroundEvent>(&event)) {
             world_->Events().pause.Emit(background->background);
+        } else if (std::holds_alternative<LowMemoryEvent>(event)) {
+            world_->Events().lowMemory.Emit();
         } else if (std::holds_alternative<QuitEvent>(event)) {
             quit_ = true;
         } else {

@@ -90,6 +90,7 @@ bool Window::Pump(InputSystem& input, const Clock& clock) {
         const float h = float(height_.load());
         switch (event.type) {
             case SDL_QUIT: Post(QuitEvent{}); open = false; break;
+            case SDL_APP_LOWMEMORY: Post(LowMemoryEvent{}); break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
