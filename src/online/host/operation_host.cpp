@@ -1,0 +1,16 @@
+#include "online/host/operation_host.h"
+
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+namespace zv {
+
+OperationHost::OperationHost(World& world, const char* name) {
+    Object& object = world.CreateObject(name);
+    world.KeepAcrossLoads(object);
+    worker_ = &object.AddComponent<PWorker>();
+}
+
+RoutineHandle OperationHost::Run(Routine routine) { return worker_->StartRoutine(std::move(routine)); }
+
+}  // namespace zv
