@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 #include "engine/routine/routine.h"
 
@@ -17,8 +18,8 @@ class OnlineUi;
 // `processor` starts the operation and hands it the result callback; the routine ends in the frame after the
 // result arrived, having run `unlock` and then `onResult` with the values.
 template <class... T>
-Routine TakeImportantAction(std::function<void(std::function<void(T...)>)> processor,
-                            std::function<void(T...)> onResult, std::function<void()> unlock) {
+Routine TakeImportantAction(std::type_identity_t<std::function<void(std::function<void(T...)>)>> processor,
+                            std::type_identity_t<std::function<void(T...)>> onResult, std::function<void()> unlock) {
     auto done = std::make_shared<bool>(false);
     processor([done, onResult, unlock](T... values) {
         if (unlock) unlock();
