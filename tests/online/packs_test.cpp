@@ -3,6 +3,7 @@
 #include "online/client_fixture.h"
 
 #include "base/durable_file.h"
+#include "base/log.h"
 #include "core/save/dict_storage.h"
 #include "online/packs/concurrent_downloader.h"
 #include "online/packs/post_download_secure_assetry.h"
@@ -123,7 +124,13 @@ TEST_F(PacksTest, DownloadsALabelWithItsDependenciesThroughStagingWithProgress) 
     EXPECT_EQ(again.progress, (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
-TEST_F(PacksTest, ACutOffDownloadIsNeverUsed) {
+TEST_F(PacksTest, ACutOffDownloadIsNeverUsedAndItsSignedAddressIsNotLogged) {
+    std::vector<std::string> lines;
+    std::mutex lock;
+    auto sink = log::AddSink([&](const log::Record& r) {
+        std::lock_guard guard(lock);
+        lines.emplace_back(r.text);
+    });
     backend_->SetFaultSeam([](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
         if (!r.target.starts_with("/packs/packs/track_a")) return std::nullopt;
         server::HttpReply cut;
@@ -139,6 +146,8 @@ TEST_F(PacksTest, ACutOffDownloadIsNeverUsed) {
     EXPECT_FALSE(fs::exists(assetry_->RuntimePath() / "packs/track_a.zvpk"));
     EXPECT_TRUE(fs::exists(assetry_->RuntimePath() / "packs/shared_b.zvpk"));
     EXPECT_FALSE(fs::exists(assetry_->StagingPath() / "packs/track_a.zvpk"));
+    std::lock_guard guard(lock);
+    for (const auto& line : lines) EXPECT_EQ(line.find("sig="), std::string::npos) << line;
 }
 
 TEST_F(PacksTest, DecliningEndsWithTheCancelText) {
