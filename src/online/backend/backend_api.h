@@ -30,14 +30,16 @@ namespace i18n {
 class TranslationEngine;
 }
 class SongMeta;
+class ChallengeSessionPort;
 
 // The rest of the game that the operations reach into; connected once in app/.
 struct BackendPorts {
     const StyleIdReader* styles = nullptr;
     i18n::TranslationEngine* translation = nullptr;  // selected again after a text patch
     SongMeta* songs = nullptr;                 // takes the song-metadata patch
+    ChallengeSessionPort* challenge = nullptr;  // the challenge holder
     std::function<void(int rating)> onRating;
-    std::function<void(const std::string& resultId)> onResultId;  // the battle's and the open course run's result id  // the rating display boost and the rating achievement check
+    std::function<void(const std::string& resultId)> onResultId;  // the battle's result id, while one is played  // the rating display boost and the rating achievement check
     std::function<Routine()> checkServerSideNew;  // the achievement checks after newly granted styles
 };
 
@@ -87,6 +89,10 @@ public:
     Routine ScoreUploadRoutine(BestScoreItem item, std::function<void(bool)> callback);
     Routine ScoreFullSyncRoutine();
     Routine ScoreFullFetchRoutine();
+    Routine GetChallengeList();
+    Routine GetChallengeQueryInfo(std::string selid);
+    Routine RankStartPlayRoutine(std::string rankId);
+    Routine RankResultRoutine(int stars, bool clear);
 
     // --- Mail and styles ---------------------------------------------------------------------------------------
     Routine ReadMailRoutine(std::function<void(std::optional<wire::MailEntries>)> onResult);
@@ -108,6 +114,9 @@ public:
     [[nodiscard]] SaveState& Save() { return *save_; }
 
 private:
+    // _checkstyle: fetch the owned styles, then the achievement checks of newly granted ones.
+    Routine CheckStyles();
+
     NetworkUtils* net_;
     OperationHost* host_;
     SaveState* save_;

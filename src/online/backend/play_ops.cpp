@@ -5,6 +5,7 @@
 #include "core/save/dict_storage.h"
 #include "core/save/save_state.h"
 #include "online/backend/backend_api.h"
+#include "online/backend/challenge_session_port.h"
 #include "online/request/network_utils.h"
 #include "online/request/send_typed.h"
 
@@ -47,6 +48,7 @@ Routine BackendAPI::ScoreUploadRoutine(BestScoreItem item, std::function<void(bo
                 DictStorage(*save_).SetRating(r->rating);
                 if (ports_.onRating) ports_.onRating(r->rating);
                 if (ports_.onResultId) ports_.onResultId(r->result_id);
+                if (ports_.challenge) ports_.challenge->RecordChallengeResult(r->result_id);
             }
             log::Info("Update play successful");
             if (callback) callback(true);
