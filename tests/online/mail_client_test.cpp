@@ -1,6 +1,7 @@
 // The mailbox operations against the backend's welcome mail, and the online side made whole in one place.
 #include "online/client_fixture.h"
 
+#include "base/log.h"
 #include "core/save/dict_storage.h"
 #include "online/client/online_client.h"
 #include "online/packs/post_download_secure_assetry.h"
@@ -87,6 +88,39 @@ TEST_F(OnlineTest, OnlineClientMadeWholeDrivesItsOverlayAndSignsIn) {
     auto refused = OnlineClient::Make(world, http, prefs, ui, save, clock,
                                       OnlineClientOptions{.serverUrl = backend_->Url(), .requestKeyHex = "not-a-key"});
     EXPECT_TRUE(std::holds_alternative<std::string>(refused));
+}
+
+}  // namespace
+}  // namespace zv::online_testing
+
+namespace zv::online_testing {
+namespace {
+
+TEST_F(OnlineTest, TextPatchWithoutLanguagesOrWithoutDataChangesNothing) {
+    ASSERT_TRUE(client_->SignIn());
+    std::vector<std::string> lines;
+    std::mutex lock;
+    auto sink = log::AddSink([&](const log::Record& r) {
+        std::lock_guard guard(lock);
+        lines.emplace_back(r.text);
+    });
+    Answer("/server/hotassets/translation", Sealed(Json{{"data", Json::object()}}));
+    ASSERT_TRUE(client_->RunToEnd(client_->api.GetHotI18NPatch()));
+    Answer("/server/hotassets/translation", Sealed(Json{{"data", "text"}}));
+    ASSERT_TRUE(client_->RunToEnd(client_->api.GetHotI18NPatch()));
+    std::vector<std::pair<std::string, std::string>> signedUrls{{"x", "y"}};
+    bool called = false;
+    Answer("/server/hotassets/sign", Sealed(Json{{"data", Json::object()}}));
+    ASSERT_TRUE(client_->RunToEnd(client_->api.SignAssetsToDownload({}, [&](auto map) {
+        called = true;
+        signedUrls = std::move(map);
+    })));
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(signedUrls.empty());
+    std::lock_guard guard(lock);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "No i18n hot update"), lines.end());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Not JObject"); }),
+              lines.end());
 }
 
 }  // namespace

@@ -133,3 +133,61 @@ TEST(SdkGameInfoTest, LanguageCodes) {
 
 }  // namespace
 }  // namespace zv::online_testing
+
+namespace zv::online_testing {
+namespace {
+
+TEST_F(OnlineTest, TheAccountExchangeCarriesTheDeviceButNoSession) {
+    std::optional<server::HttpRequest> exchange;
+    std::mutex lock;
+    backend_->SetFaultSeam([&](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        std::lock_guard guard(lock);
+        if (r.target == "/account/login") exchange = r;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(client_->SignIn());
+    backend_->SetFaultSeam(nullptr);
+    std::lock_guard guard(lock);
+    ASSERT_TRUE(exchange);
+    EXPECT_EQ(wire::FindHeader(exchange->headers, "X-Device-Id"), client_->prefs.GetString("DeviceId"));
+    EXPECT_FALSE(wire::FindHeader(exchange->headers, "X-Session"));
+    EXPECT_EQ(wire::FindHeader(exchange->headers, "Content-Type"), "application/json;charset=utf-8");
+    const auto body = nlohmann::ordered_json::parse(exchange->body);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"uid", "access_token", "status", "session", "msg", "sdkmsg"}));
+    EXPECT_TRUE(body["uid"].is_number_integer());
+}
+
+TEST_F(OnlineTest, AccountServerEnvelopeCodesAndStatusDecide) {
+    struct Case {
+        const char* what;
+        nlohmann::ordered_json reply;
+        bool signedIn;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {"ok in lower case", {{"code", 0}, {"status", "ok"}, {"session", "s-1"}}, true, nullptr},
+        {"no code field", {{"status", "OK"}, {"session", "s-2"}}, true, nullptr},
+        {"refused code", {{"code", 7}, {"msg", "busy"}}, false, "登录验证时遇到网络错误"},
+        {"refused status", {{"code", 0}, {"status", "FAIL"}, {"msg", "m"}, {"sdkmsg", "s"}}, false, "登录验证失败"},
+    };
+    for (const auto& c : cases) {
+        server::HttpReply reply;
+        reply.body = c.reply.dump();
+        Answer("/account/login", reply);
+        client_ = MakeClient();
+        EXPECT_EQ(client_->SignIn(), c.signedIn) << c.what;
+        for (int i = 0; i < 3; ++i) client_->Frame();
+        if (c.dialog) {
+            ASSERT_EQ(client_->ui.notices.size(), 1u) << c.what;
+            EXPECT_EQ(client_->ui.notices[0].title, c.dialog) << c.what;
+        } else {
+            EXPECT_TRUE(client_->ui.notices.empty()) << c.what;
+            EXPECT_EQ(client_->net.session.Session, c.reply["session"].get<std::string>()) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv::online_testing

@@ -139,14 +139,19 @@ Routine PostDownloadSecureAssetry::LoadCatalogRoutine(std::function<void()> onSu
     const fs::path file = runtimePath_ / name;
     progress(1, 3);
     if (!fs::exists(file)) {
-        bool done = false;
-        std::optional<std::string> downloadError;
+        // Shared with the download's callbacks, which may outlive a stopped routine.
+        struct Outcome {
+            bool done = false;
+            std::optional<std::string> error;
+        };
+        auto outcome = std::make_shared<Outcome>();
         DownloadFile(
-            name, reply->url.catalog, [&] { done = true; }, [] {}, [&](std::string e) { downloadError = std::move(e); });
-        while (!done) co_await NextFrame{};
+            name, reply->url.catalog, [outcome] { outcome->done = true; }, [] {},
+            [outcome](std::string e) { outcome->error = std::move(e); });
+        while (!outcome->done) co_await NextFrame{};
         if (!fs::exists(file)) {
             std::string message = Text("dialog_body_download_catalog_failed");
-            if (downloadError && !downloadError->empty()) message += ":\n" + *downloadError;
+            if (outcome->error && !outcome->error->empty()) message += ":\n" + *outcome->error;
             co_await Fail(onError, std::move(message));
             co_return;
         }
