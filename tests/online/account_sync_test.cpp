@@ -113,6 +113,14 @@ TEST_F(OnlineTest, InitialisationThatCannotBeResolvedTellsTheTitle) {
     EXPECT_TRUE(client_->api.InitialisationFailed);
     EXPECT_EQ(client_->save.kvdb.Query<SaveValue>("/a", SaveNull{}), SaveValue(1));
     EXPECT_EQ(client_->save.kvdb.Query<SaveValue>("/b", SaveNull{}), SaveValue(SaveNull{}));
+
+    // A whole reply clears it; a refused one sets it again.
+    backend_->SetFaultSeam(nullptr);
+    ASSERT_TRUE(client_->RunToEnd(client_->api.FusedInitializeRoutine()));
+    EXPECT_FALSE(client_->api.InitialisationFailed);
+    Answer("/server/user/init_client", server::TextReply(503, ""));
+    ASSERT_TRUE(client_->RunToEnd(client_->api.FusedInitializeRoutine()));
+    EXPECT_TRUE(client_->api.InitialisationFailed);
 }
 
 TEST_F(OnlineTest, SetUsernameReportsZeroOnlyAfterASuccessReply) {

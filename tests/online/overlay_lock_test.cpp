@@ -53,6 +53,22 @@ TEST(BusyOverlayTest, PictureStaysWithinTheFiveForLongFrames) {
     }
 }
 
+TEST(BusyOverlayTest, JoinEndsOnceNobodyUsesTheOverlay) {
+    ManualClock clock;
+    World world(clock);
+    OperationHost host(world);
+    ProcessingAnimationController overlay;
+    overlay.Activate();
+    overlay.Activate();
+    RoutineHandle join = host.Run(overlay.Join());
+    overlay.Inactivate();
+    world.Step(0.016);
+    EXPECT_TRUE(join.Running());
+    overlay.Inactivate();
+    world.Step(0.016);
+    EXPECT_FALSE(join.Running());
+}
+
 TEST(ImportantActionLockTest, OneHolderAndAReleaseThatWorksOnce) {
     ProcessingAnimationController overlay;
     ImportantActionLock lock(overlay);

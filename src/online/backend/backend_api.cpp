@@ -61,9 +61,10 @@ Routine BackendAPI::FusedInitializeRoutine() {
         [](int code) { log::Warning("INIT LE {}", code); },
         [](std::string message) { log::Warning("INIT NE {}", message); });
     co_await call;
+    // The title screen learns whether the account came in whole: a refusal, a network failure or a part that
+    // cannot be resolved all leave it set. Resolution still stops at the first part it cannot take.
+    InitialisationFailed = true;
     if (!reply) co_return;
-    // Resolution stops at the first part it cannot take, as before; the title screen now learns of it.
-    InitialisationFailed = false;
     try {
         const Json all = Json::parse(reply->raw);
         if (auto it = all.find("user_info"); it != all.end() && !it->is_null())
@@ -75,8 +76,8 @@ Routine BackendAPI::FusedInitializeRoutine() {
         }
         if (auto it = all.find("style_list"); it != all.end() && !it->is_null())
             ResolveStyles(wire::ReadRecord<wire::StyleWrap>(*it));
+        InitialisationFailed = false;
     } catch (const std::exception& error) {
-        InitialisationFailed = true;
         log::Error("INIT resolve: {}", error.what());
     }
 }

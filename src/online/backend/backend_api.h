@@ -54,7 +54,7 @@ public:
     std::vector<std::string> NewStyleOwnList;
     nlohmann::ordered_json& StoreList();
     bool HasUnreadMails = false;
-    // The title screen reads this after the initialisation: false when its reply could not be resolved whole.
+    // The title screen reads this after the initialisation: true unless its reply arrived and was resolved whole.
     bool InitialisationFailed = false;
 
     RoutineHandle Run(Routine routine);
