@@ -69,10 +69,11 @@ public:
 // One run of the game's online side: make a fresh one to stand for a restart.
 struct Client {
     explicit Client(const std::string& url, const std::string& keyHex, std::filesystem::path dataFolder)
-        : world(clock), http(clock), prefs(dataFolder / "prefs.json"), info(prefs, "en_GB.UTF-8"),
+        : http(clock), prefs(dataFolder / "prefs.json"), info(prefs, "en_GB.UTF-8"),
           net(http, *wire::RequestKey::FromHex(keyHex), prefs, ui, overlay,
               ClientIdentity{.gameVersion = "1.0.0", .gameBuild = "test-build", .language = nullptr}),
-          host(world), api(net, host, save), sdk(dataFolder), signin(net, host, sdk, info, "zorvane-test") {
+          world(clock), host(world), api(net, host, save), sdk(dataFolder),
+          signin(net, host, sdk, info, "zorvane-test") {
         net.session.ServerUrl = url;
         poll = world.AddSystem(FramePhase::Update, -1000, [this] { http.Poll(); });
         signin.Init();
@@ -104,14 +105,15 @@ struct Client {
         return FramesUntil([&] { return result.has_value(); }) && result->has_value();
     }
 
+    // The world goes before what its routines hold on to (the client, the overlay, the screens).
     ManualClock clock;
-    World world;
     net::HttpClient http;
     Preferences prefs;
     SdkGameInfo info;
     RecordingUi ui;
     ProcessingAnimationController overlay;
     NetworkUtils net;
+    World world;
     OperationHost host;
     SaveState save;
     BackendAPI api;

@@ -42,11 +42,11 @@ TEST_F(OnlineTest, WelcomeMailIsReadAndItsGiftClaimedOnce) {
 
 TEST_F(OnlineTest, OnlineClientMadeWholeDrivesItsOverlayAndSignsIn) {
     ManualClock clock;
-    World world(clock);
     net::HttpClient http(clock);
     Preferences prefs;
     RecordingUi ui;
     SaveState save;
+    World world(clock);
     auto made = OnlineClient::Make(world, http, prefs, ui, save, clock,
                                    OnlineClientOptions{.serverUrl = backend_->Url(),
                                                        .requestKeyHex = backend_->RequestKeyHex(),

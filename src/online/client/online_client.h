@@ -1,6 +1,7 @@
 // The whole online side of one run, made in one place: the busy overlay and its driver, the request layer, the
 // operation host, the backend operations, the publisher sign-in and the content packs. The app makes one after
-// its services and connects the screens' ports to it.
+// its services and connects the screens' ports to it. The world's routines hold on to the overlay and the HTTP
+// client, so the world must end before this and before the client.
 #pragma once
 
 #include <filesystem>

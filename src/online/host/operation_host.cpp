@@ -5,10 +5,14 @@
 
 namespace zv {
 
-OperationHost::OperationHost(World& world, const char* name) {
+OperationHost::OperationHost(World& world, const char* name) : world_(&world) {
     Object& object = world.CreateObject(name);
     world.KeepAcrossLoads(object);
     worker_ = &object.AddComponent<PWorker>();
+}
+
+OperationHost::~OperationHost() {
+    if (worker_) world_->Destroy(worker_->GetObject());
 }
 
 RoutineHandle OperationHost::Run(Routine routine) { return worker_->StartRoutine(std::move(routine)); }

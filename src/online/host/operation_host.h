@@ -17,12 +17,17 @@ class OperationHost {
 public:
     // Makes the persistent object at once; it is never destroyed by a scene load.
     explicit OperationHost(World& world, const char* name = "BackendAPI");
+    // Stops what still runs on the host; in the game that is at exit.
+    ~OperationHost();
+    OperationHost(const OperationHost&) = delete;
+    OperationHost& operator=(const OperationHost&) = delete;
 
     // BackendAPI.Run: starts the routine on the host; a caller may await the handle.
     RoutineHandle Run(Routine routine);
     [[nodiscard]] PWorker& Worker() { return *worker_; }
 
 private:
+    World* world_;
     Ref<PWorker> worker_;
 };
 

@@ -106,7 +106,10 @@ PostDownloadSecureAssetry::PostDownloadSecureAssetry(Services services, const fs
                                                          MAX_CONCURRENT_DOWNLOADS);
 }
 
-PostDownloadSecureAssetry::~PostDownloadSecureAssetry() = default;
+PostDownloadSecureAssetry::~PostDownloadSecureAssetry() {
+    // The routines on the worker use the downloader and this object: they stop first.
+    if (worker_) services_.world->Destroy(worker_->GetObject());
+}
 
 std::string PostDownloadSecureAssetry::Text(const std::string& key) const { return services_.ui->Text(key); }
 

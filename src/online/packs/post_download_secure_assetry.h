@@ -13,6 +13,7 @@
 
 #include "engine/assets/catalog.h"
 #include "engine/routine/routine.h"
+#include "online/host/operation_host.h"
 
 namespace zv {
 
@@ -20,8 +21,6 @@ class BackendAPI;
 class Clock;
 class ConcurrentDownloader;
 class OnlineUi;
-class OperationHost;
-class PWorker;
 class World;
 namespace net {
 class HttpClient;
@@ -88,7 +87,7 @@ private:
     Services services_;
     std::filesystem::path runtimePath_;
     std::filesystem::path stagingPath_;
-    PWorker* worker_ = nullptr;
+    Ref<PWorker> worker_;
     std::unique_ptr<ConcurrentDownloader> downloader_;
     std::optional<Catalog> catalog_;
     int latestCatalogVersion_ = -1;
