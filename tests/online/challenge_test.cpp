@@ -141,7 +141,7 @@ TEST_F(ChallengeTest, StyleBodiesAreWrittenInTheirOrder) {
     std::vector<Json> bodies;
     std::mutex lock;
     Record(&bodies, &lock);
-    ASSERT_TRUE(client_->RunToEnd(api_->UpdateStyleRoutine(EStyleType::Background, "BGEverlastingRain")));
+    ASSERT_TRUE(client_->RunToEnd(api_->UpdateStyleRoutine(StyleKind::Background, "BGEverlastingRain")));
     ASSERT_TRUE(client_->RunToEnd(api_->AcknowledgeStylesRoutine()));
     backend_->SetFaultSeam(nullptr);
     std::lock_guard guard(lock);

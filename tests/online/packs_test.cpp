@@ -219,7 +219,7 @@ TEST_F(PacksTest, NewAccountFirstRunSurvivesARestart) {
     ASSERT_TRUE(client_->RunToEnd(client_->api.RefreshUserInfoRoutine()));
     const int dp = DictStorage(client_->save).DataParticle();
     ASSERT_GT(dp, 100);
-    ASSERT_TRUE(client_->RunToEnd(client_->api.UnlockStyle(EStyleType::Background, "BGEverlastingRain", true)));
+    ASSERT_TRUE(client_->RunToEnd(client_->api.UnlockStyle(StyleKind::Background, "BGEverlastingRain", true)));
 
     BestScoreItem play;
     play.chartAddress = "s/a/massive";
@@ -256,7 +256,7 @@ TEST_F(PacksTest, NewAccountFirstRunSurvivesARestart) {
     EXPECT_EQ(client_->api.Username, "Wanderer");
     EXPECT_EQ(DictStorage(client_->save).DataParticle(), dp - 100);
     EXPECT_EQ(client_->save.kvdb.Query<SaveValue>("/story/progress", SaveNull{}), SaveValue(3.5));
-    EXPECT_TRUE(client_->api.StyleOwnSet.contains({EStyleType::Background, "BGEverlastingRain"}));
+    EXPECT_TRUE(client_->api.StyleOwnSet.contains({StyleKind::Background, "BGEverlastingRain"}));
     const auto best = BestScoreStorage(client_->save.bestScores).QueryHighScore("s/a/massive");
     ASSERT_TRUE(best);
     EXPECT_EQ(best->score, 987654);

@@ -34,11 +34,11 @@ private:
 
 }  // namespace
 
-std::string_view StyleTypeWireName(EStyleType type) {
+std::string_view StyleTypeWireName(StyleKind type) {
     switch (type) {
-        case EStyleType::Title: return "title";
-        case EStyleType::Background: return "background";
-        case EStyleType::Skin: return "skin";
+        case StyleKind::Title: return "title";
+        case StyleKind::Background: return "background";
+        case StyleKind::Skin: return "skin";
     }
     return "title";
 }
@@ -206,8 +206,8 @@ void BackendAPI::ResolveSave(const Json& object) {
 
 void BackendAPI::ResolveStyles(const std::optional<wire::StyleWrap>& x) {
     if (!x) return;
-    const std::pair<EStyleType, const std::vector<wire::StyleResult>*> kinds[] = {
-        {EStyleType::Title, &x->title}, {EStyleType::Background, &x->background}};
+    const std::pair<StyleKind, const std::vector<wire::StyleResult>*> kinds[] = {
+        {StyleKind::Title, &x->title}, {StyleKind::Background, &x->background}};
     for (const auto& [type, list] : kinds) {
         for (const auto& style : *list) {
             StyleOwnSet.emplace(type, style.id);

@@ -50,7 +50,7 @@ public:
     // --- Account state -------------------------------------------------------------------------------------
     std::string Username = "(Offline)";
     std::string UsernameId;
-    std::set<std::pair<EStyleType, std::string>> StyleOwnSet;
+    std::set<std::pair<StyleKind, std::string>> StyleOwnSet;
     std::vector<std::string> NewStyleOwnList;
     nlohmann::ordered_json& StoreList();
     bool HasUnreadMails = false;
@@ -99,8 +99,8 @@ public:
     Routine ConfirmReadMailRoutine(std::string mailId);
     Routine GetMailItemRoutine(std::string mailId);
     Routine FetchStylesRoutine();
-    Routine UnlockStyle(EStyleType styleType, std::string styleId, bool isNew);
-    Routine UpdateStyleRoutine(EStyleType styleType, std::string styleId);
+    Routine UnlockStyle(StyleKind styleType, std::string styleId, bool isNew);
+    Routine UpdateStyleRoutine(StyleKind styleType, std::string styleId);
     Routine AcknowledgeStylesRoutine();
 
     // --- Content patches and the catalog -------------------------------------------------------------------

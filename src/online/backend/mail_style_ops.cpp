@@ -14,7 +14,7 @@ namespace {
 
 void WarnNe(const std::string& message) { log::Warning("NE {}", message); }
 
-Json StyleElement(EStyleType type, const std::string& id) {
+Json StyleElement(StyleKind type, const std::string& id) {
     return Json{{"style_type", std::string(StyleTypeWireName(type))}, {"style_id", id}};
 }
 
@@ -56,7 +56,7 @@ Routine BackendAPI::FetchStylesRoutine() {
         [](int code) { log::Warning("Fetch styles: LE {0}", code); }, WarnNe);
 }
 
-Routine BackendAPI::UnlockStyle(EStyleType styleType, std::string styleId, bool isNew) {
+Routine BackendAPI::UnlockStyle(StyleKind styleType, std::string styleId, bool isNew) {
     return SendKgServerEncrypted<wire::TResBase>(
         *net_, "/user/unlock_style",
         Json{{"style_type", std::string(StyleTypeWireName(styleType))}, {"style_id", styleId}, {"is_new", isNew}},
@@ -67,7 +67,7 @@ Routine BackendAPI::UnlockStyle(EStyleType styleType, std::string styleId, bool 
         [styleId](int code) { log::Warning("Unlocked style {0}: LE {1}", styleId, code); }, WarnNe);
 }
 
-Routine BackendAPI::UpdateStyleRoutine(EStyleType styleType, std::string styleId) {
+Routine BackendAPI::UpdateStyleRoutine(StyleKind styleType, std::string styleId) {
     return SendKgServerEncrypted<wire::TResBase>(
         *net_, "/user/update_style", Json{{"update_list", Json::array({StyleElement(styleType, styleId)})}},
         [styleId](std::optional<wire::TResBase>) { log::Info("Update style {}", styleId); },

@@ -11,10 +11,12 @@
 
 namespace zv {
 
-enum class EStyleType { Title, Background, Skin };
+// The style kinds as the backend's operations carry them; the same values as the achievements layer's style type,
+// which sits above this one and converts by value.
+enum class StyleKind { Title = 0, Background = 1, Skin = 2 };
 
 // The lower-case name of the kind, as the wire carries it.
-[[nodiscard]] std::string_view StyleTypeWireName(EStyleType type);
+[[nodiscard]] std::string_view StyleTypeWireName(StyleKind type);
 
 // Reads style id texts; implemented above, where the achievement table lives.
 class StyleIdReader {
@@ -25,7 +27,7 @@ public:
     // A title style from its id text, or none.
     [[nodiscard]] virtual std::optional<StyleTitle> Title(const std::string& text) const = 0;
     // Any style id: its kind and canonical id text, or none.
-    [[nodiscard]] virtual std::optional<std::pair<EStyleType, std::string>> Style(const std::string& text) const = 0;
+    [[nodiscard]] virtual std::optional<std::pair<StyleKind, std::string>> Style(const std::string& text) const = 0;
 };
 
 }  // namespace zv
