@@ -32,6 +32,9 @@ protected:
                      {"assets", {{"s/a/music", {{"pack", "packs/track_a.zvpk"}, {"offset", 0}, {"size", 10}}}}}};
         ASSERT_FALSE(WriteFileDurably(packs_ / "catalog.json", catalog.dump()));
         ASSERT_FALSE(WriteFileDurably(packs_ / "checksums.json", checksums_.dump()));
+        // The index the content build writes beside them, which the backend publishes.
+        ASSERT_FALSE(WriteFileDurably(packs_ / "content.json",
+                                      Json{{"version", 3}, {"catalog", "catalog.json"}, {"checksum", "checksums.json"}}.dump()));
         ASSERT_TRUE(client_->SignIn());
         MakeAssetry();
     }
