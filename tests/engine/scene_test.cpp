@@ -235,3 +235,19 @@ TEST_F(SceneTest, TimeScaleScalesDeltaButNotRealTime) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(SceneTest, AnObjectDestroyedBeforeItsComponentsStartIsForgotten) {
+    Object& object = world_.CreateObject("brief");
+    object.AddComponent<Recorder>("brief");
+    world_.Destroy(object);  // created and destroyed in one frame, its start still queued
+    Take();
+    world_.Step(0.016);
+    world_.Step(0.016);
+    EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace
+}  // namespace zv

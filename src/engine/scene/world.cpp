@@ -181,7 +181,7 @@ void World::ActivateComponent(Component& component) {
         if (!component.started_) {
             if (!component.startQueued_) {
                 component.startQueued_ = true;
-                startQueue_.push_back(&component);
+                startQueue_.emplace_back(&component, component.Watch());
             }
         } else {
             Register(component);
@@ -280,19 +280,16 @@ size_t World::LiveComponentCount(Phase phase) const {
 
 void World::RunStarts() {
     for (int round = 0; round < kMaxStartRounds && !startQueue_.empty(); ++round) {
-        std::vector<Component*> queue;
+        std::vector<std::pair<Component*, LifeWatch>> queue;
         queue.swap(startQueue_);
-        std::vector<LifeWatch> watches;
-        watches.reserve(queue.size());
-        for (Component* component : queue) watches.push_back(component->Watch());
-        std::vector<size_t> order(queue.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return Before(queue[a]->order_, queue[a]->serial_, queue[b]->order_, queue[b]->serial_);
+        // Components destroyed since they were queued may be freed already: only the live ones are looked at.
+        std::erase_if(queue, [](const auto& entry) { return !entry.second.Alive(); });
+        std::stable_sort(queue.begin(), queue.end(), [](const auto& a, const auto& b) {
+            return Before(a.first->order_, a.first->serial_, b.first->order_, b.first->serial_);
         });
-        for (size_t index : order) {
-            if (!watches[index].Alive()) continue;
-            Component& component = *queue[index];
+        for (auto& [pointer, watch] : queue) {
+            if (!watch.Alive()) continue;  // a start before it destroyed this one
+            Component& component = *pointer;
             component.startQueued_ = false;
             if (!component.live_ || component.started_) continue;  // disabled before its start: starts when enabled
             component.started_ = true;

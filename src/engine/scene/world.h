@@ -181,7 +181,7 @@ private:
     bool inFrame_ = false;
     uint64_t nextSerial_ = 1;
     PhaseList lists_[size_t(Phase::Count)];
-    std::vector<Component*> startQueue_;
+    std::vector<std::pair<Component*, LifeWatch>> startQueue_;  // the watch says whether the pointer still holds
     std::vector<System> systems_[size_t(FramePhase::Count)];
     int batchDepth_ = 0;
     std::vector<LifeWatch> batchWatches_;
