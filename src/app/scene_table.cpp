@@ -1,5 +1,6 @@
 #include "app/scene_table.h"
 
+#include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
@@ -10,6 +11,7 @@ namespace zv {
 void DefineScenes(Host& host, const Folders&, const Settings&) {
     SceneManager& scenes = host.GetWorld().Scenes();
     scenes.Define("Sheet", BuildWidgetSheet);
+    scenes.Define("KitSheet", BuildKitSheet);
 }
 
 }  // namespace zv

@@ -1,0 +1,315 @@
+#include "ui/widgets/node.h"
+
+#include "engine/scene/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
+#include "ui/widgets/backdrop.h"
+#include "ui/widgets/button_feel.h"
+#include "ui/widgets/tab_strip.h"
+#include "ui/widgets/text_key.h"
+
+#include <algorithm>
+
+namespace zv::kit {
+namespace {
+
+constexpr float kPressedTint = 0.82f;
+constexpr float kRowArtInset = 16.0f;
+constexpr float kRowTitleType = 52.0f;
+constexpr float kRowFigureType = 72.0f;
+constexpr float kPrimaryTracking = 0.08f;
+constexpr float kIconScale = 0.42f;  // of the button's side
+
+// The flow of a row or column: where the next child goes.
+class Flow : public ComponentOf<Flow> {
+public:
+    bool vertical = false;
+    float gap = 0.0f;
+    float extent = 0.0f;  // along the flow
+    float cross = 0.0f;   // the largest child across it
+    int count = 0;
+};
+
+glm::vec2 AnchorPoint(Anchor anchor) {
+    switch (anchor) {
+        case Anchor::Centre: return {0.5f, 0.5f};
+        case Anchor::Top: return {0.5f, 1.0f};
+        case Anchor::Bottom: return {0.5f, 0.0f};
+        case Anchor::Left: return {0.0f, 0.5f};
+        case Anchor::Right: return {1.0f, 0.5f};
+        case Anchor::TopLeft: return {0.0f, 1.0f};
+        case Anchor::TopRight: return {1.0f, 1.0f};
+        case Anchor::BottomLeft: return {0.0f, 0.0f};
+        case Anchor::BottomRight: return {1.0f, 0.0f};
+        case Anchor::Fill: return {0.5f, 0.5f};
+    }
+    return {0.5f, 0.5f};
+}
+
+text::HAlign ToHAlign(Align align) {
+    switch (align) {
+        case Align::Left: return text::HAlign::Left;
+        case Align::Centre: return text::HAlign::Centre;
+        case Align::Right: return text::HAlign::Right;
+    }
+    return text::HAlign::Left;
+}
+
+Label& AddLabel(Object& object, const std::string& key, const std::string& raw, float type, Color color, Align align,
+                FontRole font, bool upper, float tracking) {
+    Label& label = object.AddComponent<Label>();
+    label.font = font;
+    label.size = std::max(type, theme::kTypeSmall);
+    label.color = color;
+    label.align = ToHAlign(align);
+    label.tracking = tracking;
+    label.wrap = true;  // alignment needs the rectangle's width; one-line texts shrink rather than wrap
+    label.shrinkToFit = true;
+    if (!key.empty()) {
+        object.AddComponent<TextKey>(key).SetUpper(upper);
+    } else {
+        label.SetText(upper ? UpperAscii(raw) : raw);
+    }
+    return label;
+}
+
+RectTransform& StretchIn(Object& object, float left = 0, float bottom = 0, float right = 0, float top = 0) {
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.Stretch(left, bottom, right, top);
+    return rect;
+}
+
+zv::Button& MakePressable(Object& object, PanelShape& shape, const std::string& cue) {
+    auto& button = object.AddComponent<zv::Button>();
+    button.targetGraphic = Ref<Graphic>(&shape);
+    button.colors.pressed = Color{kPressedTint, kPressedTint, kPressedTint, 1.0f};
+    auto& feel = object.AddComponent<ButtonFeel>();
+    feel.panel = Ref<PanelShape>(&shape);
+    feel.cue = cue;
+    return button;
+}
+
+}  // namespace
+
+RectTransform& Node::Rect() const { return *object_->GetComponent<RectTransform>(); }
+PanelShape* Node::Shape() const { return object_->GetComponent<PanelShape>(); }
+Label* Node::TextLabel() const { return object_->GetComponentInChildren<Label>(true); }
+
+Object& Node::Place(std::string name, Anchor anchor, glm::vec2 offset, glm::vec2 size) {
+    Object& child = object_->AddChild(std::move(name));
+    auto& rect = child.AddComponent<RectTransform>();
+    if (Flow* flow = object_->GetComponent<Flow>()) {
+        const float step = flow->count > 0 ? flow->gap : 0.0f;
+        if (flow->vertical) {
+            rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+            rect.pivot = {0.5f, 1.0f};
+            rect.anchoredPosition = glm::vec2{0.0f, -(flow->extent + step)} + offset;
+            flow->extent += step + size.y;
+            flow->cross = std::max(flow->cross, size.x);
+            Rect().sizeDelta = {flow->cross, flow->extent};
+        } else {
+            rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+            rect.pivot = {0.0f, 0.5f};
+            rect.anchoredPosition = glm::vec2{flow->extent + step, 0.0f} + offset;
+            flow->extent += step + size.x;
+            flow->cross = std::max(flow->cross, size.y);
+            Rect().sizeDelta = {flow->extent, flow->cross};
+        }
+        ++flow->count;
+        rect.sizeDelta = size;
+        return child;
+    }
+    if (anchor == Anchor::Fill) {
+        rect.Stretch(offset.x, offset.y, offset.x, offset.y);
+        return child;
+    }
+    const glm::vec2 point = AnchorPoint(anchor);
+    rect.SetAnchors(point, point);
+    rect.pivot = point;
+    rect.anchoredPosition = offset;
+    rect.sizeDelta = size;
+    return child;
+}
+
+Node Node::Add(std::string name, const Box& spec) { return Node(Place(std::move(name), spec.anchor, spec.offset, spec.size)); }
+
+Node Node::Add(std::string name, const Row& spec) {
+    Object& row = Place(std::move(name), spec.anchor, spec.offset, {0, 0});
+    auto& flow = row.AddComponent<Flow>();
+    flow.gap = spec.gap;
+    return Node(row);
+}
+
+Node Node::Add(std::string name, const Column& spec) {
+    Object& column = Place(std::move(name), spec.anchor, spec.offset, {0, 0});
+    auto& flow = column.AddComponent<Flow>();
+    flow.gap = spec.gap;
+    flow.vertical = true;
+    return Node(column);
+}
+
+Node Node::Add(std::string name, const Panel& spec) {
+    Object& panel = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    auto& shape = panel.AddComponent<PanelShape>();
+    shape.look = spec.look;
+    return Node(panel);
+}
+
+Node Node::Add(std::string name, const Backdrop&) {
+    Object& backdrop = Place(std::move(name), Anchor::Fill, {0, 0}, {0, 0});
+    backdrop.AddComponent<BackdropShape>();
+    Object& dust = backdrop.AddChild("Dust");
+    StretchIn(dust);
+    dust.AddComponent<DustField>();
+    return Node(backdrop);
+}
+
+Node Node::Add(std::string name, const Text& spec) {
+    Object& text = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    Label& label = AddLabel(text, spec.text, spec.raw, spec.type, spec.color, spec.align,
+                            spec.prose ? FontRole::Prose : FontRole::Heading, spec.upper, spec.tracking);
+    if (spec.bold && spec.text.empty()) label.SetText("<b>" + spec.raw + "</b>");
+    return Node(text);
+}
+
+Node Node::Add(std::string name, const Caption& spec) {
+    Object& caption = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    AddLabel(caption, spec.text, spec.raw, spec.type, spec.color, spec.align, FontRole::Heading, true,
+             theme::kCaptionTracking);
+    return Node(caption);
+}
+
+Node Node::Add(std::string name, const Figure& spec) {
+    Object& figure = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    AddLabel(figure, {}, spec.value, spec.type, spec.color, spec.align, FontRole::Heading, false, 0.02f);
+    return Node(figure);
+}
+
+ButtonNode Node::Add(std::string name, const Button& spec) {
+    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    auto& shape = object.AddComponent<PanelShape>();
+    shape.look = spec.look;
+    zv::Button& button = MakePressable(object, shape, spec.cue);
+    Object& text = object.AddChild("Text");
+    StretchIn(text, theme::kGap, 0, theme::kGap, 0);
+    AddLabel(text, spec.text, {}, theme::kTypeLabel, theme::kText, Align::Centre, FontRole::Heading, true,
+             theme::kCaptionTracking);
+    return ButtonNode(object, button);
+}
+
+ButtonNode Node::Add(std::string name, const PrimaryButton& spec) {
+    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    auto& shape = object.AddComponent<PanelShape>();
+    shape.look = PanelLook::Primary();
+    zv::Button& button = MakePressable(object, shape, "ui_confirm");
+    const bool tall = spec.size.y >= 2.0f * theme::kButtonHeight;
+    const float iconSide = spec.icon ? std::min(spec.size.y * kIconScale * (tall ? 1.3f : 1.0f), 200.0f) : 0.0f;
+    const float right = spec.icon ? iconSide + 2 * theme::kInset : theme::kInset;
+    const bool subtitled = !spec.subtitle.empty() || !spec.subtitleRaw.empty();
+    Object& text = object.AddChild("Text");
+    StretchIn(text, theme::kInset, subtitled ? spec.size.y * 0.3f : 0.0f, right, 0);
+    AddLabel(text, spec.text, {}, spec.type, theme::kInk, tall ? Align::Left : Align::Centre, FontRole::Heading, true,
+             tall ? kPrimaryTracking : theme::kCaptionTracking);
+    if (subtitled) {
+        Object& sub = object.AddChild("Subtitle");
+        auto& rect = sub.AddComponent<RectTransform>();
+        rect.SetAnchors({0, 0}, {1, 0});
+        rect.pivot = {0, 0};
+        rect.anchoredPosition = {theme::kInset, theme::kInset * 0.75f};
+        rect.sizeDelta = {-(theme::kInset + right), spec.size.y * 0.26f};
+        AddLabel(sub, spec.subtitle, spec.subtitleRaw, theme::kTypeBody, theme::kInk.WithAlpha(0.85f), Align::Left,
+                 FontRole::Prose, false, 0.0f);
+    }
+    if (spec.icon) {
+        Object& icon = object.AddChild("Icon");
+        auto& rect = icon.AddComponent<RectTransform>();
+        rect.SetAnchors({1, 0.5f}, {1, 0.5f});
+        rect.pivot = {1, 0.5f};
+        rect.anchoredPosition = {-theme::kInset, 0};
+        rect.sizeDelta = {iconSide, iconSide};
+        auto& shapeIcon = icon.AddComponent<IconShape>();
+        shapeIcon.icon = *spec.icon;
+        shapeIcon.color = theme::kInk;
+    }
+    return ButtonNode(object, button);
+}
+
+ButtonNode Node::Add(std::string name, const IconButton& spec) {
+    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    auto& shape = object.AddComponent<PanelShape>();
+    shape.look = PanelLook::Plain();
+    shape.look.cut = theme::kCut * 0.75f;
+    if (!spec.framed) {
+        shape.look.fill = {kClear, kClear};
+        shape.look.line = kClear;
+    }
+    zv::Button& button = MakePressable(object, shape, spec.icon == Icon::Back ? "ui_back" : "ui_press");
+    Object& icon = object.AddChild("Icon");
+    StretchIn(icon, spec.size.x * 0.24f, spec.size.y * 0.24f, spec.size.x * 0.24f, spec.size.y * 0.24f);
+    icon.AddComponent<IconShape>().icon = spec.icon;
+    return ButtonNode(object, button);
+}
+
+TabsNode Node::Add(std::string name, const Tabs& spec) {
+    Node row = Add(std::move(name), Row{.anchor = spec.anchor, .offset = spec.offset, .gap = spec.gap});
+    auto& strip = row.Get().AddComponent<TabStrip>();
+    int index = 0;
+    for (const std::string& key : spec.texts) {
+        ButtonNode tab = row.Add("Tab" + std::to_string(index++), Button{.text = key, .size = spec.tabSize});
+        strip.tabs.push_back({Ref<zv::Button>(&tab.Widget()), Ref<PanelShape>(tab.Shape())});
+    }
+    strip.Show(std::clamp(spec.selected, 0, std::max(0, int(spec.texts.size()) - 1)));
+    return TabsNode(row.Get(), strip);
+}
+
+ButtonNode Node::Add(std::string name, const ListRow& spec) {
+    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    auto& shape = object.AddComponent<PanelShape>();
+    shape.look = spec.selected ? PanelLook::Selected() : PanelLook::Plain();
+    if (spec.selected) shape.look.fill = {theme::kPurple.WithAlpha(0.95f), theme::kPanel.WithAlpha(0.95f), {1, 0}};
+    zv::Button& button = MakePressable(object, shape, "ui_press");
+    Node row(object);
+    float left = theme::kInset - kRowArtInset;
+    if (spec.art) {
+        const float side = spec.size.y - 2 * theme::kInset + 16.0f;
+        Node art = row.Add("Art", Box{.anchor = Anchor::Left, .offset = {left, 0}, .size = {side, side}});
+        art.Get().AddComponent<CoverArt>().look = *spec.art;
+        left += side + theme::kInset - 8.0f;
+    }
+    const float rightColumn = 240.0f;
+    const float textWidth = spec.size.x - left - rightColumn - theme::kInset;
+    row.Add("Title", Text{.raw = spec.title, .anchor = Anchor::TopLeft, .offset = {left, -spec.size.y * 0.2f},
+                          .size = {textWidth, 72.0f}, .type = kRowTitleType, .prose = true, .bold = true});
+    row.Add("Subtitle", Text{.raw = spec.subtitle, .anchor = Anchor::BottomLeft, .offset = {left, spec.size.y * 0.2f},
+                             .size = {textWidth, 48.0f}, .type = theme::kTypeLabel, .color = theme::kDimText,
+                             .prose = true});
+    row.Add("Figure", Figure{.value = spec.figure, .anchor = Anchor::TopRight,
+                             .offset = {-theme::kInset, -spec.size.y * 0.14f}, .size = {rightColumn, 96.0f},
+                             .type = kRowFigureType, .color = spec.figureColor});
+    row.Add("Badge", Caption{.raw = spec.badge, .anchor = Anchor::BottomRight, .offset = {-theme::kInset, spec.size.y * 0.14f},
+                             .size = {rightColumn, 40.0f}, .type = theme::kTypeLabel, .color = spec.badgeColor,
+                             .align = Align::Right});
+    return ButtonNode(object, button);
+}
+
+ButtonNode::operator Ref<zv::Button>() const { return Ref<zv::Button>(button_); }
+
+ButtonNode& ButtonNode::OnClick(const LifeWatch& owner, std::function<void()> hit) {
+    button_->onClick.Connect(owner, std::move(hit));
+    return *this;
+}
+
+TabsNode& TabsNode::OnChanged(const LifeWatch& owner, std::function<void(int)> changed) {
+    strip_->onChanged.Connect(owner, std::move(changed));
+    return *this;
+}
+
+Node MakeCanvas(Object& object, int sortOrder) {
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.sortOrder = sortOrder;
+    return Node(object);
+}
+
+}  // namespace zv::kit
