@@ -1,10 +1,12 @@
 #include "app/scene_table.h"
 
+#include "app/developer/dialog_sheet.h"
 #include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "ui/dialogs/dialogs_layout.h"
 
 namespace zv {
 
@@ -12,6 +14,10 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     SceneManager& scenes = host.GetWorld().Scenes();
     scenes.Define("Sheet", BuildWidgetSheet);
     scenes.Define("KitSheet", BuildKitSheet);
+    scenes.Define("Dialogs", ui::BuildDialogsScene);
+    scenes.Define("DialogQuestionSheet", BuildDialogQuestionSheet);
+    scenes.Define("DialogUnlockSheet", BuildDialogUnlockSheet);
+    scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
 }
 
 }  // namespace zv

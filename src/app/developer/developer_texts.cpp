@@ -62,6 +62,13 @@ const std::unordered_map<std::string_view, std::string_view>& Words() {
         {"dialog_button_keep_cloud", "Keep the cloud"},
         {"dialog_button_click_to_close", "Tap to close"},
         {"dialog_body_network_error", "The station cannot reach the server. Check the connection and try again."},
+        {"dialog_title_network_error", "Signal lost"},
+        {"dialog_title_privacy", "Before we listen"},
+        {"dialog_body_privacy", "The station keeps your save and scores on this device and on the server you sign in to."},
+        {"dialog_button_privacy_yes", "Agree"},
+        {"dialog_button_privacy_no", "Decline"},
+        {"illustration", "Illustration"},
+        {"colon_with_blank", ": "},
         {"dialog_body_save_meta", "Played {0} times · {1} tracks cleared"},
     };
     return words;

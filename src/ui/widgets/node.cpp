@@ -194,8 +194,8 @@ ButtonNode Node::Add(std::string name, const Button& spec) {
     zv::Button& button = MakePressable(object, shape, spec.cue);
     Object& text = object.AddChild("Text");
     StretchIn(text, theme::kGap, 0, theme::kGap, 0);
-    AddLabel(text, spec.text, {}, theme::kTypeLabel, theme::kText, Align::Centre, FontRole::Heading, true,
-             theme::kCaptionTracking);
+    AddLabel(text, spec.text, spec.raw, theme::kTypeLabel, theme::kText, Align::Centre, FontRole::Heading,
+             spec.raw.empty(), theme::kCaptionTracking);
     return ButtonNode(object, button);
 }
 

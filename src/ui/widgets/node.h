@@ -97,6 +97,7 @@ struct Figure {
 // A secondary button: a plain panel with a spaced capital text.
 struct Button {
     std::string text;
+    std::string raw;  // a text as it stands, for labels that code changes
     Anchor anchor = Anchor::Centre;
     glm::vec2 offset{0.0f};
     glm::vec2 size{theme::kButtonWidth, theme::kButtonHeight};

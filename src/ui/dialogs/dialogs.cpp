@@ -1,0 +1,317 @@
+#include "ui/dialogs/dialogs.h"
+
+#include "base/log.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "ui/common/ui_sound.h"
+#include "ui/common/ui_text.h"
+#include "ui/dialogs/unlock_burst.h"
+#include "ui/widgets/text_key.h"
+
+#include <fmt/format.h>
+
+namespace zv::ui {
+namespace {
+
+Ref<Dialogs>& Registered() {
+    static Ref<Dialogs> host;
+    return host;
+}
+
+Dialogs::Action& QuitHandler() {
+    static Dialogs::Action quit;
+    return quit;
+}
+
+void SetLabel(const Ref<zv::Label>& label, const std::string& text) {
+    if (zv::Label* target = label.TryGet()) target->SetText(text);
+}
+
+// Runs a callback that may be empty.
+void Run(const Dialogs::Action& action) {
+    if (action) action();
+}
+
+constexpr const char* kTitleLevelNames[] = {"Normal", "Bronze", "Silver", "Gold", "Rainbow"};
+
+}  // namespace
+
+Dialogs* Dialogs::Instance() { return Registered().TryGet(); }
+
+void Dialogs::SetQuitHandler(Action quit) { QuitHandler() = std::move(quit); }
+
+void Dialogs::OnCreated() {
+    if (!Registered()) {
+        Object* root = &GetObject();
+        while (root->Parent()) root = root->Parent();
+        GetWorld().KeepAcrossLoads(*root);
+        Registered() = Ref<Dialogs>(this);
+    }
+    queue = DialogQueue([](const std::string& line) { log::Info("{}", line); });
+}
+
+void Dialogs::OnDestroyed() {
+    if (Registered().Address() == this) Registered() = nullptr;
+}
+
+void Dialogs::Update() { queue.Step(RealNow()); }
+
+double Dialogs::RealNow() const { return GetWorld().Time().unscaledTime; }
+
+void Dialogs::Enqueue(std::function<void(Dialogs&)> show) {
+    Dialogs* host = Instance();
+    if (!host) {
+        log::Error("A dialog was asked for before the dialog host exists");
+        return;
+    }
+    host->queue.Request([watch = host->Watch(), host, show = std::move(show)] {
+        if (watch.Alive()) show(*host);
+    });
+}
+
+Routine Dialogs::Queued(std::function<void(Dialogs&)> show) {
+    Dialogs* host = Instance();
+    if (!host) {
+        log::Error("A dialog was asked for before the dialog host exists");
+        co_return;
+    }
+    const LifeWatch watch = host->Watch();
+    const int key = host->queue.Request([watch, host, show = std::move(show)] {
+        if (watch.Alive()) show(*host);
+    });
+    // A named awaiter: g++ 12 destroys a temporary with captures in a co_await expression twice.
+    Until ended{[watch, host, key] { return !watch.Alive() || !host->queue.Live(key); }};
+    co_await ended;
+}
+
+void Dialogs::Open(DialogView& view) {
+    view.answered = false;
+    for (DialogButton& button : view.buttons) {
+        if (zv::Button* widget = button.button.TryGet()) widget->SetInteractable(true);
+    }
+    if (Object* root = view.root.TryGet()) {
+        root->SetActive(true);
+        root->SetAsLastSibling();
+    }
+}
+
+void Dialogs::Bind(DialogButton& button, std::function<void()> handler) {
+    zv::Button* widget = button.button.TryGet();
+    if (!widget) return;
+    widget->onClick.Clear();
+    widget->onClick.Connect(Watch(), std::move(handler));
+}
+
+void Dialogs::Close(DialogView& view, Action onEnd) {
+    if (queue.CloseTriggered()) return;
+    GetWorld().MutableTime().timeScale = 1.0f;
+    if (Object* root = view.root.TryGet()) {
+        if (auto* motion = root->GetComponent<DialogMotion>()) motion->Die();
+    }
+    queue.Close(
+        RealNow(),
+        [root = view.root] {
+            if (Object* target = root.TryGet()) target->SetActive(false);
+        },
+        std::move(onEnd));
+}
+
+void Dialogs::CloseAllDialog() {
+    if (queue.CancelAll() == 0) return;
+    for (DialogView* view : {&confirm, &yesOrNo, &yesOrNoMigrate, &saveConflict, &privacy, &unlockTrack, &unlockTitle}) {
+        if (Object* root = view->root.TryGet(); root && root->ActiveSelf()) root->SetActive(false);
+    }
+    log::Info("Close All Dialog Success");
+    GetWorld().MutableTime().timeScale = 1.0f;
+}
+
+// Confirm.
+
+void Dialogs::ConfirmNormally(std::string title, std::string body, Action yes) {
+    Enqueue([=](Dialogs& host) { host.ConfirmDialog(title, body, yes, {}); });
+}
+
+Routine Dialogs::Confirm(std::string title, std::string body, Action yes, std::string yesTextOverride) {
+    return Queued([=](Dialogs& host) { host.ConfirmDialog(title, body, yes, yesTextOverride); });
+}
+
+void Dialogs::ConfirmDialog(std::string title, std::string body, Action yes, std::string yesTextOverride) {
+    DialogView& view = confirm;
+    Open(view);  // first: the labels read their keys as they are enabled, and the show fills them after
+    SetLabel(view.title, title);
+    SetLabel(view.body, body);
+    if (!view.buttons.empty()) {
+        SetLabel(view.buttons[0].label,
+                 kit::UpperAscii(yesTextOverride.empty() ? UiText("dialog_button_ok") : yesTextOverride));
+        Bind(view.buttons[0], [this, &view, yes] {
+            if (!view.TakeAnswer()) return;
+            view.buttons[0].button->SetInteractable(false);
+            Run(yes);
+            Close(view);
+        });
+    }
+}
+
+// Yes or no, and the migration question on its own objects.
+
+void Dialogs::YesOrNoNormally(std::string title, std::string body, Action yes, Action no, std::string yesTextOverride,
+                              std::string noTextOverride) {
+    Enqueue([=](Dialogs& host) { host.YesOrNoDialog(host.yesOrNo, title, body, yes, no, yesTextOverride, noTextOverride); });
+}
+
+Routine Dialogs::YesOrNo(std::string title, std::string body, Action yes, Action no, std::string yesTextOverride,
+                         std::string noTextOverride) {
+    return Queued([=](Dialogs& host) {
+        host.YesOrNoDialog(host.yesOrNo, title, body, yes, no, yesTextOverride, noTextOverride);
+    });
+}
+
+Routine Dialogs::YesOrNoMigrate(std::string title, std::string body, Action yes, Action no,
+                                std::string yesTextOverride, std::string noTextOverride) {
+    return Queued([=](Dialogs& host) {
+        host.YesOrNoDialog(host.yesOrNoMigrate, title, body, yes, no, yesTextOverride, noTextOverride);
+        // Migration can only be declined until something outside the host allows it.
+        if (zv::Button* yesButton = host.yesOrNoMigrate.buttons[0].button.TryGet()) yesButton->SetInteractable(false);
+    });
+}
+
+void Dialogs::YesOrNoDialog(DialogView& view, std::string title, std::string body, Action yes, Action no,
+                            std::string yesTextOverride, std::string noTextOverride) {
+    if (view.buttons.size() < 2) return;
+    Open(view);
+    SetLabel(view.title, title);
+    SetLabel(view.body, body);
+    // The buttons' own labels come back from their keys when the showing ends.
+    auto restore = [&view] {
+        for (DialogButton& button : view.buttons) {
+            if (zv::Label* label = button.label.TryGet()) {
+                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
+            }
+        }
+    };
+    if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
+    if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
+    Bind(view.buttons[0], [this, &view, yes, restore] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        Run(yes);
+        Close(view, restore);
+    });
+    Bind(view.buttons[1], [this, &view, no, restore] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[1].button->SetInteractable(false);
+        restore();
+        Run(no);
+        Close(view, restore);
+    });
+}
+
+// Save conflict.
+
+Routine Dialogs::SaveConflict(std::string updateTimeCloud, std::string playTimeCloud, std::string deviceModelCloud,
+                              std::string deviceIdCloud, std::string updateTimeLocal, std::string playTimeLocal,
+                              std::string deviceModelLocal, std::string deviceIdLocal, Action onLocal,
+                              Action onCloud) {
+    std::vector<std::string> texts = {updateTimeCloud, updateTimeLocal, playTimeCloud,   playTimeLocal,
+                                      deviceModelCloud, deviceModelLocal, deviceIdCloud, deviceIdLocal};
+    return Queued([=](Dialogs& host) { host.SaveConflictDialog(texts, onLocal, onCloud); });
+}
+
+void Dialogs::SaveConflictDialog(std::vector<std::string> texts, Action onLocal, Action onCloud) {
+    DialogView& view = saveConflict;
+    if (view.buttons.size() < 2) return;
+    Open(view);
+    for (size_t i = 0; i < texts.size() && i < view.fields.size(); ++i) SetLabel(view.fields[i], texts[i]);
+    Bind(view.buttons[0], [this, &view, onLocal] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        Run(onLocal);
+        Close(view);
+    });
+    Bind(view.buttons[1], [this, &view, onCloud] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[1].button->SetInteractable(false);
+        Run(onCloud);
+        Close(view);
+    });
+}
+
+// Privacy.
+
+Routine Dialogs::Privacy(Action yes) {
+    return Queued([=](Dialogs& host) { host.PrivacyDialog(yes); });
+}
+
+void Dialogs::PrivacyDialog(Action yes) {
+    DialogView& view = privacy;
+    if (view.buttons.size() < 2) return;
+    Open(view);
+    Bind(view.buttons[0], [this, &view, yes] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        Run(yes);
+        Close(view);
+    });
+    Bind(view.buttons[1], [&view] {
+        if (!view.TakeAnswer()) return;
+        Run(QuitHandler());
+    });
+}
+
+// Unlock celebrations: the dialog over the shared burst.
+
+Routine Dialogs::UnlockTrack(UnlockTrackInfo track, Action onConfirm) {
+    return Queued([=](Dialogs& host) { host.UnlockTrackDialog(track, onConfirm); });
+}
+
+void Dialogs::UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm) {
+    DialogView& view = unlockTrack;
+    if (view.buttons.empty()) return;
+    Open(view);
+    SetLabel(view.title, track.title);
+    std::string content;
+    if (!track.comment.empty()) content = track.comment + " / ";
+    std::string genre = track.genre;
+    for (char& c : genre) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    content += genre + "\n<b>" + track.musician + "</b>";
+    SetLabel(view.body, content);
+    if (!view.fields.empty()) {
+        SetLabel(view.fields[0], UiText("illustration") + UiText("colon_with_blank") + track.illustrator);
+    }
+    Bind(view.buttons[0], [this, &view, onConfirm] {
+        if (!view.TakeAnswer()) return;
+        if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
+        Run(onConfirm);
+        Close(view);
+    });
+    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
+    PlayCue(kCueReward);
+}
+
+Routine Dialogs::NewAchievementTitle(UnlockAchievementInfo achv, Action onConfirm) {
+    return Queued([=](Dialogs& host) { host.NewAchievementTitleDialog(achv, onConfirm); });
+}
+
+void Dialogs::NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm) {
+    DialogView& view = unlockTitle;
+    if (view.buttons.empty()) return;
+    Open(view);
+    SetLabel(view.title, achv.name);
+    SetLabel(view.body, achv.unlockWay);
+    const int level = std::clamp(achv.level, 0, 4);
+    if (!view.fields.empty()) SetLabel(view.fields[0], kTitleLevelNames[level]);
+    Bind(view.buttons[0], [this, &view, onConfirm] {
+        if (!view.TakeAnswer()) return;
+        if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
+        Run(onConfirm);
+        Close(view);
+    });
+    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
+    PlayCue(kCueReward);
+}
+
+}  // namespace zv::ui

@@ -1,0 +1,107 @@
+// The dialog host: the one object that shows every modal dialog of the game, one at a time through its queue. It
+// is built before any scene that may ask for a dialog, lives across scene loads, and draws and takes input above
+// everything else, the busy overlay's mask included (a failed request waits on its dialog while it still holds the
+// overlay). Requests come in two forms: immediate ones return nothing; routine ones return a routine that takes its
+// ticket when it first runs and ends once the dialog was hidden.
+#pragma once
+
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "ui/dialogs/dialog_queue.h"
+#include "ui/dialogs/dialog_view.h"
+
+#include <functional>
+#include <string>
+
+namespace zv {
+class Object;
+}
+
+namespace zv::ui {
+
+class UnlockBurst;
+
+// What the track unlock shows of a track.
+struct UnlockTrackInfo {
+    std::string title;
+    std::string musician;
+    std::string genre;
+    std::string comment;
+    std::string illustrator;
+};
+
+// What the title and frame unlocks show of an achievement.
+struct UnlockAchievementInfo {
+    std::string id;
+    std::string name;
+    std::string unlockWay;
+    int level = 0;  // Normal 0 .. Rainbow 4
+};
+
+class Dialogs : public ComponentOf<Dialogs> {
+public:
+    using Action = std::function<void()>;
+
+    // The registered host, or null when none is alive.
+    [[nodiscard]] static Dialogs* Instance();
+
+    DialogQueue queue;
+
+    static void ConfirmNormally(std::string title, std::string body, Action yes);
+    static Routine Confirm(std::string title, std::string body, Action yes, std::string yesTextOverride);
+    static void YesOrNoNormally(std::string title, std::string body, Action yes, Action no,
+                                std::string yesTextOverride = {}, std::string noTextOverride = {});
+    static Routine YesOrNo(std::string title, std::string body, Action yes, Action no, std::string yesTextOverride,
+                           std::string noTextOverride);
+    static Routine YesOrNoMigrate(std::string title, std::string body, Action yes, Action no,
+                                  std::string yesTextOverride, std::string noTextOverride);
+    static Routine SaveConflict(std::string updateTimeCloud, std::string playTimeCloud, std::string deviceModelCloud,
+                                std::string deviceIdCloud, std::string updateTimeLocal, std::string playTimeLocal,
+                                std::string deviceModelLocal, std::string deviceIdLocal, Action onLocal,
+                                Action onCloud);
+    static Routine Privacy(Action yes);
+    static Routine UnlockTrack(UnlockTrackInfo track, Action onConfirm);
+    static Routine NewAchievementTitle(UnlockAchievementInfo achv, Action onConfirm);
+
+    // Starts closing a shown dialog (see DialogQueue::Close); sets the time scale to 1.
+    void Close(DialogView& view, Action onEnd = {});
+    // Cancels everything waiting or open and hides every dialog.
+    void CloseAllDialog();
+    // Called when the player declines the privacy agreement; the game connects its quit here.
+    static void SetQuitHandler(Action quit);
+
+    // The prepared dialogs, filled in by the dialog layout.
+    DialogView confirm;
+    DialogView yesOrNo;
+    DialogView yesOrNoMigrate;
+    DialogView saveConflict;
+    DialogView privacy;
+    DialogView unlockTrack;
+    DialogView unlockTitle;
+    Ref<UnlockBurst> burst;
+
+    // The show steps: run only as the show step of their queue entry.
+    void ConfirmDialog(std::string title, std::string body, Action yes, std::string yesTextOverride);
+    void YesOrNoDialog(DialogView& view, std::string title, std::string body, Action yes, Action no,
+                       std::string yesTextOverride, std::string noTextOverride);
+    void SaveConflictDialog(std::vector<std::string> texts, Action onLocal, Action onCloud);
+    void PrivacyDialog(Action yes);
+    void UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm);
+    void NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm);
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void Update() override;
+
+private:
+    // Queues `show` and ends when its entry has ended (shown and hidden, or cancelled).
+    static Routine Queued(std::function<void(Dialogs&)> show);
+    static void Enqueue(std::function<void(Dialogs&)> show);
+    void Open(DialogView& view);
+    void Bind(DialogButton& button, std::function<void()> handler);
+    [[nodiscard]] double RealNow() const;
+};
+
+}  // namespace zv::ui

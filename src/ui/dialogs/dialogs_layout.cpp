@@ -1,0 +1,118 @@
+#include "ui/dialogs/dialogs_layout.h"
+
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/unlock_burst.h"
+#include "ui/widgets/node.h"
+#include "ui/widgets/theme.h"
+
+namespace zv::ui {
+namespace {
+
+using namespace kit;
+using kit::Button;
+
+constexpr glm::vec2 kDialogSize{1440.0f, 720.0f};
+constexpr glm::vec2 kWideDialogSize{1760.0f, 880.0f};
+constexpr Color kDim = theme::Rgb(0x04060E, 0.72f);
+constexpr float kBodyType = 44.0f;
+
+struct ButtonPlan {
+    const char* key;
+    bool primary = false;
+};
+
+// A modal root: a dim veil that takes every touch, and the panel on it.
+// Texts are keys read when the dialog opens, so the scene builds before any language is loaded.
+DialogView BuildDialog(Node layer, const char* name, glm::vec2 size, std::initializer_list<ButtonPlan> buttons,
+                       PanelLook look = PanelLook::Plain(), std::string titleKey = {}, std::string bodyKey = {}) {
+    Node root = layer.Add(name, Box{.anchor = Anchor::Fill});
+    root.Get().AddComponent<CanvasGroup>();
+    root.Get().AddComponent<DialogMotion>();
+    root.Get().AddComponent<Image>().color = kDim;
+    look.glow = theme::kPurple.WithAlpha(0.3f);
+    Node panel = root.Add("Panel", Panel{.size = size, .look = look});
+    DialogView view;
+    view.root = Ref<Object>(&root.Get());
+    Node title = panel.Add("Title", Text{.text = titleKey, .anchor = Anchor::Top, .offset = {0, -64}, .size = {size.x - 160, 88},
+                                         .type = theme::kTypeTitle, .align = Align::Centre, .upper = true,
+                                         .tracking = 0.06f});
+    view.title = Ref<zv::Label>(title.TextLabel());
+    Node body = panel.Add("Body", Text{.text = bodyKey, .anchor = Anchor::Centre, .offset = {0, 24}, .size = {size.x - 200, size.y - 420},
+                                       .type = kBodyType, .color = theme::kDimText, .align = Align::Centre,
+                                       .prose = true});
+    body.TextLabel()->verticalAlign = text::VAlign::Middle;
+    view.body = Ref<zv::Label>(body.TextLabel());
+    Node row = panel.Add("Buttons", Row{.anchor = Anchor::Bottom, .offset = {0, 88}, .gap = theme::kGapWide});
+    for (const ButtonPlan& plan : buttons) {
+        ButtonNode button = plan.primary
+                                ? row.Add(plan.key, Button{.text = plan.key, .size = {440, 128},
+                                                           .look = PanelLook::Primary(), .cue = "ui_confirm"})
+                                : row.Add(plan.key, Button{.text = plan.key, .size = {440, 128}});
+        zv::Label* label = button.TextLabel();
+        if (plan.primary) label->color = theme::kInk;
+        view.buttons.push_back({Ref<zv::Button>(&button.Widget()), Ref<zv::Label>(label), plan.key});
+    }
+    root.Get().SetActive(false);
+    return view;
+}
+
+void AddField(DialogView& view, Node parent, std::string name, glm::vec2 offset, float width, Align align) {
+    Node field = parent.Add(std::move(name), Text{.anchor = Anchor::Centre, .offset = offset, .size = {width, 56},
+                                                  .type = theme::kTypeLabel, .align = align});
+    view.fields.push_back(Ref<zv::Label>(field.TextLabel()));
+}
+
+void BuildSaveConflict(Node layer, Dialogs& host) {
+    host.saveConflict = BuildDialog(layer, "SaveConflict", kWideDialogSize,
+                                    {{"dialog_button_keep_local"}, {"dialog_button_keep_cloud"}}, PanelLook::Plain(),
+                                    "dialog_title_save_conflict");
+    Node panel(*host.saveConflict.root->FindChild("Panel"));
+    // Cloud on the left, this device on the right; four facts each, in the order of the request's strings.
+    const float rows[] = {120, 40, -40, -120};
+    for (int i = 0; i < 4; ++i) {
+        AddField(host.saveConflict, panel, "Cloud" + std::to_string(i), {-420, rows[i]}, 640, Align::Centre);
+        AddField(host.saveConflict, panel, "Local" + std::to_string(i), {420, rows[i]}, 640, Align::Centre);
+    }
+}
+
+}  // namespace
+
+void BuildDialogsScene(Scene& scene) {
+    Object& canvasObject = scene.CreateRoot("Dialogs");
+    Node layer = MakeCanvas(canvasObject, kDialogCanvasOrder);
+    Dialogs& host = canvasObject.AddComponent<Dialogs>();
+
+    Node effect = layer.Add("UnlockEffect", Box{.anchor = Anchor::Fill});
+    host.burst = Ref<UnlockBurst>(&effect.Get().AddComponent<UnlockBurst>());
+
+    host.confirm = BuildDialog(layer, "Confirm", kDialogSize, {{"dialog_button_ok", true}});
+    host.yesOrNo = BuildDialog(layer, "YesOrNo", kDialogSize, {{"dialog_button_no"}, {"dialog_button_yes", true}});
+    // The kit puts the main answer on the right; the handlers expect yes first.
+    std::swap(host.yesOrNo.buttons[0], host.yesOrNo.buttons[1]);
+    host.yesOrNoMigrate =
+        BuildDialog(layer, "YesOrNoMigrate", kDialogSize, {{"dialog_button_no"}, {"dialog_button_yes", true}});
+    std::swap(host.yesOrNoMigrate.buttons[0], host.yesOrNoMigrate.buttons[1]);
+    BuildSaveConflict(layer, host);
+    host.privacy = BuildDialog(layer, "Privacy", kWideDialogSize,
+                               {{"dialog_button_privacy_no"}, {"dialog_button_privacy_yes", true}}, PanelLook::Plain(),
+                               "dialog_title_privacy", "dialog_body_privacy");
+    std::swap(host.privacy.buttons[0], host.privacy.buttons[1]);
+
+    PanelLook celebration = PanelLook::Tinted(theme::kGold);
+    host.unlockTrack = BuildDialog(layer, "UnlockTrack", kDialogSize, {{"dialog_button_ok", true}}, celebration);
+    AddField(host.unlockTrack, Node(*host.unlockTrack.root->FindChild("Panel")), "Illustrator", {0, -96}, 1200,
+             Align::Centre);
+    host.unlockTitle = BuildDialog(layer, "UnlockTitle", kDialogSize, {{"dialog_button_ok", true}}, celebration);
+    AddField(host.unlockTitle, Node(*host.unlockTitle.root->FindChild("Panel")), "Level", {0, 180}, 600,
+             Align::Centre);
+    host.unlockTitle.fields.back()->color = theme::kGold;
+}
+
+}  // namespace zv::ui

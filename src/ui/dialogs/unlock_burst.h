@@ -1,0 +1,26 @@
+// The celebration behind an unlock: rays that turn slowly, rings that burst outward and sparks, in the accent
+// colours. It loops while its dialog is open and plays out its last burst once the player answers.
+#pragma once
+
+#include "ui/widgets/shape_graphic.h"
+
+namespace zv::ui {
+
+class UnlockBurst : public ComponentOf<UnlockBurst, kit::ShapeGraphic> {
+public:
+    UnlockBurst() { raycastTarget = false; }
+    bool looping = false;
+
+    // Starts a fresh burst and loops until `looping` is cleared.
+    void Fire();
+
+protected:
+    void Update() override;
+    void Build(kit::ShapeMesh& mesh, glm::vec2 origin, glm::vec2 size) override;
+
+private:
+    float t_ = 0.0f;     // seconds since the burst began
+    float fade_ = 0.0f;  // 1 while shown, falling to 0 after the last cycle
+};
+
+}  // namespace zv::ui
