@@ -1,0 +1,107 @@
+#include "ui/dialogs/dialogs.h"
+
+#include "engine/host/host.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "ui/common/ui_text.h"
+#include "ui/dialogs/dialogs_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::ui {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct DialogsFixture : ::testing::Test {
+    std::unique_ptr<Host> host;
+    Dialogs* dialogs = nullptr;
+
+    void SetUp() override {
+        SetTextLookup([](std::string_view key) { return key == "dialog_button_ok" ? std::string("OK") : std::string(); });
+        HostOptions options;
+        options.offscreen = true;
+        options.manualClock = true;
+        options.width = 320;
+        options.height = 180;
+        std::string error;
+        host = Host::Create(options, error);
+        ASSERT_TRUE(host) << error;
+        host->GetWorld().Scenes().Define("Dialogs", BuildDialogsScene);
+        host->GetWorld().Scenes().Load("Dialogs");
+        Frames(2);
+        dialogs = Dialogs::Instance();
+        ASSERT_NE(dialogs, nullptr);
+    }
+    void TearDown() override {
+        host.reset();
+        SetTextLookup(nullptr);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) host->Frame(kFrame);
+    }
+    static bool Shown(const DialogView& view) { return view.root && view.root->ActiveSelf(); }
+};
+
+TEST_F(DialogsFixture, OnlyTheFirstPressOfAShowingCounts) {
+    int yes = 0, no = 0;
+    Dialogs::YesOrNoNormally("Title", "Body", [&] { ++yes; }, [&] { ++no; });
+    Frames(1);
+    ASSERT_TRUE(Shown(dialogs->yesOrNo));
+    dialogs->yesOrNo.buttons[0].button->Press();
+    // During the closing delay the other answer, and the same one again, are ignored.
+    dialogs->yesOrNo.buttons[1].button->SetInteractable(true);
+    dialogs->yesOrNo.buttons[1].button->Press();
+    dialogs->yesOrNo.buttons[0].button->SetInteractable(true);
+    dialogs->yesOrNo.buttons[0].button->Press();
+    Frames(40);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 0);
+    EXPECT_FALSE(Shown(dialogs->yesOrNo));
+    EXPECT_EQ(dialogs->queue.CurrentKey(), 1);
+}
+
+TEST_F(DialogsFixture, ConfirmLabelsFollowTheOverrideAndTheNextShowingRestoresThem) {
+    Dialogs::ConfirmNormally("A", "", {});
+    Frames(1);
+    EXPECT_EQ(dialogs->confirm.buttons[0].label->Text(), "OK");
+    dialogs->confirm.buttons[0].button->Press();
+    Frames(40);
+    dialogs->StartRoutine(Dialogs::Confirm("B", "", {}, "Retry"));
+    Frames(1);
+    EXPECT_EQ(dialogs->confirm.title->Text(), "B");
+    EXPECT_EQ(dialogs->confirm.buttons[0].label->Text(), "RETRY");
+}
+
+TEST_F(DialogsFixture, AClosingDialogSetsTheTimeScaleBackToOne) {
+    Dialogs::ConfirmNormally("A", "", {});
+    Frames(1);
+    host->GetWorld().MutableTime().timeScale = 0.0f;
+    dialogs->confirm.buttons[0].button->Press();
+    EXPECT_EQ(host->GetWorld().Time().timeScale, 1.0f);
+}
+
+TEST_F(DialogsFixture, ARoutineRequestEndsAfterItsDialogWasHidden) {
+    bool done = false;
+    struct Waiter {
+        static Routine Run(bool* done) {
+            co_await Dialogs::SaveConflict("a", "b", "c", "d", "e", "f", "g", "h", {}, {});
+            *done = true;
+        }
+    };
+    dialogs->StartRoutine(Waiter::Run(&done));
+    Frames(1);
+    ASSERT_TRUE(Shown(dialogs->saveConflict));
+    EXPECT_EQ(dialogs->saveConflict.fields[0]->Text(), "a");
+    EXPECT_EQ(dialogs->saveConflict.fields[1]->Text(), "e") << "cloud and local side by side";
+    EXPECT_FALSE(done);
+    dialogs->saveConflict.buttons[1].button->Press();
+    Frames(40);
+    EXPECT_TRUE(done);
+}
+
+}  // namespace
+}  // namespace zv::ui
