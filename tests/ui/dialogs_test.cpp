@@ -1,6 +1,8 @@
 #include "ui/dialogs/dialogs.h"
 
 #include "engine/host/host.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -101,6 +103,29 @@ TEST_F(DialogsFixture, ARoutineRequestEndsAfterItsDialogWasHidden) {
     dialogs->saveConflict.buttons[1].button->Press();
     Frames(40);
     EXPECT_TRUE(done);
+}
+
+TEST_F(DialogsFixture, AFailedContentLoadShowsTheErrorAndQuitsWithinTenSeconds) {
+    Preferences preferences;
+    preferences.SetInt(Dialogs::kResourceCheckKey, 0);
+    int quits = 0;
+    Dialogs::SetQuitHandler([&] { ++quits; });
+    host->GetWorld().Scenes().Define("Checked", [&](Scene& scene) {
+        // A later host is an ordinary object of its scene; it checks, and asks the registered host for the dialog.
+        BuildDialogsScene(scene);
+        scene.Roots().front()->GetComponent<Dialogs>()->preferences = &preferences;
+    });
+    host->GetWorld().Scenes().Load("Checked");
+    Frames(120);
+    EXPECT_FALSE(Shown(dialogs->confirm)) << "nothing failed yet";
+    preferences.SetInt(Dialogs::kResourceCheckKey, Dialogs::kResourceLoadFailed);
+    Frames(70);
+    EXPECT_EQ(preferences.GetInt(Dialogs::kResourceCheckKey), Dialogs::kResourceCheckNext);
+    EXPECT_TRUE(Shown(dialogs->confirm));
+    EXPECT_EQ(quits, 0);
+    Frames(600);
+    EXPECT_EQ(quits, 1) << "the game ends even if nobody presses OK";
+    Dialogs::SetQuitHandler(nullptr);
 }
 
 }  // namespace

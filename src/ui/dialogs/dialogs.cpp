@@ -1,6 +1,7 @@
 #include "ui/dialogs/dialogs.h"
 
 #include "base/log.h"
+#include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
@@ -50,6 +51,24 @@ void Dialogs::OnCreated() {
         Registered() = Ref<Dialogs>(this);
     }
     queue = DialogQueue([](const std::string& line) { log::Info("{}", line); });
+}
+
+void Dialogs::Start() {
+    if (preferences) StartRoutine(CheckResource());
+}
+
+Routine Dialogs::CheckResource() {
+    while (preferences->GetInt(kResourceCheckKey, 0) != kResourceLoadFailed) co_await Seconds{1.0};
+    preferences->SetInt(kResourceCheckKey, kResourceCheckNext);
+    if (auto error = preferences->Save()) log::Error("The preferences cannot be saved: {}", *error);
+    StartRoutine(QuitGame());
+    co_await Confirm(UiText("dialog_title_error"), UiText("dialog_body_resource_error_quit_game"),
+                     [] { Run(QuitHandler()); }, {});
+}
+
+Routine Dialogs::QuitGame() {
+    co_await Seconds{kQuitDelay};
+    Run(QuitHandler());
 }
 
 void Dialogs::OnDestroyed() {

@@ -16,6 +16,7 @@
 
 namespace zv {
 class Object;
+class Preferences;
 }
 
 namespace zv::ui {
@@ -68,8 +69,15 @@ public:
     void Close(DialogView& view, Action onEnd = {});
     // Cancels everything waiting or open and hides every dialog.
     void CloseAllDialog();
-    // Called when the player declines the privacy agreement; the game connects its quit here.
+    // Called when the player declines the privacy agreement or a broken content load ends the game; the game
+    // connects its quit here.
     static void SetQuitHandler(Action quit);
+    // The device preferences, where the content system marks a failed load; none: the check does not run.
+    Preferences* preferences = nullptr;
+    static constexpr const char* kResourceCheckKey = "resource_check_all";
+    static constexpr int kResourceLoadFailed = 2;  // written by the content system
+    static constexpr int kResourceCheckNext = 1;   // makes the next start verify every pack
+    static constexpr double kQuitDelay = 10.0;     // game seconds between the error and the end
 
     // The prepared dialogs, filled in by the dialog layout.
     DialogView confirm;
@@ -92,6 +100,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void Start() override;
     void OnDestroyed() override;
     void Update() override;
 
@@ -102,6 +111,8 @@ private:
     void Open(DialogView& view);
     void Bind(DialogButton& button, std::function<void()> handler);
     [[nodiscard]] double RealNow() const;
+    Routine CheckResource();
+    Routine QuitGame();
 };
 
 }  // namespace zv::ui
