@@ -18,6 +18,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogQuestionSheet", BuildDialogQuestionSheet);
     scenes.Define("DialogUnlockSheet", BuildDialogUnlockSheet);
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
+    scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
 }
 
 }  // namespace zv

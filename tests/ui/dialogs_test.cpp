@@ -9,7 +9,11 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "ui/common/ui_text.h"
+#include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs_layout.h"
+#include "engine/widgets/image.h"
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,35 @@ TEST_F(DialogsFixture, AFailedContentLoadShowsTheErrorAndQuitsWithinTenSeconds) 
     Frames(600);
     EXPECT_EQ(quits, 1) << "the game ends even if nobody presses OK";
     Dialogs::SetQuitHandler(nullptr);
+}
+
+TEST_F(DialogsFixture, MessageBoxFollowsWorkerProgressAndCopiesItsReportId) {
+    ZorvaneCommonDialog& box = ZorvaneCommonDialog::Create(host->GetWorld());
+    std::vector<std::string> copied;
+    ZorvaneCommonDialog::SetClipboardWriter([&](const std::string& text) { copied.push_back(text); });
+    box.SetTitle("Uploading").ShowProgress(0.3f);
+    EXPECT_FLOAT_EQ(box.progressFiller->fillAmount, 0.3f);
+    std::thread worker([&box] { box.ThreadSafeSetProgress(1.7f); });
+    worker.join();
+    Frames(1);
+    EXPECT_FLOAT_EQ(box.progressFiller->fillAmount, 1.0f) << "proportions past the end show full";
+    box.CopyEvent();
+    box.bug_id = "R-17";
+    box.CopyEvent();
+    EXPECT_EQ(copied, (std::vector<std::string>{"", "R-17"}));
+    int runs = 0;
+    box.AddActionButton("Again", [&] { ++runs; }, false);
+    Object* action = box.buttonRow->FindChild("Action");
+    ASSERT_NE(action, nullptr);
+    action->GetComponent<zv::Button>()->Press();
+    action->GetComponent<zv::Button>()->Press();
+    EXPECT_EQ(runs, 2);
+    Frames(1);  // lets the new button start before the box goes
+    const LifeWatch alive = box.Watch();
+    box.KillMe();
+    Frames(1);
+    EXPECT_FALSE(alive.Alive());
+    ZorvaneCommonDialog::SetClipboardWriter(nullptr);
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ const std::unordered_map<std::string_view, std::string_view>& Words() {
         {"dialog_button_privacy_yes", "Agree"},
         {"dialog_button_privacy_no", "Decline"},
         {"illustration", "Illustration"},
+        {"dialog_title_track_unlocked", "New track"},
+        {"ui_button_copy", "Copy report id"},
+        {"kit_report_title", "Sending the report"},
+        {"kit_report_body", "The station is packing its logs for the server. This takes a moment."},
         {"colon_with_blank", ": "},
         {"dialog_body_save_meta", "Played {0} times · {1} tracks cleared"},
     };

@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "ui/common/ui_text.h"
+#include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "ui/widgets/node.h"
@@ -68,6 +69,19 @@ void BuildDialogSaveSheet(Scene& scene) {
                                                          {}));
         }
     });
+}
+
+void BuildMessageBoxSheet(Scene& scene) {
+    BuildSheet(scene, {});
+    Object& asker = *scene.Roots().back();
+    asker.AddComponent<DialogAsker>().ask = [&asker] {
+        ui::ZorvaneCommonDialog::Create(asker.GetWorld())
+            .SetTitle(ui::UiText("kit_report_title"))
+            .ShowText(ui::UiText("kit_report_body"))
+            .ShowProgress(0.62f)
+            .ShowCopyButton()
+            .AddActionButton(ui::UiText("kit_retry"), [] {}, true);
+    };
 }
 
 }  // namespace zv

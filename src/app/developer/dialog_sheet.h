@@ -9,5 +9,6 @@ class Scene;
 void BuildDialogQuestionSheet(Scene& scene);
 void BuildDialogUnlockSheet(Scene& scene);
 void BuildDialogSaveSheet(Scene& scene);
+void BuildMessageBoxSheet(Scene& scene);
 
 }  // namespace zv

@@ -142,6 +142,7 @@ void Dialogs::CloseAllDialog() {
     for (DialogView* view : {&confirm, &yesOrNo, &yesOrNoMigrate, &saveConflict, &privacy, &unlockTrack, &unlockTitle}) {
         if (Object* root = view->root.TryGet(); root && root->ActiveSelf()) root->SetActive(false);
     }
+    if (UnlockBurst* effect = burst.TryGet()) effect->Stop();
     log::Info("Close All Dialog Success");
     GetWorld().MutableTime().timeScale = 1.0f;
 }
@@ -308,6 +309,18 @@ void Dialogs::UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm) {
         Close(view);
     });
     if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
+    PlayCue(kCueReward);
+}
+
+void Dialogs::ShowBurstBehind(DialogView& view) {
+    UnlockBurst* effect = burst.TryGet();
+    Object* root = view.root.TryGet();
+    if (effect && root) {
+        // Over the dialog's veil and under its panel, so the celebration is not dimmed.
+        effect->GetObject().SetParent(root);
+        effect->GetObject().SetSiblingIndex(1);  // after the veil
+        effect->Fire();
+    }
     PlayCue(kCueReward);
 }
 

@@ -109,6 +109,7 @@ private:
     static Routine Queued(std::function<void(Dialogs&)> show);
     static void Enqueue(std::function<void(Dialogs&)> show);
     void Open(DialogView& view);
+    void ShowBurstBehind(DialogView& view);
     void Bind(DialogButton& button, std::function<void()> handler);
     [[nodiscard]] double RealNow() const;
     Routine CheckResource();

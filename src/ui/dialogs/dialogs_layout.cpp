@@ -35,7 +35,7 @@ DialogView BuildDialog(Node layer, const char* name, glm::vec2 size, std::initia
     Node root = layer.Add(name, Box{.anchor = Anchor::Fill});
     root.Get().AddComponent<CanvasGroup>();
     root.Get().AddComponent<DialogMotion>();
-    root.Get().AddComponent<Image>().color = kDim;
+    root.Add("Veil", Box{.anchor = Anchor::Fill}).Get().AddComponent<Image>().color = kDim;
     look.glow = theme::kPurple.WithAlpha(0.3f);
     Node panel = root.Add("Panel", Panel{.size = size, .look = look});
     DialogView view;
@@ -107,6 +107,10 @@ void BuildDialogsScene(Scene& scene) {
 
     PanelLook celebration = PanelLook::Tinted(theme::kGold);
     host.unlockTrack = BuildDialog(layer, "UnlockTrack", kDialogSize, {{"dialog_button_ok", true}}, celebration);
+    Node(*host.unlockTrack.root->FindChild("Panel"))
+        .Add("Caption", Caption{.text = "dialog_title_track_unlocked", .anchor = Anchor::Top, .offset = {0, -36},
+                                .size = {800, 40}, .color = theme::kGold, .align = Align::Centre});
+    host.unlockTrack.title->GetRect()->anchoredPosition.y = -88;
     AddField(host.unlockTrack, Node(*host.unlockTrack.root->FindChild("Panel")), "Illustrator", {0, -96}, 1200,
              Align::Centre);
     host.unlockTitle = BuildDialog(layer, "UnlockTitle", kDialogSize, {{"dialog_button_ok", true}}, celebration);

@@ -8,11 +8,16 @@ namespace zv::ui {
 
 class UnlockBurst : public ComponentOf<UnlockBurst, kit::ShapeGraphic> {
 public:
-    UnlockBurst() { raycastTarget = false; }
+    UnlockBurst() {
+        raycastTarget = false;
+        blend = Blend::Additive;  // light on the dark: the celebration glows
+    }
     bool looping = false;
 
     // Starts a fresh burst and loops until `looping` is cleared.
     void Fire();
+    // Fades out at once, whatever cycle it is in (the queue was cancelled).
+    void Stop();
 
 protected:
     void Update() override;
