@@ -68,6 +68,8 @@ const std::unordered_map<std::string_view, std::string_view>& Words() {
         {"dialog_button_privacy_yes", "Agree"},
         {"dialog_button_privacy_no", "Decline"},
         {"illustration", "Illustration"},
+        {"dialog_save_local", "This device"},
+        {"dialog_save_cloud", "Cloud"},
         {"dialog_title_track_unlocked", "New track"},
         {"ui_button_copy", "Copy report id"},
         {"kit_report_title", "Sending the report"},

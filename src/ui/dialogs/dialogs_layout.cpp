@@ -32,6 +32,7 @@ struct ButtonPlan {
 // Texts are keys read when the dialog opens, so the scene builds before any language is loaded.
 DialogView BuildDialog(Node layer, const char* name, glm::vec2 size, std::initializer_list<ButtonPlan> buttons,
                        PanelLook look = PanelLook::Plain(), std::string titleKey = {}, std::string bodyKey = {}) {
+    const glm::vec2 buttonSize{size.x > kDialogSize.x ? 560.0f : 440.0f, 128.0f};
     Node root = layer.Add(name, Box{.anchor = Anchor::Fill});
     root.Get().AddComponent<CanvasGroup>();
     root.Get().AddComponent<DialogMotion>();
@@ -49,12 +50,12 @@ DialogView BuildDialog(Node layer, const char* name, glm::vec2 size, std::initia
                                        .prose = true});
     body.TextLabel()->verticalAlign = text::VAlign::Middle;
     view.body = Ref<zv::Label>(body.TextLabel());
-    Node row = panel.Add("Buttons", Row{.anchor = Anchor::Bottom, .offset = {0, 88}, .gap = theme::kGapWide});
+    Node row = panel.Add("Buttons", Row{.anchor = Anchor::Bottom, .offset = {0, 88}, .gap = size.x > kDialogSize.x ? 320.0f : theme::kGapWide});
     for (const ButtonPlan& plan : buttons) {
         ButtonNode button = plan.primary
-                                ? row.Add(plan.key, Button{.text = plan.key, .size = {440, 128},
+                                ? row.Add(plan.key, Button{.text = plan.key, .size = buttonSize,
                                                            .look = PanelLook::Primary(), .cue = "ui_confirm"})
-                                : row.Add(plan.key, Button{.text = plan.key, .size = {440, 128}});
+                                : row.Add(plan.key, Button{.text = plan.key, .size = buttonSize});
         zv::Label* label = button.TextLabel();
         if (plan.primary) label->color = theme::kInk;
         view.buttons.push_back({Ref<zv::Button>(&button.Widget()), Ref<zv::Label>(label), plan.key});
@@ -74,11 +75,17 @@ void BuildSaveConflict(Node layer, Dialogs& host) {
                                     {{"dialog_button_keep_local"}, {"dialog_button_keep_cloud"}}, PanelLook::Plain(),
                                     "dialog_title_save_conflict");
     Node panel(*host.saveConflict.root->FindChild("Panel"));
-    // Cloud on the left, this device on the right; four facts each, in the order of the request's strings.
-    const float rows[] = {120, 40, -40, -120};
+    // This device on the left, over its button; the cloud on the right. Four facts each, interleaved as the
+    // show step hands them over: cloud, local, cloud, local...
+    constexpr float kColumn = 440.0f;
+    panel.Add("LocalCaption", Caption{.text = "dialog_save_local", .offset = {-kColumn, 200}, .size = {640, 40},
+                                      .color = theme::kCyan, .align = Align::Centre});
+    panel.Add("CloudCaption", Caption{.text = "dialog_save_cloud", .offset = {kColumn, 200}, .size = {640, 40},
+                                      .color = theme::kCyan, .align = Align::Centre});
+    const float rows[] = {120, 48, -24, -96};
     for (int i = 0; i < 4; ++i) {
-        AddField(host.saveConflict, panel, "Cloud" + std::to_string(i), {-420, rows[i]}, 640, Align::Centre);
-        AddField(host.saveConflict, panel, "Local" + std::to_string(i), {420, rows[i]}, 640, Align::Centre);
+        AddField(host.saveConflict, panel, "Cloud" + std::to_string(i), {kColumn, rows[i]}, 640, Align::Centre);
+        AddField(host.saveConflict, panel, "Local" + std::to_string(i), {-kColumn, rows[i]}, 640, Align::Centre);
     }
 }
 
