@@ -3,6 +3,7 @@
 #include "app/developer/developer_texts.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "ui/widgets/difficulty_item.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/theme.h"
 
@@ -62,23 +63,9 @@ void BuildList(Node root) {
 
 void BuildDifficulties(Node root) {
     Node cards = root.Add("Difficulties", Row{.anchor = Anchor::TopLeft, .offset = {80, -1024}, .gap = 32});
-    struct Card {
-        const char* key;
-        const char* level;
-        int difficulty;
-        bool chosen;
-    };
-    for (const Card& card : {Card{"kit_detected", "3", 0, false}, Card{"kit_invaded", "7", 1, false},
-                             Card{"kit_massive", "11", 2, true}}) {
-        const Color colour = theme::kDifficulty[size_t(card.difficulty)];
-        Node panel = cards.Add(card.key, Panel{.size = {340, 136}, .look = card.chosen ? PanelLook::Filled(colour)
-                                                                                      : PanelLook::Tinted(colour)});
-        const Color ink = card.chosen ? theme::kInk : colour;
-        panel.Add("Name", Caption{.text = card.key, .anchor = Anchor::Left, .offset = {40, 0}, .size = {200, 40},
-                                  .color = ink});
-        panel.Add("Level", Figure{.value = card.level, .anchor = Anchor::Right, .offset = {-36, 0},
-                                  .size = {110, 96}, .type = theme::kTypeHeading, .color = ink});
-    }
+    cards.Add("Detected", DifficultyTab{.difficulty = 0, .level = "3"});
+    cards.Add("Invaded", DifficultyTab{.difficulty = 1, .level = "7", .isLevelPlus = true});
+    cards.Add("Massive", DifficultyTab{.difficulty = 2, .level = "11", .state = DifficultyItemControl::State::Selected});
     Node actions = root.Add("Actions", Row{.anchor = Anchor::TopLeft, .offset = {80, -1216}, .gap = 32});
     actions.Add("Sort", Button{.text = "kit_sort", .size = {400, 128}});
     actions.Add("Start", PrimaryButton{.text = "kit_start", .size = {620, 128}, .type = theme::kTypeBody});

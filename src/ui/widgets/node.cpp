@@ -3,10 +3,12 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "ui/widgets/backdrop.h"
 #include "ui/widgets/button_feel.h"
+#include "ui/widgets/difficulty_item.h"
 #include "ui/widgets/tab_strip.h"
 #include "ui/widgets/text_key.h"
 
@@ -295,6 +297,43 @@ ButtonNode Node::Add(std::string name, const ListRow& spec) {
 }
 
 ButtonNode::operator Ref<zv::Button>() const { return Ref<zv::Button>(button_); }
+
+DifficultyItemControl& Node::Add(std::string name, const DifficultyTab& spec) {
+    Object& object = Place(std::move(name), Anchor::Centre, spec.offset, spec.size);
+    auto& shape = object.AddComponent<PanelShape>();
+    shape.look = PanelLook::Tinted(theme::kDifficulty[size_t(std::clamp(spec.difficulty, 0, 4))]);
+    zv::Button& button = MakePressable(object, shape, "ui_press");
+    Node tab(object);
+    Node lineNode = tab.Add("Line", Box{.anchor = Anchor::TopLeft, .offset = {40, -20}, .size = {64, 6}});
+    auto& line = lineNode.Get().AddComponent<Image>();
+    Node folderNode = tab.Add("Folder", Box{.anchor = Anchor::Bottom, .offset = {0, 0}, .size = {spec.size.x - 80, 6}});
+    auto& folder = folderNode.Get().AddComponent<Image>();
+    folder.color = kWhite.WithAlpha(0.35f);
+    Node nameNode = tab.Add("Name", Caption{.raw = "", .anchor = Anchor::Left, .offset = {40, 0}, .size = {spec.size.x * 0.6f, 40}});
+    Node active = tab.Add("LevelActive", Figure{.anchor = Anchor::Right, .offset = {-36, 0}, .size = {120, 96},
+                                                .type = theme::kTypeHeading, .color = theme::kInk});
+    Node inactive = tab.Add("LevelInactive", Figure{.anchor = Anchor::Right, .offset = {-36, 0}, .size = {120, 96},
+                                                    .type = theme::kTypeHeading});
+    Node lock = tab.Add("Lock", Box{.anchor = Anchor::Right, .offset = {-56, 0}, .size = {64, 64}});
+    auto& lockIcon = lock.Get().AddComponent<IconShape>();
+    lockIcon.icon = Icon::Close;
+    auto& control = object.AddComponent<DifficultyItemControl>();
+    control.difficulty = spec.difficulty;
+    control.level = spec.level;
+    control.isLevelPlus = spec.isLevelPlus;
+    control.state = spec.state;
+    control.folderYRange = {0.0f, 12.0f};
+    control.folder = Ref<Graphic>(&folder);
+    control.difficultyText = Ref<zv::Label>(nameNode.TextLabel());
+    control.levelTextActive = Ref<zv::Label>(active.TextLabel());
+    control.levelTextInactive = Ref<zv::Label>(inactive.TextLabel());
+    control.gradient = Ref<PanelShape>(&shape);
+    control.line = Ref<Graphic>(&line);
+    control.lockSign = Ref<Graphic>(&lockIcon);
+    control.button = Ref<zv::Button>(&button);
+    button.onClick.Connect(control.Watch(), [&control] { control.Click(); });
+    return control;
+}
 
 ButtonNode& ButtonNode::OnClick(const LifeWatch& owner, std::function<void()> hit) {
     button_->onClick.Connect(owner, std::move(hit));

@@ -147,6 +147,8 @@ struct ListRow {
 
 class ButtonNode;
 class TabsNode;
+class DifficultyItemControl;
+struct DifficultyTab;
 
 class Node {
 public:
@@ -168,6 +170,7 @@ public:
     ButtonNode Add(std::string name, const IconButton& spec);
     TabsNode Add(std::string name, const Tabs& spec);
     ButtonNode Add(std::string name, const ListRow& spec);
+    DifficultyItemControl& Add(std::string name, const DifficultyTab& spec);
     // Unnamed parts take the name of their kind.
     template <class Spec>
     auto Add(const Spec& spec) {
