@@ -12,6 +12,7 @@
 #include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
 
 #include <thread>
 
@@ -159,6 +160,37 @@ TEST_F(DialogsFixture, MessageBoxFollowsWorkerProgressAndCopiesItsReportId) {
     Frames(1);
     EXPECT_FALSE(alive.Alive());
     ZorvaneCommonDialog::SetClipboardWriter(nullptr);
+}
+
+TEST(NewSongBody, ListsCatalogueTracksInCatalogueOrder) {
+    const std::vector<NewSongEntry> catalogue = {{"s/a", "Paper Orbit", "Halden Loop"},
+                                                 {"s/b", "Glass Meridian", "Ninth Antenna"}};
+    EXPECT_EQ(NewSongBody(catalogue, {"s/b", "s/zz", "s/a"}),
+              "Paper Orbit - Halden Loop\nGlass Meridian - Ninth Antenna\n现在前往歌曲列表？");
+    EXPECT_EQ(NewSongBody(catalogue, {"s/zz"}), "\n现在前往歌曲列表？");
+}
+
+TEST_F(DialogsFixture, StoryChoicesGreyWhatTheStoryTookAndStandAloneWithOneOption) {
+    Dialogs::SetStoryUnlockedQuery([](const std::string& section) { return section == "P-3" || section == "P-5"; });
+    int yes = 0;
+    Dialogs::YesOrNoDialog_Pupa([&] { ++yes; }, {});
+    Frames(1);
+    auto markOf = [](DialogButton& b) { return b.button->GetObject().FindChild("Mark")->GetComponent<Graphic>()->color; };
+    EXPECT_EQ(markOf(dialogs->yesOrNoPupa.buttons[0]), Color::Hex("#4B4B4B"));
+    EXPECT_EQ(markOf(dialogs->yesOrNoPupa.buttons[1]), Color::Hex("#4B4B4B"));
+    dialogs->yesOrNoPupa.buttons[0].button->Press();
+    dialogs->yesOrNoPupa.buttons[1].button->Press();
+    Frames(40);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(markOf(dialogs->yesOrNoPupa.buttons[0]), Color::Hex("#00D7FF"));
+
+    Dialogs::StorySelectText(1, {}, {}, {}, {}, "");
+    Frames(1);
+    ASSERT_TRUE(Shown(dialogs->storySelectText));
+    EXPECT_FALSE(dialogs->storySelectText.buttons[1].button->GetObject().ActiveSelf());
+    EXPECT_EQ(dialogs->storySelectText.buttons[0].button->GetObject().GetComponent<RectTransform>()->anchoredPosition.y,
+              0.0f);
+    Dialogs::SetStoryUnlockedQuery(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "ui/dialogs/dialogs.h"
 
 #include "base/log.h"
+#include "content/catalogue/song_meta.h"
+#include "core/handover/global_static_info.h"
 #include "engine/platform/preferences.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
@@ -19,6 +23,35 @@ namespace {
 Ref<Dialogs>& Registered() {
     static Ref<Dialogs> host;
     return host;
+}
+
+std::function<bool(const std::string&)>& StoryUnlocked() {
+    static std::function<bool(const std::string&)> query;
+    return query;
+}
+
+std::function<void(const std::string&)>& SceneTransition() {
+    static std::function<void(const std::string&)> transition;
+    return transition;
+}
+
+constexpr uint32_t kStoryChoiceTaken = 0x4B4B4B;  // a story choice already made is greyed
+constexpr uint32_t kStoryChoiceOpen = 0x00D7FF;
+constexpr const char* kNewSongQuestion = "\n现在前往歌曲列表？";
+constexpr float kStoryYesSolo = 0.0f;  // the yes button's height when it stands alone
+constexpr float kStoryYesPaired = 12.0f;
+
+Color Rgb(uint32_t c) {
+    return {float((c >> 16) & 0xffu) / 255.0f, float((c >> 8) & 0xffu) / 255.0f, float(c & 0xffu) / 255.0f, 1.0f};
+}
+
+// The coloured mark of a story choice button.
+void SetChoiceColour(DialogButton& button, uint32_t colour) {
+    zv::Button* widget = button.button.TryGet();
+    if (!widget) return;
+    if (Object* mark = widget->GetObject().FindChild("Mark")) {
+        if (auto* graphic = mark->GetComponent<Graphic>()) graphic->color = Rgb(colour);
+    }
 }
 
 Dialogs::Action& QuitHandler() {
@@ -139,7 +172,8 @@ void Dialogs::Close(DialogView& view, Action onEnd) {
 
 void Dialogs::CloseAllDialog() {
     if (queue.CancelAll() == 0) return;
-    for (DialogView* view : {&confirm, &yesOrNo, &yesOrNoMigrate, &saveConflict, &privacy, &unlockTrack, &unlockTitle}) {
+    for (DialogView* view : {&confirm, &yesOrNo, &yesOrNoMigrate, &saveConflict, &privacy, &unlockTrack, &unlockTitle,
+                             &unlockFrame, &yesOrNoPupa, &storySelectText, &newSong}) {
         if (Object* root = view->root.TryGet(); root && root->ActiveSelf()) root->SetActive(false);
     }
     if (UnlockBurst* effect = burst.TryGet()) effect->Stop();
@@ -344,6 +378,187 @@ void Dialogs::NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onCon
     });
     if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
     PlayCue(kCueReward);
+}
+
+std::string NewSongBody(const std::vector<NewSongEntry>& catalogue, const std::vector<std::string>& songAddrs) {
+    std::string body;
+    bool first = true;
+    for (const NewSongEntry& track : catalogue) {
+        if (std::find(songAddrs.begin(), songAddrs.end(), track.address) == songAddrs.end()) continue;
+        if (!first) body += "\n";
+        body += track.title + " - " + track.musician;
+        first = false;
+    }
+    return body + kNewSongQuestion;
+}
+
+void Dialogs::SetStoryUnlockedQuery(std::function<bool(const std::string&)> query) { StoryUnlocked() = std::move(query); }
+
+void Dialogs::SetSceneTransition(std::function<void(const std::string&)> transition) {
+    SceneTransition() = std::move(transition);
+}
+
+// Story two-choice: the answers a story has already taken are greyed.
+
+void Dialogs::YesOrNoDialog_Pupa(Action yes, Action no, std::string yesTextOverride, std::string noTextOverride) {
+    Enqueue([=](Dialogs& host) { host.YesOrNoDialogPupa(yes, no, yesTextOverride, noTextOverride); });
+}
+
+void Dialogs::YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverride, std::string noTextOverride) {
+    DialogView& view = yesOrNoPupa;
+    if (view.buttons.size() < 2) return;
+    Open(view);
+    if (const auto& unlocked = StoryUnlocked()) {
+        if (unlocked("P-3")) SetChoiceColour(view.buttons[1], kStoryChoiceTaken);
+        if (unlocked("P-4") || unlocked("P-5")) SetChoiceColour(view.buttons[0], kStoryChoiceTaken);
+    }
+    auto restore = [&view] {
+        for (DialogButton& button : view.buttons) {
+            if (zv::Label* label = button.label.TryGet()) {
+                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
+            }
+            SetChoiceColour(button, kStoryChoiceOpen);
+        }
+    };
+    if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
+    if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
+    Bind(view.buttons[0], [this, &view, yes, restore] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        Run(yes);
+        Close(view, restore);
+    });
+    Bind(view.buttons[1], [this, &view, no, restore] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[1].button->SetInteractable(false);
+        restore();
+        Run(no);
+        Close(view, restore);
+    });
+}
+
+void Dialogs::StorySelectText(int option, Action yes, Action no, std::string yesTextOverride,
+                              std::string noTextOverride, std::string title) {
+    Enqueue([=](Dialogs& host) {
+        host._StorySelectTextDialog(option, yes, no, yesTextOverride, noTextOverride, title);
+    });
+}
+
+void Dialogs::_StorySelectTextDialog(int option, Action yes, Action no, std::string yesTextOverride,
+                                     std::string noTextOverride, std::string title) {
+    DialogView& view = storySelectText;
+    if (view.buttons.size() < 2) return;
+    Open(view);
+    if (!title.empty()) SetLabel(view.title, UiText(title) + ": ");
+    zv::Button* yesButton = view.buttons[0].button.TryGet();
+    zv::Button* noButton = view.buttons[1].button.TryGet();
+    if (yesButton && noButton) {
+        const bool solo = option == 1;
+        noButton->GetObject().SetActive(!solo);
+        if (auto* rect = yesButton->GetObject().GetComponent<RectTransform>()) {
+            rect->anchoredPosition.y = solo ? kStoryYesSolo : kStoryYesPaired;
+        }
+    }
+    auto restore = [&view] {
+        for (DialogButton& button : view.buttons) {
+            if (zv::Label* label = button.label.TryGet()) {
+                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
+            }
+        }
+        SetLabel(view.title, "");
+    };
+    if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
+    if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
+    Bind(view.buttons[0], [this, &view, yes, restore] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        Run(yes);
+        Close(view, restore);
+    });
+    Bind(view.buttons[1], [this, &view, no, restore] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[1].button->SetInteractable(false);
+        restore();
+        Run(no);
+        Close(view, restore);
+    });
+}
+
+// New songs.
+
+Routine Dialogs::NewSong(std::vector<std::string> songAddrs) {
+    return Queued([=](Dialogs& host) { host.NewSongDialog(songAddrs); });
+}
+
+void Dialogs::NewSongDialog(std::vector<std::string> songAddrs) {
+    DialogView& view = newSong;
+    if (view.buttons.size() < 2) return;
+    Open(view);
+    std::vector<NewSongEntry> catalogue;
+    if (SongMeta::CommonInstance()) {
+        for (const SongMeta::Item& track : SongMeta::AllMeta()) {
+            catalogue.push_back({track.address, track.title, track.musician});
+        }
+    }
+    SetLabel(view.body, NewSongBody(catalogue, songAddrs));
+    Bind(view.buttons[0], [this, &view] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        GlobalStaticInfo::Current().carnivalSignal = ECarnivalSignal::None;
+        if (const auto& transition = SceneTransition()) {
+            transition("Scenes/UI");
+        } else {
+            GetWorld().Scenes().LoadAsync("Scenes/UI");
+        }
+        Close(view);
+    });
+    Bind(view.buttons[1], [this, &view] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[1].button->SetInteractable(false);
+        Close(view);
+    });
+}
+
+Routine Dialogs::NewAchievementFrame(UnlockAchievementInfo achv, Action onConfirm) {
+    return Queued([=](Dialogs& host) { host.NewAchievementFrameDialog(achv, onConfirm); });
+}
+
+void Dialogs::NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm) {
+    DialogView& view = unlockFrame;
+    if (view.buttons.empty()) return;
+    Open(view);
+    SetLabel(view.title, achv.name);
+    SetLabel(view.body, achv.unlockWay);
+    Bind(view.buttons[0], [this, &view, onConfirm] {
+        if (!view.TakeAnswer()) return;
+        if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
+        Run(onConfirm);
+        Close(view);
+    });
+    ShowBurstBehind(view);
+}
+
+// The age notice: shown and closed by its own button, outside the queue.
+
+void Dialogs::AgeNotice() {
+    if (Object* root = ageNotice.root.TryGet()) {
+        root->SetActive(true);
+        root->SetAsLastSibling();
+    }
+}
+
+void Dialogs::AgeNoticeClose() {
+    GetWorld().MutableTime().timeScale = 1.0f;
+    Object* root = ageNotice.root.TryGet();
+    if (!root) return;
+    if (auto* motion = root->GetComponent<DialogMotion>()) motion->Die();
+    struct Hide {
+        static Routine After(Ref<Object> target, double seconds) {
+            co_await RealSeconds{seconds};
+            if (Object* o = target.TryGet()) o->SetActive(false);
+        }
+    };
+    StartRoutine(Hide::After(Ref<Object>(root), DialogQueue::kCloseDelay));
 }
 
 }  // namespace zv::ui

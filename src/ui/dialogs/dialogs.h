@@ -23,6 +23,14 @@ namespace zv::ui {
 
 class UnlockBurst;
 
+// The new-songs dialog's body: "title - musician" for each catalogue track among the addresses, in catalogue
+// order, one a line, then the question.
+struct NewSongEntry {
+    std::string address, title, musician;
+};
+[[nodiscard]] std::string NewSongBody(const std::vector<NewSongEntry>& catalogue,
+                                      const std::vector<std::string>& songAddrs);
+
 // What the track unlock shows of a track.
 struct UnlockTrackInfo {
     std::string title;
@@ -62,7 +70,23 @@ public:
                                 std::string deviceModelLocal, std::string deviceIdLocal, Action onLocal,
                                 Action onCloud);
     static Routine Privacy(Action yes);
+    static void YesOrNoDialog_Pupa(Action yes, Action no, std::string yesTextOverride = {},
+                                   std::string noTextOverride = {});
+    // `option` 1: the yes button alone, centred.
+    static void StorySelectText(int option, Action yes, Action no, std::string yesTextOverride,
+                                std::string noTextOverride, std::string title);
+    // The tracks of the catalogue among `songAddrs`, then the question whether to go to the song lists.
+    static Routine NewSong(std::vector<std::string> songAddrs);
     static Routine UnlockTrack(UnlockTrackInfo track, Action onConfirm);
+    static Routine NewAchievementFrame(UnlockAchievementInfo achv, Action onConfirm);
+    // The age notice stands apart from the queue.
+    void AgeNotice();
+    void AgeNoticeClose();
+    // Whether a story section is unlocked (the story colours of the two-choice); the game connects the story store.
+    static void SetStoryUnlockedQuery(std::function<bool(const std::string& section)> query);
+    // Goes to a scene without waiting for a ready signal; the game connects its scene manager. Unset: the engine's
+    // scene manager loads the scene.
+    static void SetSceneTransition(std::function<void(const std::string& scene)> transition);
     static Routine NewAchievementTitle(UnlockAchievementInfo achv, Action onConfirm);
 
     // Starts closing a shown dialog (see DialogQueue::Close); sets the time scale to 1.
@@ -87,6 +111,11 @@ public:
     DialogView privacy;
     DialogView unlockTrack;
     DialogView unlockTitle;
+    DialogView unlockFrame;
+    DialogView yesOrNoPupa;
+    DialogView storySelectText;
+    DialogView newSong;
+    DialogView ageNotice;
     Ref<UnlockBurst> burst;
 
     // The show steps: run only as the show step of their queue entry.
@@ -97,6 +126,11 @@ public:
     void PrivacyDialog(Action yes);
     void UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm);
     void NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm);
+    void NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm);
+    void YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverride, std::string noTextOverride);
+    void _StorySelectTextDialog(int option, Action yes, Action no, std::string yesTextOverride,
+                                std::string noTextOverride, std::string title);
+    void NewSongDialog(std::vector<std::string> songAddrs);
 
 protected:
     void OnCreated() override;

@@ -124,6 +124,26 @@ void BuildDialogsScene(Scene& scene) {
     AddField(host.unlockTitle, Node(*host.unlockTitle.root->FindChild("Panel")), "Level", {0, 180}, 600,
              Align::Centre);
     host.unlockTitle.fields.back()->color = theme::kGold;
+    host.unlockFrame = BuildDialog(layer, "UnlockFrame", kDialogSize, {{"dialog_button_ok", true}}, celebration);
+
+    host.yesOrNoPupa = BuildDialog(layer, "YesOrNoPupa", kDialogSize, {{"dialog_button_no"}, {"dialog_button_yes"}},
+                                   PanelLook::Plain(), "dialog_title_story_choice", "dialog_body_story_choice");
+    std::swap(host.yesOrNoPupa.buttons[0], host.yesOrNoPupa.buttons[1]);
+    for (DialogButton& button : host.yesOrNoPupa.buttons) {
+        // The coloured mark that tells a choice the story has already taken.
+        Node mark = Node(button.button->GetObject())
+                        .Add("Mark", Box{.anchor = Anchor::Bottom, .offset = {0, 16}, .size = {120, 6}});
+        mark.Get().AddComponent<Image>().color = theme::Rgb(0x00D7FF);
+    }
+    host.storySelectText = BuildDialog(layer, "StorySelectText", kDialogSize,
+                                       {{"dialog_button_no"}, {"dialog_button_yes", true}});
+    std::swap(host.storySelectText.buttons[0], host.storySelectText.buttons[1]);
+    host.newSong = BuildDialog(layer, "NewSong", kDialogSize, {{"dialog_button_no"}, {"dialog_button_yes", true}},
+                               PanelLook::Plain(), "dialog_title_new_song");
+    std::swap(host.newSong.buttons[0], host.newSong.buttons[1]);
+    host.ageNotice = BuildDialog(layer, "AgeNotice", kWideDialogSize, {{"dialog_button_ok", true}}, PanelLook::Plain(),
+                                 "dialog_title_age_notice", "dialog_body_age_notice");
+    host.ageNotice.buttons[0].button->onClick.Connect(host.Watch(), [&host] { host.AgeNoticeClose(); });
 }
 
 }  // namespace zv::ui
