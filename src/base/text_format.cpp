@@ -115,17 +115,12 @@ std::string FormatInteger(std::int64_t v, std::string_view spec) {
         }
         case 'X': return fmt::format("{:0{}X}", std::uint64_t(v), n);
         case 'x': return fmt::format("{:0{}x}", std::uint64_t(v), n);
-        case 'F': case 'f': {
-            const int decimals = precision.value_or(2);
-            std::string text = fmt::format("{}", v);
-            if (decimals > 0) text += "." + std::string(std::size_t(decimals), '0');
-            return text;
-        }
+        case 'F': case 'f':
         case 'N': case 'n': {
             const int decimals = precision.value_or(2);
             std::string text = fmt::format("{}", v);
             if (decimals > 0) text += "." + std::string(std::size_t(decimals), '0');
-            return GroupThousands(text);
+            return kind == 'N' || kind == 'n' ? GroupThousands(text) : text;
         }
         default: return fmt::format("{}", v);
     }

@@ -48,7 +48,7 @@ std::vector<std::string> CsvIO::SplitLine(std::string_view line, char delimiter)
     std::size_t at = 0;
     const std::size_t n = line.size();
     while (at < n) {
-        while (at < n && IsBlank(line[at])) ++at;
+        while (at < n && IsBlank(line[at]) && line[at] != delimiter) ++at;  // a tab may be the delimiter
         if (at >= n) break;  // only blanks left: no cell
         if (line[at] == delimiter) {
             cells.emplace_back();

@@ -2,6 +2,7 @@
 
 #include "base/bounded_json.h"
 #include "base/log.h"
+#include "i18n/language_switcher.h"
 #include "i18n/translation_engine.h"
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,11 @@ HotUpdateOutcome HandleHotUpdateReply(std::string_view replyText, HotTexts& held
     if (engine) {
         try {
             engine->SelectLanguage(engine->Language());
+            // Text groups follow too: the title screen that receives the update shows its texts at once.
+            const std::vector<ReTranslatable*> groups = I18nLanguageSwitcher::SuperTranslators().Items();
+            for (ReTranslatable* group : groups) {
+                if (I18nLanguageSwitcher::SuperTranslators().Contains(group)) group->ReTranslate();
+            }
         } catch (const std::exception& e) {
             log::Error("Reloading the language after the i18n hot update failed: {}", e.what());
         }

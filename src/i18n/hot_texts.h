@@ -33,7 +33,8 @@ enum class HotUpdateOutcome {
 class TranslationEngine;
 
 // Handles the reply of the hot-update request: {"data": {code: {key: text}}}. Never throws for a bad reply: a
-// server must not be able to stop the game. A failure to reload the language afterwards is logged.
+// server must not be able to stop the game. After an update the current language is reloaded and the scene and the
+// registered text groups are translated again; a failure to reload is logged.
 HotUpdateOutcome HandleHotUpdateReply(std::string_view replyText, HotTexts& held, TranslationEngine* engine);
 
 }  // namespace zv::i18n

@@ -7,6 +7,7 @@
 #include "i18n/translation_error.h"
 #include "i18n/xml_io.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace zv::i18n {
@@ -210,6 +211,14 @@ std::string SystemLanguageToIso(std::string_view localeName) {
     if (code == "sh") return "hr";  // Serbo-Croatian
     if (code == "hi") return "en";  // the platform list this mapping keeps has no Hindi
     return code;
+}
+
+std::string DeviceLocaleName() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return {};
 }
 
 }  // namespace zv::i18n

@@ -111,5 +111,7 @@ private:
 // The device's language as a code: "zh", "zh-Hans" and "zh-Hant" for Chinese, ISO 639-1 otherwise, "en" when the
 // language is unknown or undetermined. Takes a POSIX locale name such as "pt_BR.UTF-8" or "zh_TW".
 [[nodiscard]] std::string SystemLanguageToIso(std::string_view localeName);
+// The locale the process runs under (LC_ALL, LC_MESSAGES, then LANG), or the empty text.
+[[nodiscard]] std::string DeviceLocaleName();
 
 }  // namespace zv::i18n

@@ -1,5 +1,6 @@
 #include "i18n/xlang.h"
 
+#include "i18n/dict.h"
 #include "i18n/translation_engine.h"
 #include "i18n/translator.h"
 
@@ -32,13 +33,21 @@ const XLang XLang::Lang{};
 
 std::string XLang::Item(std::string_view key) const {
     const Translator& translator = CurrentTranslator();
-    if (MissingKeyObserver() && !translator.Exists(key)) MissingKeyObserver()(key);
+    if (MissingKeyObserver() && !key.empty() && !translator.Exists(key)) MissingKeyObserver()(key);
     return translator.Item(key);
 }
 
 bool XLang::Exists(std::string_view key) const { return CurrentTranslator().Exists(key); }
 
 std::span<const std::string_view> XLang::FixedKeys() { return kFixedKeys; }
+
+std::vector<std::string_view> XLang::MissingFixedKeys(const Dict& words) {
+    std::vector<std::string_view> missing;
+    for (const std::string_view key : kFixedKeys) {
+        if (!words.ContainsKey(key)) missing.push_back(key);
+    }
+    return missing;
+}
 
 void XLang::SetMissingKeyObserver(std::function<void(std::string_view)> observer) {
     MissingKeyObserver() = std::move(observer);

@@ -9,8 +9,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv::i18n {
+
+class Dict;
 
 class XLang {
 public:
@@ -35,6 +38,8 @@ public:
 
     // Every fixed key of the facade, in table order: for checking that a translation table holds them all.
     [[nodiscard]] static std::span<const std::string_view> FixedKeys();
+    // The fixed keys a word table lacks, in table order (a content check: every language needs every key).
+    [[nodiscard]] static std::vector<std::string_view> MissingFixedKeys(const Dict& words);
 
     // Told of every look-up of a key the current language lacks (the headless tour fails on one). Null: nobody.
     static void SetMissingKeyObserver(std::function<void(std::string_view key)> observer);

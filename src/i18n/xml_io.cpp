@@ -17,6 +17,8 @@ namespace zv::i18n {
 namespace {
 
 constexpr int kSpecVersion = 1;
+// Deeper documents are refused: texts are gathered per word, and nested words would make that quadratic.
+constexpr int kMaxDepth = 64;
 
 bool Named(const pugi::xml_node& node, std::string_view name) {
     return node.type() == pugi::node_element && name == node.name();
@@ -61,6 +63,27 @@ std::string InnerText(const pugi::xml_node& element) {
     return text;
 }
 
+int DepthOf(const pugi::xml_node& document) {
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        deepest = std::max(deepest, depth + 1);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && node != document && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node || node == document) break;
+        node = node.next_sibling();
+    }
+    return deepest;
+}
+
 // Parses one file and returns its checked root element.
 pugi::xml_node OpenRoot(pugi::xml_document& document, FileHelper& files, const std::string& file) {
     const std::string& text = files.Read(file);
@@ -68,6 +91,9 @@ pugi::xml_node OpenRoot(pugi::xml_document& document, FileHelper& files, const s
     if (!parsed) {
         throw TranslationError(fmt::format("{} is not valid XML at byte {}: {}", file, parsed.offset,
                                            parsed.description()));
+    }
+    if (DepthOf(document) > kMaxDepth) {
+        throw TranslationError(fmt::format("{} is nested deeper than {} levels", file, kMaxDepth));
     }
     const pugi::xml_node root = FirstBelow(document, "root");
     if (!root) throw TranslationError(file + " has no root element");

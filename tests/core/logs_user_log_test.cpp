@@ -109,5 +109,22 @@ TEST_F(UserLogTest, OnlyBrokenLinesSendNothingAndStay) {
     EXPECT_FALSE(log_.IsFlushing());
 }
 
+TEST(UserLogLifetimeTest, RepliesAfterTheLogHasGoneAreHarmless) {
+    ScratchFolder folder;
+    const ManualCalendar calendar(kMarch7);
+    ManualRunner runner;
+    ManualHttp http;
+    {
+        UserLog log(folder.path, calendar, "http://127.0.0.1:9000", UserLogPorts{&runner, &http, nullptr});
+        log.Append("share", {});
+        log.Flush();
+        log.Flush();
+        ASSERT_TRUE(runner.Step());
+    }
+    ASSERT_EQ(http.sent.size(), 1u);
+    http.Answer(0, HttpReply{200, "", ""});
+    EXPECT_NE(folder.Read("behavior.log"), "<missing>");
+}
+
 }  // namespace
 }  // namespace zv::logs

@@ -1,5 +1,7 @@
 #include "engine/host/host.h"
 #include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/display_settings.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/object.h"
@@ -66,6 +68,26 @@ TEST(HostTest, ManyImagesOverOneTextureBatchIntoFewDrawCalls) {
     }
     host->Frame(1.0 / 60);
     EXPECT_LE(world.Service<RenderSystem>().LastDrawCalls(), 10);
+}
+
+TEST(HostTest, CamerasRenderAtTheChosenResolutionWithMultisamplingUnderTheOverlays) {
+    auto host = MakeHost(320, 180);
+    ASSERT_TRUE(host);
+    World& world = host->GetWorld();
+    auto& camera = world.CreateObject("Camera").AddComponent<Camera>();
+    camera.backgroundColor = Color::Hex("#00FF00");
+    DisplaySettings& display = world.Service<DisplaySettings>();
+    display.resolution = glm::ivec2(160, 90);
+    display.antiAliasing = 4;
+    Object& root = world.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    AddBox(root, "red", {0, 0}, {256, 144}, Color::Hex("#FF0000"));  // a tenth of the screen, in the middle
+    host->Frame(1.0 / 60);
+    auto pixels = host->Device()->ReadPixels(0, 0, 320, 180);
+    auto green = [&](int x, int y) { return pixels[(size_t(y) * 320 + size_t(x)) * 4 + 1]; };
+    auto red = [&](int x, int y) { return pixels[(size_t(y) * 320 + size_t(x)) * 4]; };
+    EXPECT_EQ(green(10, 10), 255);  // the camera's clear, scaled up from 160 x 90
+    EXPECT_EQ(red(160, 90), 255);   // the overlay on top, at the window's own size
 }
 
 class Clicks : public Component {};

@@ -31,6 +31,7 @@ TEST(CsvSplitLineTest, KeepsTheTableQuirks) {
         {"   ", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(CsvIO::SplitLine(c.line, ';'), c.cells) << c.line;
+    EXPECT_EQ(CsvIO::SplitLine("k\t\tt", '\t'), (std::vector<std::string>{"k", "", "t"}));
 }
 
 TEST(CsvSplitLineTest, HeaderIsCutIgnoringQuotes) {

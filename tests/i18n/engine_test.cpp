@@ -146,6 +146,19 @@ TEST_F(EngineTest, HotUpdateLaysTextsOverTheirLanguage) {
     EXPECT_FALSE(XLang::Lang.Exists("new_key"));
 }
 
+TEST_F(EngineTest, TextsOnScreenFollowAHotUpdate) {
+    switcher_.Start(ELanguage::English);
+    RecordingText caption("[{dialog_title_hint}]");
+    SuperTranslator group(std::vector<ScreenText*>{&caption});
+    group.Enable();
+    int rootRuns = 0;
+    auto root = engine_.AddAutoRoot([&] { ++rootRuns; });
+    ASSERT_EQ(HandleHotUpdateReply(R"({"data":{"en":{"dialog_title_hint":"Fresh"}}})", sources_.hot, &engine_),
+              HotUpdateOutcome::Applied);
+    EXPECT_EQ(caption.GetText(), "[Fresh]");
+    EXPECT_EQ(rootRuns, 1);
+}
+
 TEST_F(EngineTest, BadHotUpdateRepliesLeaveTheHeldTextsAndTheGameRunning) {
     ASSERT_EQ(HandleHotUpdateReply(R"({"data":{"en":{"dialog_title_hint":"Held"}}})", sources_.hot, &engine_),
               HotUpdateOutcome::Applied);

@@ -71,7 +71,13 @@ TEST(XLangTest, PropertiesAndTheIndexerReadTheCurrentLanguageEveryTime) {
     EXPECT_FALSE(XLang::Lang.Exists("ui_button_skip"));
     EXPECT_EQ(missing, (std::vector<std::string>{"ui_button_skip"}));
     EXPECT_EQ(XLang::Lang.Format("intro_text_audio_system_damaged_is_fixing", 42, 7), "Fixing 42% 0007 {2}");
+    EXPECT_EQ(XLang::Lang[""], "");
+    EXPECT_EQ(missing.size(), 1u);  // an empty key is no missing text
     XLang::SetMissingKeyObserver(nullptr);
+
+    const auto lacking = XLang::MissingFixedKeys(*engine.Trans()->Words());
+    EXPECT_EQ(lacking.size(), XLang::FixedKeys().size() - 6);  // the table holds six of the fixed keys
+    EXPECT_EQ(lacking.front(), "dialog_type_choose");
 }
 
 }  // namespace

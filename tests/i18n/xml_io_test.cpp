@@ -102,6 +102,13 @@ TEST(XmlBytesTest, AnyBytesEndInWordsOrAClearError) {
     Sources sources;
     sources.resources.Put("deep.xml", deep);
     EXPECT_THROW((void)XmlIO::ImportFromXML(sources.files, "deep.xml"), TranslationError);  // never closed
+    // Nested words, well formed: refused by depth instead of gathering each word's text over and over.
+    std::string nested = "<root><spec-version>1</spec-version><language name='a'>";
+    for (int i = 0; i < 100000; ++i) nested += "<word name='k'>";
+    for (int i = 0; i < 100000; ++i) nested += "</word>";
+    nested += "</language></root>";
+    sources.resources.Put("nested.xml", nested);
+    EXPECT_THROW((void)XmlIO::ImportFromXML(sources.files, "nested.xml"), TranslationError);
     log::SetEchoToStderr(true);
 }
 

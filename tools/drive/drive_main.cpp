@@ -1,4 +1,5 @@
 // zorvane-drive: the real game without a window, on a manual clock, with injected touches.
+#include "monkey.h"
 #include "tour.h"
 
 #include <CLI/CLI.hpp>
@@ -12,7 +13,12 @@ int main(int argc, char** argv) {
     tourCommand->add_option("dir", out, "Folder for the pictures")->required();
     tourCommand->add_option("--size", size, "WIDTHxHEIGHT");
     tourCommand->add_option("--language", language, "zh, tc, jp or en");
+    zv::MonkeyOptions monkey;
+    auto* monkeyCommand = cli.add_subcommand("monkey", "Random taps, drags and multi-touch from the first screen");
+    monkeyCommand->add_option("--seed", monkey.seed, "Seed of the random gestures");
+    monkeyCommand->add_option("--minutes", monkey.minutes, "Minutes of game time")->check(CLI::Range(0.0, 600.0));
     CLI11_PARSE(cli, argc, argv);
+    if (monkeyCommand->parsed()) return zv::RunMonkey(monkey);
     if (tourCommand->parsed()) {
         tour.out = out;
         tour.language = language;

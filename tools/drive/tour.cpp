@@ -44,7 +44,10 @@ int RunTour(const TourOptions& options) {
     folders.Create();
     Settings settings;
     settings.Set("startLanguage", options.language);
-    InstallGame(*host, folders, settings);
+    if (auto failure = InstallGame(*host, folders, settings)) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return 1;
+    }
     std::filesystem::create_directories(options.out);
     int pictures = 0;
     for (const std::string& name : host->GetWorld().Scenes().DefinedNames()) {

@@ -153,7 +153,9 @@ void BugReporter::Flush() {
             *written = bool(file);
             if (!*written) *outcome = "cannot append to " + path.string();
         },
-        [this, shared, outcome, written] { Finish(std::move(*shared), *written, *outcome); });
+        [this, alive = std::weak_ptr<int>(alive_), shared, outcome, written] {
+            if (alive.lock()) Finish(std::move(*shared), *written, *outcome);
+        });
 }
 
 void BugReporter::Finish(Batch batch, bool written, std::string failure) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -85,6 +86,7 @@ private:
     std::atomic<float> time_{0.0f};
     std::atomic<float> flushDuration_{kFlushDurationMax};
     std::atomic<bool> isFlushing_{false};
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a write that ends after the reporter is harmless
 };
 
 }  // namespace zv::logs

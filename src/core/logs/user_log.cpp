@@ -141,7 +141,9 @@ void UserLog::Flush() {
             }
             prepared->body = Dump(serial);
         },
-        [this, prepared] { Send(prepared); });
+        [this, alive = std::weak_ptr<int>(alive_), prepared] {
+            if (alive.lock()) Send(prepared);
+        });
 }
 
 void UserLog::Send(std::shared_ptr<Prepared> prepared) {
@@ -160,7 +162,8 @@ void UserLog::Send(std::shared_ptr<Prepared> prepared) {
     }
     const std::string body = prepared->body;
     ports_.http->Post(collectorBaseUrl_ + kCollectPath, "text/plain; charset=utf-8", body,
-                      [this, prepared](HttpReply reply) {
+                      [this, alive = std::weak_ptr<int>(alive_), prepared](HttpReply reply) {
+                          if (!alive.lock()) return;
                           if (!reply.status) {
                               log::Error("Exception: behaviour log upload failed: {}", reply.error);
                               isFlushing_.store(false);

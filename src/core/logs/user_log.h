@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -64,6 +65,7 @@ private:
     std::string collectorBaseUrl_;
     UserLogPorts ports_;
     std::atomic<bool> isFlushing_{false};
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a reply that arrives after the log has gone is harmless
 };
 
 }  // namespace zv::logs

@@ -5,9 +5,11 @@
 #include "engine/audio/audio_service.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/window.h"
+#include "engine/render/display_settings.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/text_input.h"
 
 #include <atomic>
 #include <cstdio>
@@ -51,6 +53,12 @@ std::unique_ptr<Host> Host::Create(const HostOptions& options, std::string& erro
     } else {
         host->world_->Service<AudioService>().UseDevice(*host->realClock_);
     }
+    if (Window* window = host->window_.get()) {
+        auto& text = host->world_->Service<TextInput>();
+        text.setTextInputActive = [window](bool on) { on ? window->StartTextInput() : window->StopTextInput(); };
+        text.readClipboard = [window] { return window->Clipboard(); };
+        text.writeClipboard = [window](const std::string& value) { window->SetClipboard(value); };
+    }
     auto& render = host->world_->Service<RenderSystem>();
     render.SetScreenSize(host->width_, host->height_);
     if (host->window_ && options.manualClock) {
@@ -92,6 +100,9 @@ void Host::HandlePlatformEvents() {
             world_->Events().pause.Emit(background->background);
         } else if (std::holds_alternative<QuitEvent>(event)) {
             quit_ = true;
+        } else {
+            // Typed text, an input method's composition and keys go to the focused input field.
+            (void)world_->Service<TextInput>().Forward(event);
         }
     }
 }
@@ -155,6 +166,7 @@ int Host::Run() {
 
 void Host::GameLoop() {
     double last = realClock_->Seconds();
+    int appliedVsync = -1;
     while (!quit_) {
         const double now = realClock_->Seconds();
         const double dt = now - last;
@@ -163,8 +175,14 @@ void Host::GameLoop() {
         if (beforeFrame) beforeFrame();
         world_->Step(dt);
         AfterDraw();
-        if (options_.frameCap > 0) {
-            const double budget = 1.0 / options_.frameCap;
+        const DisplaySettings& display = world_->Service<DisplaySettings>();
+        if (window_ && display.vsyncCount != appliedVsync) {
+            appliedVsync = display.vsyncCount;
+            window_->SetVsync(appliedVsync > 0);
+        }
+        const int cap = options_.frameCap > 0 ? options_.frameCap : display.targetFrameRate;
+        if (cap > 0) {
+            const double budget = 1.0 / cap;
             const double spent = realClock_->Seconds() - now;
             if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }

@@ -2,7 +2,9 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
+#include "engine/render/display_settings.h"
 #include "engine/render/renderable.h"
+#include "engine/render/scene_buffer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -16,6 +18,8 @@ namespace zv {
 RenderSystem::RenderSystem(World& world) : world_(&world) {
     drawPhase_ = world.AddSystem(FramePhase::Draw, 0, [this] { Render(); });
 }
+
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::AddCamera(Camera& camera) { cameras_.push_back(&camera); }
 void RenderSystem::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
@@ -49,11 +53,37 @@ void RenderSystem::Render() {
     device.BeginFrame(width_, height_);
     device.Clear(Color::Hex("#070A16"), true, true);
 
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras draw into an offscreen buffer when the resolution or multisampling asks for one.
+    const DisplaySettings& display = world_->Service<DisplaySettings>();
+    const glm::ivec2 size = display.resolution.value_or(glm::ivec2(width_, height_));
+    const int samples = display.antiAliasing > 1 ? display.antiAliasing : 0;
+    const bool offscreen = samples > 0 || size != glm::ivec2(width_, height_);
+    if (offscreen && size.x > 0 && size.y > 0) {
+        if (!sceneBuffer_ || sceneBuffer_->Width() != size.x || sceneBuffer_->Height() != size.y ||
+            sceneSamples_ != samples) {
+            sceneBuffer_.reset();
+            sceneBuffer_ = std::make_unique<SceneBuffer>(size.x, size.y, samples);
+            sceneSamples_ = samples;
+        }
+    } else {
+        sceneBuffer_.reset();
+    }
+    const int sceneWidth = sceneBuffer_ ? sceneBuffer_->Width() : width_;
+    const int sceneHeight = sceneBuffer_ ? sceneBuffer_->Height() : height_;
+    if (sceneBuffer_) {
+        sceneBuffer_->Bind();
+        device.Clear(Color::Hex("#070A16"), true, true);
+    }
+
+    // Stable by depth, in place: std::stable_sort would take a heap buffer every frame.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    }
     for (Camera* camera : cameras_) {
-        const int tw = camera->targetTexture ? camera->targetTexture->Width() : width_;
-        const int th = camera->targetTexture ? camera->targetTexture->Height() : height_;
+        const int tw = camera->targetTexture ? camera->targetTexture->Width() : sceneWidth;
+        const int th = camera->targetTexture ? camera->targetTexture->Height() : sceneHeight;
         device.SetTarget(camera->targetTexture.get());
+        if (!camera->targetTexture && sceneBuffer_) sceneBuffer_->Bind();
         const glm::ivec4 viewport(int(camera->viewport.x * float(tw)), int(camera->viewport.y * float(th)),
                                   int(camera->viewport.z * float(tw)), int(camera->viewport.w * float(th)));
         device.SetViewport(viewport);
@@ -86,6 +116,7 @@ void RenderSystem::Render() {
         beforeSubmit.Emit();
         device.Draw(list_, params);
     }
+    if (sceneBuffer_) sceneBuffer_->PresentTo(width_, height_);
     device.SetTarget(nullptr);
     device.SetViewport({0, 0, width_, height_});
     for (size_t i = 0; i < afterCameras_.size(); ++i) {

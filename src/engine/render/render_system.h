@@ -14,6 +14,8 @@ class Camera;
 class Renderable;
 class RenderDevice;
 class World;
+class SceneBuffer;
+struct DisplaySettings;
 
 // Something drawn over every camera in screen pixels, such as an overlay canvas. Higher order on top.
 struct Overlay {
@@ -24,6 +26,7 @@ struct Overlay {
 class RenderSystem {
 public:
     explicit RenderSystem(World& world);
+    ~RenderSystem();
 
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);
@@ -77,6 +80,8 @@ private:
     std::vector<std::pair<float, Renderable*>> sorted_;
     DrawList list_;
     Connection drawPhase_;
+    std::unique_ptr<SceneBuffer> sceneBuffer_;
+    int sceneSamples_ = 0;  // as asked: the buffer may hold fewer where the device allows fewer
 };
 
 }  // namespace zv
