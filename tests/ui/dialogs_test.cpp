@@ -12,6 +12,7 @@
 #include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/rect_transform.h"
 
 #include <thread>
@@ -160,6 +161,38 @@ TEST_F(DialogsFixture, MessageBoxFollowsWorkerProgressAndCopiesItsReportId) {
     Frames(1);
     EXPECT_FALSE(alive.Alive());
     ZorvaneCommonDialog::SetClipboardWriter(nullptr);
+}
+
+TEST_F(DialogsFixture, TypedDialogsEnableTheirConfirmFromWhatWasTyped) {
+    dialogs->StartRoutine(Dialogs::DeleteAccount({}, {}));
+    Frames(1);
+    ASSERT_TRUE(Shown(dialogs->deleteAccount));
+    for (const char* typed : {"zorv", "Zorv ", "Zorv"}) {
+        dialogs->deleteAccount.input->SetText(typed);
+        Frames(1);
+        EXPECT_EQ(dialogs->deleteAccount.buttons[0].button->Interactable(), std::string(typed) == "Zorv") << typed;
+    }
+    dialogs->deleteAccount.buttons[1].button->Press();
+    Frames(40);
+
+    Dialogs::SetCurrentUsernameQuery([] { return std::optional<std::string>("Kit#1234"); });
+    std::vector<std::string> names;
+    dialogs->StartRoutine(Dialogs::Username([&](std::string name) { names.push_back(name); }));
+    Frames(1);
+    ASSERT_TRUE(Shown(dialogs->username));
+    dialogs->username.input->SetText("Kit");
+    Frames(1);
+    EXPECT_FALSE(dialogs->username.buttons[0].button->Interactable());
+    dialogs->username.input->ActivateInputField();
+    dialogs->username.input->TypeText("2 ");
+    Frames(1);
+    EXPECT_EQ(dialogs->username.input->Text(), "Kit2") << "the space is dropped";
+    EXPECT_TRUE(dialogs->username.buttons[0].button->Interactable());
+    dialogs->username.buttons[0].button->Press();
+    dialogs->username.buttons[0].button->Press();
+    Frames(40);
+    EXPECT_EQ(names, std::vector<std::string>{"Kit2"});
+    Dialogs::SetCurrentUsernameQuery(nullptr);
 }
 
 TEST(NewSongBody, ListsCatalogueTracksInCatalogueOrder) {

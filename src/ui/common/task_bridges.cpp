@@ -5,8 +5,8 @@ namespace zv::ui {
 Routine Synchronize(std::function<void(std::function<void()>)> work) {
     auto done = std::make_shared<bool>(false);
     work([done] { *done = true; });
-    Until finished{[done] { return *done; }};  // named: g++ 12 destroys a temporary awaiter with captures twice
-    co_await finished;
+    auto finished = [done] { return *done; };  // named: see Until
+    co_await Until(finished);
 }
 
 }  // namespace zv::ui

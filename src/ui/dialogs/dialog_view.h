@@ -12,6 +12,7 @@ namespace zv {
 class Object;
 class Button;
 class Label;
+class InputField;
 }  // namespace zv
 
 namespace zv::ui {
@@ -42,6 +43,7 @@ struct DialogView {
     Ref<zv::Label> body;
     std::vector<DialogButton> buttons;
     std::vector<Ref<zv::Label>> fields;  // kinds with more texts (the save conflict's eight)
+    Ref<zv::InputField> input;           // the kinds that take a typed text
     bool answered = false;
 
     // Whether this press is the first of the showing; later ones are ignored.

@@ -9,6 +9,8 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/input_field.h"
+#include "ui/dialogs/username_validator.h"
 #include "engine/widgets/label.h"
 #include "ui/common/ui_sound.h"
 #include "ui/common/ui_text.h"
@@ -108,7 +110,27 @@ void Dialogs::OnDestroyed() {
     if (Registered().Address() == this) Registered() = nullptr;
 }
 
-void Dialogs::Update() { queue.Step(RealNow()); }
+std::function<std::optional<std::string>()>& CurrentUsername() {
+    static std::function<std::optional<std::string>()> query;
+    return query;
+}
+
+void Dialogs::SetCurrentUsernameQuery(std::function<std::optional<std::string>()> query) {
+    CurrentUsername() = std::move(query);
+}
+
+void Dialogs::Update() {
+    queue.Step(RealNow());
+    // The confirm buttons of the typed kinds follow what has been typed, also while the dialog closes.
+    auto shown = [](const DialogView& view) { return view.root && view.root->ActiveSelf() && view.input; };
+    if (shown(deleteAccount) && !deleteAccount.buttons.empty()) {
+        deleteAccount.buttons[0].button->SetInteractable(deleteAccount.input->Text() == kDeleteAccountWord);
+    }
+    if (shown(username) && !username.buttons.empty()) {
+        const std::optional<std::string> current = CurrentUsername() ? CurrentUsername()() : std::nullopt;
+        username.buttons[0].button->SetInteractable(UsernameConfirmAllowed(username.input->Text(), current));
+    }
+}
 
 double Dialogs::RealNow() const { return GetWorld().Time().unscaledTime; }
 
@@ -133,9 +155,8 @@ Routine Dialogs::Queued(std::function<void(Dialogs&)> show) {
     const int key = host->queue.Request([watch, host, show = std::move(show)] {
         if (watch.Alive()) show(*host);
     });
-    // A named awaiter: g++ 12 destroys a temporary with captures in a co_await expression twice.
-    Until ended{[watch, host, key] { return !watch.Alive() || !host->queue.Live(key); }};
-    co_await ended;
+    auto ended = [watch, host, key] { return !watch.Alive() || !host->queue.Live(key); };  // named: see Until
+    co_await Until(ended);
 }
 
 void Dialogs::Open(DialogView& view) {
@@ -173,12 +194,82 @@ void Dialogs::Close(DialogView& view, Action onEnd) {
 void Dialogs::CloseAllDialog() {
     if (queue.CancelAll() == 0) return;
     for (DialogView* view : {&confirm, &yesOrNo, &yesOrNoMigrate, &saveConflict, &privacy, &unlockTrack, &unlockTitle,
-                             &unlockFrame, &yesOrNoPupa, &storySelectText, &newSong}) {
+                             &unlockFrame, &yesOrNoPupa, &storySelectText, &newSong, &deleteAccount, &username,
+                             &gift}) {
         if (Object* root = view->root.TryGet(); root && root->ActiveSelf()) root->SetActive(false);
     }
     if (UnlockBurst* effect = burst.TryGet()) effect->Stop();
     log::Info("Close All Dialog Success");
     GetWorld().MutableTime().timeScale = 1.0f;
+}
+
+// Typed kinds.
+
+Routine Dialogs::DeleteAccount(Action yes, Action no) {
+    return Queued([=](Dialogs& host) { host.DeleteAccountDialog(yes, no); });
+}
+
+void Dialogs::DeleteAccountDialog(Action yes, Action no) {
+    DialogView& view = deleteAccount;
+    if (view.buttons.size() < 2 || !view.input) return;
+    Open(view);
+    view.input->SetText("");
+    view.input->SetInteractable(true);
+    Bind(view.buttons[0], [this, &view, yes] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        Run(yes);
+        Close(view);
+    });
+    Bind(view.buttons[1], [this, &view, no] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[1].button->SetInteractable(false);
+        Run(no);
+        Close(view);
+    });
+}
+
+Routine Dialogs::Username(std::function<void(std::string)> yes) {
+    return Queued([=](Dialogs& host) { host.UsernameDialog(yes); });
+}
+
+void Dialogs::UsernameDialog(std::function<void(std::string)> yes) {
+    DialogView& view = username;
+    if (view.buttons.empty() || !view.input) return;
+    Open(view);
+    if (!view.fields.empty()) SetLabel(view.fields[0], UiText("username_format_rule_china"));
+    view.input->onValidateInput = [](char32_t c, const std::string&, size_t) -> std::optional<char32_t> {
+        if (UsernameValidator::AcceptsTypedCharacter(c)) return c;
+        return std::nullopt;
+    };
+    Bind(view.buttons[0], [this, &view, yes] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        if (yes) yes(view.input->Text());
+        Close(view);
+    });
+}
+
+Routine Dialogs::Gift(std::function<void(std::string)> yes) {
+    return Queued([=](Dialogs& host) { host.GiftDialog(yes); });
+}
+
+void Dialogs::GiftDialog(std::function<void(std::string)> yes) {
+    DialogView& view = gift;
+    if (view.buttons.size() < 2 || !view.input) return;
+    Open(view);
+    view.input->SetText("");
+    Bind(view.buttons[0], [this, &view, yes] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[0].button->SetInteractable(false);
+        if (yes) yes(view.input->Text());
+        Close(view);
+    });
+    Bind(view.buttons[1], [this, &view] {
+        if (!view.TakeAnswer()) return;
+        view.buttons[1].button->SetInteractable(false);
+        Close(view);
+    });
 }
 
 // Confirm.

@@ -12,6 +12,7 @@
 #include "ui/dialogs/dialog_view.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -70,6 +71,11 @@ public:
                                 std::string deviceModelLocal, std::string deviceIdLocal, Action onLocal,
                                 Action onCloud);
     static Routine Privacy(Action yes);
+    static Routine DeleteAccount(Action yes, Action no);
+    static Routine Username(std::function<void(std::string)> yes);
+    static Routine Gift(std::function<void(std::string)> yes);
+    // The player's current name, for the name dialog; the game connects the account.
+    static void SetCurrentUsernameQuery(std::function<std::optional<std::string>()> query);
     static void YesOrNoDialog_Pupa(Action yes, Action no, std::string yesTextOverride = {},
                                    std::string noTextOverride = {});
     // `option` 1: the yes button alone, centred.
@@ -116,6 +122,9 @@ public:
     DialogView storySelectText;
     DialogView newSong;
     DialogView ageNotice;
+    DialogView deleteAccount;
+    DialogView username;
+    DialogView gift;
     Ref<UnlockBurst> burst;
 
     // The show steps: run only as the show step of their queue entry.
@@ -131,6 +140,9 @@ public:
     void _StorySelectTextDialog(int option, Action yes, Action no, std::string yesTextOverride,
                                 std::string noTextOverride, std::string title);
     void NewSongDialog(std::vector<std::string> songAddrs);
+    void DeleteAccountDialog(Action yes, Action no);
+    void UsernameDialog(std::function<void(std::string)> yes);
+    void GiftDialog(std::function<void(std::string)> yes);
 
 protected:
     void OnCreated() override;

@@ -5,6 +5,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "ui/dialogs/dialogs.h"
@@ -144,6 +145,25 @@ void BuildDialogsScene(Scene& scene) {
     host.ageNotice = BuildDialog(layer, "AgeNotice", kWideDialogSize, {{"dialog_button_ok", true}}, PanelLook::Plain(),
                                  "dialog_title_age_notice", "dialog_body_age_notice");
     host.ageNotice.buttons[0].button->onClick.Connect(host.Watch(), [&host] { host.AgeNoticeClose(); });
+
+    host.deleteAccount = BuildDialog(layer, "DeleteAccount", kDialogSize,
+                                     {{"dialog_button_cancel"}, {"dialog_button_delete_account_data", true}},
+                                     PanelLook::Tinted(theme::kRed), "dialog_title_delete_account_data",
+                                     "dialog_body_delete_account_data");
+    std::swap(host.deleteAccount.buttons[0], host.deleteAccount.buttons[1]);
+    host.username = BuildDialog(layer, "Username", kDialogSize, {{"dialog_button_ok", true}}, PanelLook::Plain(),
+                                "dialog_title_username");
+    host.gift = BuildDialog(layer, "Gift", kDialogSize, {{"dialog_button_cancel"}, {"dialog_button_ok", true}},
+                            PanelLook::Plain(), "dialog_title_gift");
+    std::swap(host.gift.buttons[0], host.gift.buttons[1]);
+    for (DialogView* view : {&host.deleteAccount, &host.username, &host.gift}) {
+        Node panel(*view->root->FindChild("Panel"));
+        Node input = panel.Add("Input", InputBox{.placeholder = "dialog_input_placeholder", .offset = {0, -40}});
+        view->input = Ref<InputField>(input.Get().GetComponent<InputField>());
+        view->body->GetRect()->anchoredPosition.y = 110;
+        view->body->GetRect()->sizeDelta.y = 120;
+    }
+    AddField(host.username, Node(*host.username.root->FindChild("Panel")), "Format", {0, 110}, 1200, Align::Centre);
 }
 
 }  // namespace zv::ui

@@ -4,6 +4,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "ui/widgets/backdrop.h"
@@ -333,6 +334,28 @@ DifficultyItemControl& Node::Add(std::string name, const DifficultyTab& spec) {
     control.button = Ref<zv::Button>(&button);
     button.onClick.Connect(control.Watch(), [&control] { control.Click(); });
     return control;
+}
+
+Node Node::Add(std::string name, const InputBox& spec) {
+    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+    auto& shape = object.AddComponent<PanelShape>();
+    shape.look = PanelLook::Plain();
+    shape.look.fill = {theme::kInk.WithAlpha(0.9f), theme::kPanel.WithAlpha(0.9f)};
+    shape.look.cut = theme::kCut * 0.5f;
+    object.AddComponent<RectMask>();
+    auto& field = object.AddComponent<InputField>();
+    field.targetGraphic = Ref<Graphic>(&shape);
+    field.characterLimit = spec.characterLimit;
+    field.caretColor = theme::kCyan;
+    Node box(object);
+    Node placeholder = box.Add("Placeholder", Text{.text = spec.placeholder, .anchor = Anchor::Fill,
+                                                   .offset = {theme::kInset, 0}, .type = theme::kTypeBody,
+                                                   .color = theme::kDimText, .prose = true});
+    Node text = box.Add("Text", Text{.anchor = Anchor::Fill, .offset = {theme::kInset, 0}, .type = theme::kTypeBody,
+                                     .prose = true});
+    field.placeholder = Ref<zv::Label>(placeholder.TextLabel());
+    field.textComponent = Ref<zv::Label>(text.TextLabel());
+    return box;
 }
 
 ButtonNode& ButtonNode::OnClick(const LifeWatch& owner, std::function<void()> hit) {

@@ -145,6 +145,15 @@ struct ListRow {
     glm::vec2 size{1120.0f, 216.0f};
 };
 
+// A text entry: a framed field with a placeholder key, cut at its edges.
+struct InputBox {
+    std::string placeholder;
+    Anchor anchor = Anchor::Centre;
+    glm::vec2 offset{0.0f};
+    glm::vec2 size{880.0f, theme::kTouchTarget + 16.0f};
+    int characterLimit = 0;
+};
+
 class ButtonNode;
 class TabsNode;
 class DifficultyItemControl;
@@ -171,6 +180,8 @@ public:
     TabsNode Add(std::string name, const Tabs& spec);
     ButtonNode Add(std::string name, const ListRow& spec);
     DifficultyItemControl& Add(std::string name, const DifficultyTab& spec);
+    // The node of the field; its InputField is on the node's object.
+    Node Add(std::string name, const InputBox& spec);
     // Unnamed parts take the name of their kind.
     template <class Spec>
     auto Add(const Spec& spec) {
@@ -201,6 +212,7 @@ private:
     static const char* KindName(const IconButton&) { return "Icon"; }
     static const char* KindName(const Tabs&) { return "Tabs"; }
     static const char* KindName(const ListRow&) { return "Row"; }
+    static const char* KindName(const InputBox&) { return "Input"; }
 };
 
 class ButtonNode : public Node {
