@@ -195,6 +195,35 @@ TEST_F(DialogsFixture, TypedDialogsEnableTheirConfirmFromWhatWasTyped) {
     Dialogs::SetCurrentUsernameQuery(nullptr);
 }
 
+TEST_F(DialogsFixture, CharacterUnlockNamesTheKindAndCallsBackAfterItHasGone) {
+    struct Skins : SkinPort {
+        std::vector<std::string> calls;
+        void Preload(const UnlockSkinInfo& skin) override { calls.push_back("preload " + skin.name); }
+        void Show(const UnlockSkinInfo& skin, Object&) override { calls.push_back("show " + skin.name); }
+        void UnloadAllButCurrent() override { calls.push_back("unload"); }
+    } skins;
+    Dialogs::SetSkinPort(&skins);
+    std::vector<std::string> events;
+    dialogs->StartRoutine(Dialogs::UnlockChar({.name = "vuderi/default", .characterId = "vuderi",
+                                               .characterName = "Vuderi", .displayName = "Night"},
+                                              false, [&] { events.push_back("after"); },
+                                              [&] { events.push_back("no"); }));
+    Frames(1);
+    ASSERT_TRUE(Shown(dialogs->charUnlock));
+    EXPECT_EQ(dialogs->charUnlock.title->Text(), "Character Unlocked") << "a default skin is a character";
+    dialogs->charUnlock.buttons[1].button->Press();
+    EXPECT_EQ(events, std::vector<std::string>{"no"});
+    Frames(40);
+    EXPECT_EQ(events, (std::vector<std::string>{"no", "after"}));
+    EXPECT_EQ(skins.calls, (std::vector<std::string>{"preload vuderi/default", "show vuderi/default", "unload"}));
+
+    dialogs->StartRoutine(Dialogs::UnlockChar({.name = "vuderi/night", .characterName = "Vuderi", .displayName = "Night"},
+                                              false, {}, {}));
+    Frames(1);
+    EXPECT_EQ(dialogs->charUnlock.title->Text(), "Skin Unlocked");
+    Dialogs::SetSkinPort(nullptr);
+}
+
 TEST(NewSongBody, ListsCatalogueTracksInCatalogueOrder) {
     const std::vector<NewSongEntry> catalogue = {{"s/a", "Paper Orbit", "Halden Loop"},
                                                  {"s/b", "Glass Meridian", "Ninth Antenna"}};

@@ -54,7 +54,7 @@ void BuildDialogUnlockSheet(Scene& scene) {
     BuildSheet(scene, [] {
         if (ui::Dialogs* host = ui::Dialogs::Instance()) {
             host->StartRoutine(ui::Dialogs::UnlockTrack(
-                {.title = "Glass Meridian", .musician = "Ninth Antenna", .genre = "Breaks", .comment = "",
+                {.address = "s/glassmeridian", .title = "Glass Meridian", .musician = "Ninth Antenna", .genre = "Breaks", .comment = "",
                  .illustrator = "Oriel Static"},
                 {}));
         }

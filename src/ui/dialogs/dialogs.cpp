@@ -3,6 +3,8 @@
 #include "base/log.h"
 #include "content/catalogue/song_meta.h"
 #include "core/handover/global_static_info.h"
+#include "core/logs/user_log.h"
+#include "base/text_format.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/widgets/rect_transform.h"
@@ -195,7 +197,7 @@ void Dialogs::CloseAllDialog() {
     if (queue.CancelAll() == 0) return;
     for (DialogView* view : {&confirm, &yesOrNo, &yesOrNoMigrate, &saveConflict, &privacy, &unlockTrack, &unlockTitle,
                              &unlockFrame, &yesOrNoPupa, &storySelectText, &newSong, &deleteAccount, &username,
-                             &gift}) {
+                             &gift, &charUnlock}) {
         if (Object* root = view->root.TryGet(); root && root->ActiveSelf()) root->SetActive(false);
     }
     if (UnlockBurst* effect = burst.TryGet()) effect->Stop();
@@ -408,7 +410,10 @@ void Dialogs::PrivacyDialog(Action yes) {
 // Unlock celebrations: the dialog over the shared burst.
 
 Routine Dialogs::UnlockTrack(UnlockTrackInfo track, Action onConfirm) {
-    return Queued([=](Dialogs& host) { host.UnlockTrackDialog(track, onConfirm); });
+    logs::UserLog::Add("newtrk", {track.address});
+    // Made first and then awaited: a temporary with captures inside co_await is destroyed twice (see Until).
+    Routine inner = Queued([=](Dialogs& host) { host.UnlockTrackDialog(track, onConfirm); });
+    co_await inner;
 }
 
 void Dialogs::UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm) {
@@ -450,7 +455,10 @@ void Dialogs::ShowBurstBehind(DialogView& view) {
 }
 
 Routine Dialogs::NewAchievementTitle(UnlockAchievementInfo achv, Action onConfirm) {
-    return Queued([=](Dialogs& host) { host.NewAchievementTitleDialog(achv, onConfirm); });
+    logs::UserLog::Add("newachvtitle", {achv.id});
+    // Made first and then awaited: a temporary with captures inside co_await is destroyed twice (see Until).
+    Routine inner = Queued([=](Dialogs& host) { host.NewAchievementTitleDialog(achv, onConfirm); });
+    co_await inner;
 }
 
 void Dialogs::NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm) {
@@ -611,7 +619,10 @@ void Dialogs::NewSongDialog(std::vector<std::string> songAddrs) {
 }
 
 Routine Dialogs::NewAchievementFrame(UnlockAchievementInfo achv, Action onConfirm) {
-    return Queued([=](Dialogs& host) { host.NewAchievementFrameDialog(achv, onConfirm); });
+    logs::UserLog::Add("newachvframe", {achv.id});
+    // Made first and then awaited: a temporary with captures inside co_await is destroyed twice (see Until).
+    Routine inner = Queued([=](Dialogs& host) { host.NewAchievementFrameDialog(achv, onConfirm); });
+    co_await inner;
 }
 
 void Dialogs::NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm) {
@@ -627,6 +638,64 @@ void Dialogs::NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onCon
         Close(view);
     });
     ShowBurstBehind(view);
+}
+
+// Character or skin unlock.
+
+namespace {
+
+SkinPort*& Skins() {
+    static SkinPort* port = nullptr;
+    return port;
+}
+
+}  // namespace
+
+void Dialogs::SetSkinPort(SkinPort* port) { Skins() = port; }
+
+Routine Dialogs::UnlockChar(UnlockSkinInfo skin, bool isFirst, Action callback, Action selectNoCallBack) {
+    if (isFirst) logs::UserLog::Add("newch", {skin.characterId});
+    logs::UserLog::Add("newskin", {skin.name});
+    // Made first and then awaited: a temporary with captures inside co_await is destroyed twice (see Until).
+    Routine inner = Queued([=](Dialogs& host) { host.UnlockCharDialog(skin, isFirst, selectNoCallBack); });
+    co_await inner;
+    Run(callback);
+}
+
+void Dialogs::UnlockCharDialog(UnlockSkinInfo skin, bool isFirst, Action callBack) {
+    DialogView& view = charUnlock;
+    if (view.buttons.size() < 2) return;
+    if (SkinPort* port = Skins()) port->Preload(skin);
+    Open(view);
+    const bool character = isFirst || skin.name.ends_with("default");
+    if (character) {
+        SetLabel(view.body, FormatText(UiText("dialog_body_chatacter_unlock"), skin.characterName));
+        SetLabel(view.title, "Character Unlocked");
+    } else {
+        SetLabel(view.body, FormatText(UiText("skin_unlock_dialog_body"), skin.displayName + " - " + skin.characterName));
+        SetLabel(view.title, "Skin Unlocked");
+    }
+    Bind(view.buttons[1], [this, &view, callBack] {
+        if (!view.TakeAnswer()) return;
+        if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
+        Run(callBack);
+        if (SkinPort* port = Skins()) port->UnloadAllButCurrent();
+        Close(view);
+    });
+    Bind(view.buttons[0], [this, &view] {
+        if (!view.TakeAnswer()) return;
+        if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
+        GlobalStaticInfo::Current().initTabInCollectionScene = CollectionSceneTab::Character;
+        if (const auto& transition = SceneTransition()) {
+            transition("Scenes/Collection");
+        } else {
+            GetWorld().Scenes().LoadAsync("Scenes/Collection");
+        }
+        if (SkinPort* port = Skins()) port->UnloadAllButCurrent();
+        Close(view);
+    });
+    ShowBurstBehind(view);
+    if (SkinPort* port = Skins(); port && charTachieRoot) port->Show(skin, *charTachieRoot);
 }
 
 // The age notice: shown and closed by its own button, outside the queue.

@@ -34,11 +34,30 @@ struct NewSongEntry {
 
 // What the track unlock shows of a track.
 struct UnlockTrackInfo {
+    std::string address;
     std::string title;
     std::string musician;
     std::string genre;
     std::string comment;
     std::string illustrator;
+};
+
+// What the character unlock shows of a skin: `name` is the character id, "/" and the skin's own name.
+struct UnlockSkinInfo {
+    std::string name;
+    std::string characterId;
+    std::string characterName;
+    std::string displayName;
+};
+
+// The skins the character unlock needs: preloading, drawing under the dialog's picture root, and letting go of
+// every skin but the current one. The collection subsystem connects it.
+class SkinPort {
+public:
+    virtual ~SkinPort() = default;
+    virtual void Preload(const UnlockSkinInfo& skin) = 0;
+    virtual void Show(const UnlockSkinInfo& skin, Object& pictureRoot) = 0;
+    virtual void UnloadAllButCurrent() = 0;
 };
 
 // What the title and frame unlocks show of an achievement.
@@ -85,6 +104,9 @@ public:
     static Routine NewSong(std::vector<std::string> songAddrs);
     static Routine UnlockTrack(UnlockTrackInfo track, Action onConfirm);
     static Routine NewAchievementFrame(UnlockAchievementInfo achv, Action onConfirm);
+    // `callback` runs after the dialog has gone, whichever answer; `selectNoCallBack` on no.
+    static Routine UnlockChar(UnlockSkinInfo skin, bool isFirst, Action callback, Action selectNoCallBack);
+    static void SetSkinPort(SkinPort* port);
     // The age notice stands apart from the queue.
     void AgeNotice();
     void AgeNoticeClose();
@@ -125,6 +147,8 @@ public:
     DialogView deleteAccount;
     DialogView username;
     DialogView gift;
+    DialogView charUnlock;
+    Ref<Object> charTachieRoot;
     Ref<UnlockBurst> burst;
 
     // The show steps: run only as the show step of their queue entry.
@@ -143,6 +167,7 @@ public:
     void DeleteAccountDialog(Action yes, Action no);
     void UsernameDialog(std::function<void(std::string)> yes);
     void GiftDialog(std::function<void(std::string)> yes);
+    void UnlockCharDialog(UnlockSkinInfo skin, bool isFirst, Action callBack);
 
 protected:
     void OnCreated() override;

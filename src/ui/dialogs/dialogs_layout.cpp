@@ -163,6 +163,16 @@ void BuildDialogsScene(Scene& scene) {
         view->body->GetRect()->anchoredPosition.y = 110;
         view->body->GetRect()->sizeDelta.y = 120;
     }
+    host.charUnlock = BuildDialog(layer, "CharUnlock", kWideDialogSize,
+                                  {{"dialog_button_no"}, {"dialog_button_yes", true}}, celebration);
+    std::swap(host.charUnlock.buttons[0], host.charUnlock.buttons[1]);
+    {
+        Node panel(*host.charUnlock.root->FindChild("Panel"));
+        host.charTachieRoot = Ref<Object>(
+            &panel.Add("Tachie", Box{.anchor = Anchor::Left, .offset = {64, 0}, .size = {480, 720}}).Get());
+        host.charUnlock.body->GetRect()->anchoredPosition.x = 240;
+        host.charUnlock.body->GetRect()->sizeDelta.x = 1000;
+    }
     AddField(host.username, Node(*host.username.root->FindChild("Panel")), "Format", {0, 110}, 1200, Align::Centre);
 }
 
