@@ -51,7 +51,7 @@ struct UnlockSkinInfo {
 };
 
 // The skins the character unlock needs: preloading, drawing under the dialog's picture root, and letting go of
-// every skin but the current one. The collection subsystem connects it.
+// every skin but the current one. The collection connects it.
 class SkinPort {
 public:
     virtual ~SkinPort() = default;
