@@ -136,27 +136,27 @@ Object& Node::Place(std::string name, Anchor anchor, glm::vec2 offset, glm::vec2
     return child;
 }
 
-Node Node::Add(std::string name, const Box& spec) { return Node(Place(std::move(name), spec.anchor, spec.offset, spec.size)); }
+Node Node::Add(std::string name, const Box& part) { return Node(Place(std::move(name), part.anchor, part.offset, part.size)); }
 
-Node Node::Add(std::string name, const Row& spec) {
-    Object& row = Place(std::move(name), spec.anchor, spec.offset, {0, 0});
+Node Node::Add(std::string name, const Row& part) {
+    Object& row = Place(std::move(name), part.anchor, part.offset, {0, 0});
     auto& flow = row.AddComponent<Flow>();
-    flow.gap = spec.gap;
+    flow.gap = part.gap;
     return Node(row);
 }
 
-Node Node::Add(std::string name, const Column& spec) {
-    Object& column = Place(std::move(name), spec.anchor, spec.offset, {0, 0});
+Node Node::Add(std::string name, const Column& part) {
+    Object& column = Place(std::move(name), part.anchor, part.offset, {0, 0});
     auto& flow = column.AddComponent<Flow>();
-    flow.gap = spec.gap;
+    flow.gap = part.gap;
     flow.vertical = true;
     return Node(column);
 }
 
-Node Node::Add(std::string name, const Panel& spec) {
-    Object& panel = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+Node Node::Add(std::string name, const Panel& part) {
+    Object& panel = Place(std::move(name), part.anchor, part.offset, part.size);
     auto& shape = panel.AddComponent<PanelShape>();
-    shape.look = spec.look;
+    shape.look = part.look;
     return Node(panel);
 }
 
@@ -169,51 +169,51 @@ Node Node::Add(std::string name, const Backdrop&) {
     return Node(backdrop);
 }
 
-Node Node::Add(std::string name, const Text& spec) {
-    Object& text = Place(std::move(name), spec.anchor, spec.offset, spec.size);
-    Label& label = AddLabel(text, spec.text, spec.raw, spec.type, spec.color, spec.align,
-                            spec.prose ? FontRole::Prose : FontRole::Heading, spec.upper, spec.tracking);
-    if (spec.bold && spec.text.empty()) label.SetText("<b>" + spec.raw + "</b>");
+Node Node::Add(std::string name, const Text& part) {
+    Object& text = Place(std::move(name), part.anchor, part.offset, part.size);
+    Label& label = AddLabel(text, part.text, part.raw, part.type, part.color, part.align,
+                            part.prose ? FontRole::Prose : FontRole::Heading, part.upper, part.tracking);
+    if (part.bold && part.text.empty()) label.SetText("<b>" + part.raw + "</b>");
     return Node(text);
 }
 
-Node Node::Add(std::string name, const Caption& spec) {
-    Object& caption = Place(std::move(name), spec.anchor, spec.offset, spec.size);
-    AddLabel(caption, spec.text, spec.raw, spec.type, spec.color, spec.align, FontRole::Heading, true,
+Node Node::Add(std::string name, const Caption& part) {
+    Object& caption = Place(std::move(name), part.anchor, part.offset, part.size);
+    AddLabel(caption, part.text, part.raw, part.type, part.color, part.align, FontRole::Heading, true,
              theme::kCaptionTracking);
     return Node(caption);
 }
 
-Node Node::Add(std::string name, const Figure& spec) {
-    Object& figure = Place(std::move(name), spec.anchor, spec.offset, spec.size);
-    AddLabel(figure, {}, spec.value, spec.type, spec.color, spec.align, FontRole::Heading, false, 0.02f);
+Node Node::Add(std::string name, const Figure& part) {
+    Object& figure = Place(std::move(name), part.anchor, part.offset, part.size);
+    AddLabel(figure, {}, part.value, part.type, part.color, part.align, FontRole::Heading, false, 0.02f);
     return Node(figure);
 }
 
-ButtonNode Node::Add(std::string name, const Button& spec) {
-    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+ButtonNode Node::Add(std::string name, const Button& part) {
+    Object& object = Place(std::move(name), part.anchor, part.offset, part.size);
     auto& shape = object.AddComponent<PanelShape>();
-    shape.look = spec.look;
-    zv::Button& button = MakePressable(object, shape, spec.cue);
+    shape.look = part.look;
+    zv::Button& button = MakePressable(object, shape, part.cue);
     Object& text = object.AddChild("Text");
     StretchIn(text, theme::kGap, 0, theme::kGap, 0);
-    AddLabel(text, spec.text, spec.raw, theme::kTypeLabel, theme::kText, Align::Centre, FontRole::Heading,
-             spec.raw.empty(), theme::kCaptionTracking);
+    AddLabel(text, part.text, part.raw, theme::kTypeLabel, theme::kText, Align::Centre, FontRole::Heading,
+             part.raw.empty(), theme::kCaptionTracking);
     return ButtonNode(object, button);
 }
 
-ButtonNode Node::Add(std::string name, const PrimaryButton& spec) {
-    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+ButtonNode Node::Add(std::string name, const PrimaryButton& part) {
+    Object& object = Place(std::move(name), part.anchor, part.offset, part.size);
     auto& shape = object.AddComponent<PanelShape>();
     shape.look = PanelLook::Primary();
     zv::Button& button = MakePressable(object, shape, "ui_confirm");
-    const bool tall = spec.size.y >= 2.0f * theme::kButtonHeight;
-    const float iconSide = spec.icon ? std::min(spec.size.y * kIconScale * (tall ? 1.3f : 1.0f), 200.0f) : 0.0f;
-    const float right = spec.icon ? iconSide + 2 * theme::kInset : theme::kInset;
-    const bool subtitled = !spec.subtitle.empty() || !spec.subtitleRaw.empty();
+    const bool tall = part.size.y >= 2.0f * theme::kButtonHeight;
+    const float iconSide = part.icon ? std::min(part.size.y * kIconScale * (tall ? 1.3f : 1.0f), 200.0f) : 0.0f;
+    const float right = part.icon ? iconSide + 2 * theme::kInset : theme::kInset;
+    const bool subtitled = !part.subtitle.empty() || !part.subtitleRaw.empty();
     Object& text = object.AddChild("Text");
-    StretchIn(text, theme::kInset, subtitled ? spec.size.y * 0.3f : 0.0f, right, 0);
-    AddLabel(text, spec.text, {}, spec.type, theme::kInk, tall ? Align::Left : Align::Centre, FontRole::Heading, true,
+    StretchIn(text, theme::kInset, subtitled ? part.size.y * 0.3f : 0.0f, right, 0);
+    AddLabel(text, part.text, {}, part.type, theme::kInk, tall ? Align::Left : Align::Centre, FontRole::Heading, true,
              tall ? kPrimaryTracking : theme::kCaptionTracking);
     if (subtitled) {
         Object& sub = object.AddChild("Subtitle");
@@ -221,11 +221,11 @@ ButtonNode Node::Add(std::string name, const PrimaryButton& spec) {
         rect.SetAnchors({0, 0}, {1, 0});
         rect.pivot = {0, 0};
         rect.anchoredPosition = {theme::kInset, theme::kInset * 0.75f};
-        rect.sizeDelta = {-(theme::kInset + right), spec.size.y * 0.26f};
-        AddLabel(sub, spec.subtitle, spec.subtitleRaw, theme::kTypeBody, theme::kInk.WithAlpha(0.85f), Align::Left,
+        rect.sizeDelta = {-(theme::kInset + right), part.size.y * 0.26f};
+        AddLabel(sub, part.subtitle, part.subtitleRaw, theme::kTypeBody, theme::kInk.WithAlpha(0.85f), Align::Left,
                  FontRole::Prose, false, 0.0f);
     }
-    if (spec.icon) {
+    if (part.icon) {
         Object& icon = object.AddChild("Icon");
         auto& rect = icon.AddComponent<RectTransform>();
         rect.SetAnchors({1, 0.5f}, {1, 0.5f});
@@ -233,84 +233,84 @@ ButtonNode Node::Add(std::string name, const PrimaryButton& spec) {
         rect.anchoredPosition = {-theme::kInset, 0};
         rect.sizeDelta = {iconSide, iconSide};
         auto& shapeIcon = icon.AddComponent<IconShape>();
-        shapeIcon.icon = *spec.icon;
+        shapeIcon.icon = *part.icon;
         shapeIcon.color = theme::kInk;
     }
     return ButtonNode(object, button);
 }
 
-ButtonNode Node::Add(std::string name, const IconButton& spec) {
-    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+ButtonNode Node::Add(std::string name, const IconButton& part) {
+    Object& object = Place(std::move(name), part.anchor, part.offset, part.size);
     auto& shape = object.AddComponent<PanelShape>();
     shape.look = PanelLook::Plain();
     shape.look.cut = theme::kCut * 0.75f;
-    if (!spec.framed) {
+    if (!part.framed) {
         shape.look.fill = {kClear, kClear};
         shape.look.line = kClear;
     }
-    zv::Button& button = MakePressable(object, shape, spec.icon == Icon::Back ? "ui_back" : "ui_press");
+    zv::Button& button = MakePressable(object, shape, part.icon == Icon::Back ? "ui_back" : "ui_press");
     Object& icon = object.AddChild("Icon");
-    StretchIn(icon, spec.size.x * 0.24f, spec.size.y * 0.24f, spec.size.x * 0.24f, spec.size.y * 0.24f);
-    icon.AddComponent<IconShape>().icon = spec.icon;
+    StretchIn(icon, part.size.x * 0.24f, part.size.y * 0.24f, part.size.x * 0.24f, part.size.y * 0.24f);
+    icon.AddComponent<IconShape>().icon = part.icon;
     return ButtonNode(object, button);
 }
 
-TabsNode Node::Add(std::string name, const Tabs& spec) {
-    Node row = Add(std::move(name), Row{.anchor = spec.anchor, .offset = spec.offset, .gap = spec.gap});
+TabsNode Node::Add(std::string name, const Tabs& part) {
+    Node row = Add(std::move(name), Row{.anchor = part.anchor, .offset = part.offset, .gap = part.gap});
     auto& strip = row.Get().AddComponent<TabStrip>();
     int index = 0;
-    for (const std::string& key : spec.texts) {
-        ButtonNode tab = row.Add("Tab" + std::to_string(index++), Button{.text = key, .size = spec.tabSize});
+    for (const std::string& key : part.texts) {
+        ButtonNode tab = row.Add("Tab" + std::to_string(index++), Button{.text = key, .size = part.tabSize});
         strip.tabs.push_back({Ref<zv::Button>(&tab.Widget()), Ref<PanelShape>(tab.Shape())});
     }
-    strip.Show(std::clamp(spec.selected, 0, std::max(0, int(spec.texts.size()) - 1)));
+    strip.Show(std::clamp(part.selected, 0, std::max(0, int(part.texts.size()) - 1)));
     return TabsNode(row.Get(), strip);
 }
 
-ButtonNode Node::Add(std::string name, const ListRow& spec) {
-    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+ButtonNode Node::Add(std::string name, const ListRow& part) {
+    Object& object = Place(std::move(name), part.anchor, part.offset, part.size);
     auto& shape = object.AddComponent<PanelShape>();
-    shape.look = spec.selected ? PanelLook::Selected() : PanelLook::Plain();
-    if (spec.selected) shape.look.fill = {theme::kPurple.WithAlpha(0.95f), theme::kPanel.WithAlpha(0.95f), {1, 0}};
+    shape.look = part.selected ? PanelLook::Selected() : PanelLook::Plain();
+    if (part.selected) shape.look.fill = {theme::kPurple.WithAlpha(0.95f), theme::kPanel.WithAlpha(0.95f), {1, 0}};
     zv::Button& button = MakePressable(object, shape, "ui_press");
     Node row(object);
     float left = theme::kInset - kRowArtInset;
-    if (spec.art) {
-        const float side = spec.size.y - 2 * theme::kInset + 16.0f;
+    if (part.art) {
+        const float side = part.size.y - 2 * theme::kInset + 16.0f;
         Node art = row.Add("Art", Box{.anchor = Anchor::Left, .offset = {left, 0}, .size = {side, side}});
-        art.Get().AddComponent<CoverArt>().look = *spec.art;
+        art.Get().AddComponent<CoverArt>().look = *part.art;
         left += side + theme::kInset - 8.0f;
     }
     const float rightColumn = 240.0f;
-    const float textWidth = spec.size.x - left - rightColumn - theme::kInset;
-    row.Add("Title", Text{.raw = spec.title, .anchor = Anchor::TopLeft, .offset = {left, -spec.size.y * 0.2f},
+    const float textWidth = part.size.x - left - rightColumn - theme::kInset;
+    row.Add("Title", Text{.raw = part.title, .anchor = Anchor::TopLeft, .offset = {left, -part.size.y * 0.2f},
                           .size = {textWidth, 72.0f}, .type = kRowTitleType, .prose = true, .bold = true});
-    row.Add("Subtitle", Text{.raw = spec.subtitle, .anchor = Anchor::BottomLeft, .offset = {left, spec.size.y * 0.2f},
+    row.Add("Subtitle", Text{.raw = part.subtitle, .anchor = Anchor::BottomLeft, .offset = {left, part.size.y * 0.2f},
                              .size = {textWidth, 48.0f}, .type = theme::kTypeLabel, .color = theme::kDimText,
                              .prose = true});
-    row.Add("Figure", Figure{.value = spec.figure, .anchor = Anchor::TopRight,
-                             .offset = {-theme::kInset, -spec.size.y * 0.14f}, .size = {rightColumn, 96.0f},
-                             .type = kRowFigureType, .color = spec.figureColor});
-    row.Add("Badge", Caption{.raw = spec.badge, .anchor = Anchor::BottomRight, .offset = {-theme::kInset, spec.size.y * 0.14f},
-                             .size = {rightColumn, 40.0f}, .type = theme::kTypeLabel, .color = spec.badgeColor,
+    row.Add("Figure", Figure{.value = part.figure, .anchor = Anchor::TopRight,
+                             .offset = {-theme::kInset, -part.size.y * 0.14f}, .size = {rightColumn, 96.0f},
+                             .type = kRowFigureType, .color = part.figureColor});
+    row.Add("Badge", Caption{.raw = part.badge, .anchor = Anchor::BottomRight, .offset = {-theme::kInset, part.size.y * 0.14f},
+                             .size = {rightColumn, 40.0f}, .type = theme::kTypeLabel, .color = part.badgeColor,
                              .align = Align::Right});
     return ButtonNode(object, button);
 }
 
 ButtonNode::operator Ref<zv::Button>() const { return Ref<zv::Button>(button_); }
 
-DifficultyItemControl& Node::Add(std::string name, const DifficultyTab& spec) {
-    Object& object = Place(std::move(name), Anchor::Centre, spec.offset, spec.size);
+DifficultyItemControl& Node::Add(std::string name, const DifficultyTab& part) {
+    Object& object = Place(std::move(name), Anchor::Centre, part.offset, part.size);
     auto& shape = object.AddComponent<PanelShape>();
-    shape.look = PanelLook::Tinted(theme::kDifficulty[size_t(std::clamp(spec.difficulty, 0, 4))]);
+    shape.look = PanelLook::Tinted(theme::kDifficulty[size_t(std::clamp(part.difficulty, 0, 4))]);
     zv::Button& button = MakePressable(object, shape, "ui_press");
     Node tab(object);
     Node lineNode = tab.Add("Line", Box{.anchor = Anchor::TopLeft, .offset = {40, -20}, .size = {64, 6}});
     auto& line = lineNode.Get().AddComponent<Image>();
-    Node folderNode = tab.Add("Folder", Box{.anchor = Anchor::Bottom, .offset = {0, 0}, .size = {spec.size.x - 80, 6}});
+    Node folderNode = tab.Add("Folder", Box{.anchor = Anchor::Bottom, .offset = {0, 0}, .size = {part.size.x - 80, 6}});
     auto& folder = folderNode.Get().AddComponent<Image>();
     folder.color = kWhite.WithAlpha(0.35f);
-    Node nameNode = tab.Add("Name", Caption{.raw = "", .anchor = Anchor::Left, .offset = {40, 0}, .size = {spec.size.x * 0.6f, 40}});
+    Node nameNode = tab.Add("Name", Caption{.raw = "", .anchor = Anchor::Left, .offset = {40, 0}, .size = {part.size.x * 0.6f, 40}});
     Node active = tab.Add("LevelActive", Figure{.anchor = Anchor::Right, .offset = {-36, 0}, .size = {120, 96},
                                                 .type = theme::kTypeHeading, .color = theme::kInk});
     Node inactive = tab.Add("LevelInactive", Figure{.anchor = Anchor::Right, .offset = {-36, 0}, .size = {120, 96},
@@ -319,10 +319,10 @@ DifficultyItemControl& Node::Add(std::string name, const DifficultyTab& spec) {
     auto& lockIcon = lock.Get().AddComponent<IconShape>();
     lockIcon.icon = Icon::Close;
     auto& control = object.AddComponent<DifficultyItemControl>();
-    control.difficulty = spec.difficulty;
-    control.level = spec.level;
-    control.isLevelPlus = spec.isLevelPlus;
-    control.state = spec.state;
+    control.difficulty = part.difficulty;
+    control.level = part.level;
+    control.isLevelPlus = part.isLevelPlus;
+    control.state = part.state;
     control.folderYRange = {0.0f, 12.0f};
     control.folder = Ref<Graphic>(&folder);
     control.difficultyText = Ref<zv::Label>(nameNode.TextLabel());
@@ -336,8 +336,8 @@ DifficultyItemControl& Node::Add(std::string name, const DifficultyTab& spec) {
     return control;
 }
 
-Node Node::Add(std::string name, const InputBox& spec) {
-    Object& object = Place(std::move(name), spec.anchor, spec.offset, spec.size);
+Node Node::Add(std::string name, const InputBox& part) {
+    Object& object = Place(std::move(name), part.anchor, part.offset, part.size);
     auto& shape = object.AddComponent<PanelShape>();
     shape.look = PanelLook::Plain();
     shape.look.fill = {theme::kInk.WithAlpha(0.9f), theme::kPanel.WithAlpha(0.9f)};
@@ -345,10 +345,10 @@ Node Node::Add(std::string name, const InputBox& spec) {
     object.AddComponent<RectMask>();
     auto& field = object.AddComponent<InputField>();
     field.targetGraphic = Ref<Graphic>(&shape);
-    field.characterLimit = spec.characterLimit;
+    field.characterLimit = part.characterLimit;
     field.caretColor = theme::kCyan;
     Node box(object);
-    Node placeholder = box.Add("Placeholder", Text{.text = spec.placeholder, .anchor = Anchor::Fill,
+    Node placeholder = box.Add("Placeholder", Text{.text = part.placeholder, .anchor = Anchor::Fill,
                                                    .offset = {theme::kInset, 0}, .type = theme::kTypeBody,
                                                    .color = theme::kDimText, .prose = true});
     Node text = box.Add("Text", Text{.anchor = Anchor::Fill, .offset = {theme::kInset, 0}, .type = theme::kTypeBody,

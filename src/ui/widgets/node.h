@@ -166,26 +166,26 @@ public:
     [[nodiscard]] Object& Get() const { return *object_; }
     [[nodiscard]] RectTransform& Rect() const;
 
-    Node Add(std::string name, const Box& spec);
-    Node Add(std::string name, const Row& spec);
-    Node Add(std::string name, const Column& spec);
-    Node Add(std::string name, const Panel& spec);
-    Node Add(std::string name, const Backdrop& spec);
-    Node Add(std::string name, const Text& spec);
-    Node Add(std::string name, const Caption& spec);
-    Node Add(std::string name, const Figure& spec);
-    ButtonNode Add(std::string name, const Button& spec);
-    ButtonNode Add(std::string name, const PrimaryButton& spec);
-    ButtonNode Add(std::string name, const IconButton& spec);
-    TabsNode Add(std::string name, const Tabs& spec);
-    ButtonNode Add(std::string name, const ListRow& spec);
-    DifficultyItemControl& Add(std::string name, const DifficultyTab& spec);
+    Node Add(std::string name, const Box& part);
+    Node Add(std::string name, const Row& part);
+    Node Add(std::string name, const Column& part);
+    Node Add(std::string name, const Panel& part);
+    Node Add(std::string name, const Backdrop& part);
+    Node Add(std::string name, const Text& part);
+    Node Add(std::string name, const Caption& part);
+    Node Add(std::string name, const Figure& part);
+    ButtonNode Add(std::string name, const Button& part);
+    ButtonNode Add(std::string name, const PrimaryButton& part);
+    ButtonNode Add(std::string name, const IconButton& part);
+    TabsNode Add(std::string name, const Tabs& part);
+    ButtonNode Add(std::string name, const ListRow& part);
+    DifficultyItemControl& Add(std::string name, const DifficultyTab& part);
     // The node of the field; its InputField is on the node's object.
-    Node Add(std::string name, const InputBox& spec);
+    Node Add(std::string name, const InputBox& part);
     // Unnamed parts take the name of their kind.
-    template <class Spec>
-    auto Add(const Spec& spec) {
-        return Add(std::string(KindName(spec)), spec);
+    template <class Kind>
+    auto Add(const Kind& part) {
+        return Add(std::string(KindName(part)), part);
     }
 
     // The panel drawn on this node, when it has one.
