@@ -18,6 +18,11 @@
 namespace zv {
 class Object;
 class Preferences;
+class Image;
+}
+
+namespace zv::kit {
+class CoverArt;
 }
 
 namespace zv::ui {
@@ -148,6 +153,8 @@ public:
     DialogView username;
     DialogView gift;
     DialogView charUnlock;
+    Ref<Image> unlockImage;             // the track's cover, when its pack has one
+    Ref<kit::CoverArt> unlockCoverArt;  // drawn from the address otherwise
     Ref<Object> charTachieRoot;
     Ref<UnlockBurst> burst;
 
@@ -158,6 +165,8 @@ public:
     void SaveConflictDialog(std::vector<std::string> texts, Action onLocal, Action onCloud);
     void PrivacyDialog(Action yes);
     void UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm);
+    // The cover waits at most this long before the dialog shows without it; it is set when it arrives.
+    static constexpr double kCoverWait = 0.15;
     void NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm);
     void NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm);
     void YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverride, std::string noTextOverride);
@@ -184,6 +193,7 @@ private:
     void Bind(DialogButton& button, std::function<void()> handler);
     [[nodiscard]] double RealNow() const;
     Routine CheckResource();
+    Routine ShowTrackUnlock(UnlockTrackInfo track);
     Routine QuitGame();
 };
 

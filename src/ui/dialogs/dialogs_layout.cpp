@@ -119,8 +119,25 @@ void BuildDialogsScene(Scene& scene) {
         .Add("Caption", Caption{.text = "dialog_title_track_unlocked", .anchor = Anchor::Top, .offset = {0, -36},
                                 .size = {800, 40}, .color = theme::kGold, .align = Align::Centre});
     host.unlockTrack.title->GetRect()->anchoredPosition.y = -88;
-    AddField(host.unlockTrack, Node(*host.unlockTrack.root->FindChild("Panel")), "Illustrator", {0, -96}, 1200,
-             Align::Centre);
+    {
+        Node panel(*host.unlockTrack.root->FindChild("Panel"));
+        AddField(host.unlockTrack, panel, "Illustrator", {220, -96}, 760, Align::Centre);
+        host.unlockTrack.body->GetRect()->anchoredPosition.x = 220;
+        host.unlockTrack.body->GetRect()->sizeDelta.x = 760;
+        host.unlockTrack.title->GetRect()->anchoredPosition.x = 220;
+        host.unlockTrack.title->GetRect()->sizeDelta.x = 760;
+        panel.Get().FindChild("Caption")->GetComponent<RectTransform>()->anchoredPosition.x = 220;
+        panel.Get().FindChild("Buttons")->GetComponent<RectTransform>()->anchoredPosition.x = 220;
+        Node cover = panel.Add("Cover", Box{.anchor = Anchor::Left, .offset = {96, -24}, .size = {360, 360}});
+        cover.Get().AddComponent<RectMask>();  // the rings of generated art stay inside its square
+        auto& art = cover.Add("Art", Box{.anchor = Anchor::Fill}).Get().AddComponent<CoverArt>();
+        art.look = {theme::Rgb(0xF07A6E), theme::Rgb(0x3F8FA8), 1};
+        host.unlockCoverArt = Ref<CoverArt>(&art);
+        auto& image = cover.Add("Picture", Box{.anchor = Anchor::Fill}).Get().AddComponent<Image>();
+        image.preserveAspect = true;
+        image.color = kClear;  // until a cover arrives
+        host.unlockImage = Ref<Image>(&image);
+    }
     host.unlockTitle = BuildDialog(layer, "UnlockTitle", kDialogSize, {{"dialog_button_ok", true}}, celebration);
     AddField(host.unlockTitle, Node(*host.unlockTitle.root->FindChild("Panel")), "Level", {0, 180}, 600,
              Align::Centre);
