@@ -71,7 +71,7 @@ Label& AddLabel(Object& object, const std::string& key, const std::string& raw, 
     label.wrap = true;  // alignment needs the rectangle's width; one-line texts shrink rather than wrap
     label.shrinkToFit = true;
     if (!key.empty()) {
-        object.AddComponent<TextKey>(key).SetUpper(upper);
+        object.AddComponent<TextKey>(key, upper);
     } else {
         label.SetText(upper ? UpperAscii(raw) : raw);
     }

@@ -12,7 +12,8 @@ namespace zv::kit {
 class TextKey : public ComponentOf<TextKey> {
 public:
     TextKey() = default;
-    explicit TextKey(std::string key) : key_(std::move(key)) {}
+    // Upper set here, not after: a component added outside a scene build is enabled as it is added.
+    explicit TextKey(std::string key, bool upper = false) : key_(std::move(key)), upper_(upper) {}
     TextKey(const TextKey& other) : ComponentOf<TextKey>(other), key_(other.key_), upper_(other.upper_) {}
 
     void SetKey(std::string key);
