@@ -79,6 +79,10 @@ TEST(GameExtensions, UnixTimeUsesTheOffsetInForceAtTheStamp) {
     EXPECT_EQ(epoch, (LocalDateTime{1970, 1, 1, 1, 0, 0, 0}));
 }
 
+TEST(GameExtensions, OnlyMainStoryAlbumsHaveAStory) {
+    for (int type = 0; type <= 7; ++type) EXPECT_EQ(HasStory(type), type == 1 || type == 5) << type;
+}
+
 TEST(GameExtensions, ResetListenerLeavesExactlyOneListener) {
     Signal<void()> event;
     LifeToken owner;

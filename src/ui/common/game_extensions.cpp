@@ -1,6 +1,7 @@
 #include "ui/common/game_extensions.h"
 
 #include "base/log.h"
+#include "content/catalogue/song_meta.h"
 #include "engine/widgets/graphic.h"
 
 #include <fmt/format.h>
@@ -61,6 +62,10 @@ int ToDivideIndex(float num, int total) {
     const float x = float(total) * num * 2.0f - 1.0f;
     const float y = x < 0.0f ? 0.0f : std::min(x, float(2 * total - 2)) * 0.5f;
     return int(std::nearbyint(y));
+}
+
+bool HasStory(int trackType) {
+    return trackType == int(TrackType::FreeMainStoryAlbum) || trackType == int(TrackType::PaidMainStoryAlbum);
 }
 
 bool TryGetChance(float possibility, const std::function<float()>& uniform01) { return possibility >= uniform01(); }

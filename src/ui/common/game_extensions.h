@@ -144,6 +144,9 @@ template <class A, class B>
 [[nodiscard]] std::function<void(B)> SplitAction(std::function<void(A, B)> method, A first) {
     return [method = std::move(method), first = std::move(first)](B x) { method(first, std::move(x)); };
 }
+// Whether the track belongs to one of the two main-story album kinds.
+[[nodiscard]] bool HasStory(int trackType);
+
 // Releases a valid handle; an empty or released one is left alone, so screens call it unconditionally.
 template <class Handle>
 void CheckAndRelease(Handle& handle) {
