@@ -1,6 +1,8 @@
 #include "ui/widgets/node.h"
 
 #include "engine/scene/object.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
@@ -24,6 +26,24 @@ constexpr float kRowTitleType = 52.0f;
 constexpr float kRowFigureType = 72.0f;
 constexpr float kPrimaryTracking = 0.08f;
 constexpr float kIconScale = 0.42f;  // of the button's side
+
+// Keeps the whole 2560 x 1440 reference on screen: narrower screens than 16:9 follow the width and gain height,
+// wider ones follow the height and gain width, so that nothing laid out on the reference is cut or overlaps.
+class ScreenFit : public ComponentOf<ScreenFit> {
+protected:
+    void Start() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+private:
+    void Fit() {
+        Canvas* canvas = GetObject().GetComponent<Canvas>();
+        const RenderSystem& render = GetWorld().Service<RenderSystem>();
+        if (!canvas || render.ScreenHeight() <= 0) return;
+        const float aspect = float(render.ScreenWidth()) / float(render.ScreenHeight());
+        const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
+        canvas->matchWidthOrHeight = aspect < reference ? 0.0f : 1.0f;
+    }
+};
 
 // The flow of a row or column: where the next child goes.
 class Flow : public ComponentOf<Flow> {
@@ -371,6 +391,7 @@ TabsNode& TabsNode::OnChanged(const LifeWatch& owner, std::function<void(int)> c
 Node MakeCanvas(Object& object, int sortOrder) {
     auto& canvas = object.AddComponent<Canvas>();
     canvas.sortOrder = sortOrder;
+    object.AddComponent<ScreenFit>();
     return Node(object);
 }
 
