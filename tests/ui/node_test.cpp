@@ -81,3 +81,18 @@ TEST_F(NodeFixture, TabsSelectOneAndTellOnlyChanges) {
 
 }  // namespace
 }  // namespace zv::kit
+
+#include "ui/widgets/ui_triangles.h"
+
+namespace zv::kit {
+namespace {
+
+TEST(UITriangles, TheTimeValueRepeatsEveryCycle) {
+    EXPECT_FLOAT_EQ(UITriangles::CycleValue(0.0, 5.0f), 0.0f);
+    EXPECT_FLOAT_EQ(UITriangles::CycleValue(2.5, 5.0f), 0.5f);
+    EXPECT_NEAR(UITriangles::CycleValue(7.5, 5.0f), 0.5f, 1e-6f);
+    EXPECT_EQ(UITriangles::CycleValue(3.0, 0.0f), 0.0f);
+}
+
+}  // namespace
+}  // namespace zv::kit
