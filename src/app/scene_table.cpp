@@ -1,10 +1,13 @@
 #include "app/scene_table.h"
 
+#include "app/developer/dialog_sheet.h"
+#include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "play/game_play.h"
+#include "ui/dialogs/dialogs_layout.h"
 
 namespace zv {
 
@@ -12,6 +15,12 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     SceneManager& scenes = host.GetWorld().Scenes();
     scenes.Define("Sheet", BuildWidgetSheet);
     scenes.Define("GamePlay", BuildGamePlay);
+    scenes.Define("KitSheet", BuildKitSheet);
+    scenes.Define("Dialogs", ui::BuildDialogsScene);
+    scenes.Define("DialogQuestionSheet", BuildDialogQuestionSheet);
+    scenes.Define("DialogUnlockSheet", BuildDialogUnlockSheet);
+    scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
+    scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
 }
 
 }  // namespace zv
