@@ -61,7 +61,9 @@ int RunGame(const GameOptions& options) {
         std::fprintf(stderr, "There is no scene called %s.\n", first.c_str());
         return 2;
     }
-    host->GetWorld().Scenes().Load(first);
+    // The dialog host stands before any other scene, so that the first screen can already ask its questions.
+    host->GetWorld().Scenes().Load("Dialogs", LoadMode::Additive);
+    host->GetWorld().Scenes().Load(first, LoadMode::Additive);
     return host->Run();
 }
 

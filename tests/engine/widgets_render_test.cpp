@@ -117,7 +117,12 @@ TEST(WidgetRenderTest, AStandingScreenOf200ImagesAndLabelsTakesFewDrawCallsAndAl
         w.Frames(5);
         allocations = scope.Count();
     }
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer's runtime allocates on behalf of the code it watches: the count means nothing there.
+    (void)allocations;
+#else
     EXPECT_EQ(allocations, 0);
+#endif
     EXPECT_LE(render.LastDrawCalls(), 10);
 }
 
