@@ -63,7 +63,7 @@ int RunGame(const GameOptions& options) {
     }
     // The dialog host stands before any other scene, so that the first screen can already ask its questions.
     host->GetWorld().Scenes().Load("Dialogs", LoadMode::Additive);
-    host->GetWorld().Scenes().Load(first, LoadMode::Additive);
+    host->GetWorld().Scenes().Load(first, LoadMode::Single);  // the host keeps itself across loads
     return host->Run();
 }
 
