@@ -3,7 +3,8 @@
 // snake heads count only beside a tap, and a link on a tap's very place does not count twice.
 //
 // Registrations are only noted while a chart is parsed; the cache is built from them, in the order they came,
-// when it is first asked, so parsing pays nothing for it and building it is one sort.
+// when it is first asked, so parsing pays nothing for it and building it is one sort. Main thread only: the first
+// question builds it.
 #pragma once
 
 #include <array>

@@ -70,12 +70,13 @@ private:
     bool full_ = false;
 };
 
-// Near pairs of notes are found through a grid: a cell is a little smaller than the distance at which notes
-// count as near, so two notes of one class in one cell are always near, and a near pair is at most two cells
-// apart. Every note then meets only the notes in the 5 (edge) or 5 by 5 (space) cells around it, and a window
-// crowded with notes that are not near one another has at most one note a cell: the scan stays linear.
-constexpr float kCellShare = 0.999f;
-constexpr int kCellReach = 2;
+// Near pairs of notes are found through a grid whose cells are a little wider than the distance at which notes
+// count as near, so a near pair is at most one cell apart (the margin is far above any rounding). Every note then
+// meets only the notes in the 3 (edge) or 3 by 3 (space) cells around it. A cell holds at most 2 (edge) or 4
+// (space) notes of one class that are not near one another, so a window crowded with notes that raise no
+// warning still costs a few tests a note, and warnings are capped: the scan stays linear.
+constexpr float kCellShare = 1.001f;
+constexpr int kCellReach = 1;
 
 struct CellKey {
     int cls;  // 0..7: kind * 4 + edge for edge notes; 8 + kind for space notes

@@ -13,7 +13,8 @@ class SnakeEventGroup;
 class BarsComponent;
 class BeatLinesComponent;
 
-// The scene objects one component placed. Destroying it removes them from the scene.
+// The scene objects one component placed. Destroying it removes them from the scene; it may outlive the scene
+// (a chart dropped after its play scene), so it must then do nothing.
 class PlacedViews {
 public:
     virtual ~PlacedViews() = default;

@@ -47,7 +47,13 @@ std::vector<int> BarLinePulses(const MusicTimeZ& time, double maxTime) {
         const BeatShiftEvent& shift = *segments[i].event;
         if (shift.hideBars || shift.ppb <= 0) continue;
         const std::int64_t next = i + 1 < segments.size() ? segments[i + 1].event->changePulse : *end;
-        for (std::int64_t p = shift.changePulse; p < next; p += shift.ppb) pulses.push_back(static_cast<int>(p));
+        for (std::int64_t p = shift.changePulse; p < next; p += shift.ppb) {
+            if (pulses.size() == kMostBarLines) {
+                log::Warning("bar lines stop after {}: the chart's bars are too many to draw", kMostBarLines);
+                return pulses;
+            }
+            pulses.push_back(static_cast<int>(p));
+        }
     }
     return pulses;
 }
@@ -56,6 +62,7 @@ void MarkBeatLineGrid(Chart& chart, double maxTime) {
     const std::optional<std::int64_t> end = LinesEnd(chart.musicTimeZ, maxTime);
     if (!end) return;
     const std::vector<MusicTimeZ::Segment>& segments = chart.musicTimeZ.BeatShifts();
+    std::size_t marks = 0;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const BeatShiftEvent& shift = *segments[i].event;
         const int step = shift.ppb / kGridSteps;
@@ -64,6 +71,10 @@ void MarkBeatLineGrid(Chart& chart, double maxTime) {
         for (std::int64_t b = 0;; ++b) {
             const std::int64_t c = shift.changePulse + step * b;
             if (c >= next) break;
+            if (++marks > kMostGridMarks) {
+                log::Warning("the beat-line grid stops after {} marks", kMostGridMarks);
+                return;
+            }
             for (int o = -kGridSearchReach; o <= kGridSearchReach; ++o) {
                 ChartCache::CornerSign* sign = chart.chartCache.FindCornerSign(c + o);
                 if (sign == nullptr) continue;

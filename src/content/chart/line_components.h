@@ -8,6 +8,7 @@
 #include "content/chart/p_component.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +20,10 @@ class MusicTimeZ;
 
 // Bar lines run until this long after the end of the song's audio.
 inline constexpr double kBarLinesAfterAudio = 10.0;
+// More lines than any song has bars (about 55 hours at 2 s a bar); a chart of absurd tempo or bar length stops
+// here instead of asking for millions of views.
+inline constexpr std::size_t kMostBarLines = 100000;
+inline constexpr std::size_t kMostGridMarks = 16 * kMostBarLines;
 
 class BarsComponent final : public PComponent {
 public:
@@ -53,12 +58,12 @@ inline constexpr std::array<float, 5> BeatTypeSignSizes = {1.0f, 1.0f, 1.5f, 0.0
 
 // The pulses of every bar line up to `maxTime`: from each segment's start, every `ppb` pulses, until the next
 // segment starts. A segment that hides its bars, or whose bars have no length, gets none; so does a chart without
-// beat shifts.
+// beat shifts. At most kMostBarLines, with a warning in the log when cut short.
 [[nodiscard]] std::vector<int> BarLinePulses(const MusicTimeZ& time, double maxTime);
 
 // Marks the corner signs of notes that fall near a sixteenth of a bar with the type of that sixteenth (4 on a
 // beat of four, 1 on an odd sixteenth, else 2), writing a line to the log for each. A segment whose bars are
-// shorter than 16 pulses gets no marks.
+// shorter than 16 pulses gets no marks; the grid stops after kMostGridMarks sixteenths.
 void MarkBeatLineGrid(Chart& chart, double maxTime);
 
 }  // namespace zv

@@ -27,7 +27,7 @@ float EdgedNoteEvent::Y() const {
 }
 
 void EdgedNoteEvent::PreEnable() {
-    chart->noteEvents.insert(this);
+    chart->noteEvents.insert(chart->noteEvents.end(), this);  // ids grow: the end is the place
     chart->chartCache.RegisterPulse(pulse, this, kind);
 }
 
@@ -44,7 +44,7 @@ void EdgedNoteEvent::OnDisable() {
 std::shared_ptr<PComponent> EdgedNoteEvent::Clone() const { return std::make_shared<EdgedNoteEvent>(*this); }
 
 void SkyNoteEvent::PreEnable() {
-    chart->noteEvents.insert(this);
+    chart->noteEvents.insert(chart->noteEvents.end(), this);  // ids grow: the end is the place
     chart->chartCache.RegisterPulse(pulse, this, kind);
 }
 

@@ -26,7 +26,8 @@ void PSystem::End() {
 
 namespace {
 
-auto Place(PSystem::ComponentMap& components, int id) {
+template <class Components>
+auto Place(Components& components, int id) {
     return std::lower_bound(components.begin(), components.end(), id,
                             [](const auto& entry, int key) { return entry.first < key; });
 }
@@ -34,7 +35,7 @@ auto Place(PSystem::ComponentMap& components, int id) {
 }  // namespace
 
 PComponent* PSystem::Find(int id) const {
-    const auto found = Place(const_cast<ComponentMap&>(components_), id);
+    const auto found = Place(components_, id);
     return (found == components_.end() || found->first != id) ? nullptr : found->second.get();
 }
 

@@ -1,5 +1,6 @@
 #include "content/chart/parsa_zorv.h"
 
+#include "base/game_exception.h"
 #include "content/chart/chart.h"
 #include "content/chart/chart_commands.h"
 #include "content/chart/chart_linters.h"
@@ -44,6 +45,7 @@ ParsaZorv::~ParsaZorv() = default;
 std::string ParsaZorv::PlaceString() const { return fmt::format("line {}", row); }
 
 void ParsaZorv::Execute(std::string_view code) {
+    if (!chart) throw GameSystemException("the parser's chart has been taken; a parser reads one text");
     // Line numbers are 32-bit; a text that long is no chart.
     if (code.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw ParsaZorvException("Error: PA0001 chart text too long");

@@ -15,7 +15,7 @@ void SnakeEventGroup::PreEnable() {
     SnakeSubEvent* head = subs.empty() ? nullptr : *subs.begin();
     if (head == nullptr) throw GameSystemException("a snake without points cannot join a chart");
     views.Reset();
-    chart->snakes.insert(this);
+    chart->snakes.insert(chart->snakes.end(), this);  // ids grow: the end is the place
     chart->chartCache.RegisterPulse(head->pulse, head, SNAKE);
 }
 
