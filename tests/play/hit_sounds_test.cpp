@@ -1,0 +1,102 @@
+#include "base/clock.h"
+#include "play/audio/hit_sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zv {
+namespace {
+
+struct Recorded {
+    std::vector<std::string> calls;
+};
+
+class RecordingOutput final : public HitSoundOutput {
+public:
+    explicit RecordingOutput(Recorded& into) : into_(into) {}
+    void PlayHit(int slot, std::optional<float> volume) override {
+        into_.calls.push_back("hit " + std::to_string(slot) + (volume ? " @" + std::to_string(*volume) : " own"));
+    }
+    void PlayLong(float volume) override { into_.calls.push_back("long @" + std::to_string(volume)); }
+    void StopLong() override { into_.calls.push_back("stop long"); }
+
+private:
+    Recorded& into_;
+};
+
+struct Fixture {
+    ManualClock clock;
+    Recorded recorded;
+    SEPlayer player{clock, std::make_unique<RecordingOutput>(recorded)};
+};
+
+TEST(HitSounds, TapSoundsAtOnceLinksAtTheirNoteTime) {
+    Fixture f;
+    f.player.Book(0, 0.3);
+    EXPECT_EQ(f.recorded.calls, std::vector<std::string>{"hit 0 @1.000000"});
+    f.player.Book(1, 0.05);
+    f.player.Fire(1.0f);
+    EXPECT_EQ(f.recorded.calls.size(), 1u);  // not due yet
+    f.clock.Advance(0.05);
+    f.player.Fire(1.0f);
+    EXPECT_EQ(f.recorded.calls.back(), "hit 1 @1.000000");
+    EXPECT_FALSE(f.player.Booked(1));
+}
+
+TEST(HitSounds, BookingsOfOneFrameMergeAndAnOlderBookingSoundsAtOnce) {
+    Fixture f;
+    f.player.Book(1, 0.02);
+    f.player.Book(1, 0.04);  // same frame: one sound, at the later time
+    f.clock.Advance(0.03);
+    f.player.Fire(1.0f);
+    EXPECT_TRUE(f.recorded.calls.empty());
+    f.player.Book(1, 0.10);  // the pending one from an earlier frame sounds now
+    EXPECT_EQ(f.recorded.calls, std::vector<std::string>{"hit 1 @1.000000"});
+    f.clock.Advance(0.05);
+    f.player.Fire(1.0f);
+    EXPECT_EQ(f.recorded.calls.size(), 1u);
+    f.clock.Advance(0.06);
+    f.player.Fire(1.0f);
+    EXPECT_EQ(f.recorded.calls.size(), 2u);
+}
+
+TEST(HitSounds, TheVolumeHoldsForHitsAndHoldsButNotForVersa) {
+    Fixture f;
+    f.player.Fire(0.4f);
+    f.player.Book(0, 0);
+    f.player.PlaySFXDynamic(3);
+    f.player.LongSoundBook = true;
+    f.player.Fire(0.4f);
+    EXPECT_EQ(f.recorded.calls,
+              (std::vector<std::string>{"hit 0 @0.400000", "hit 3 own", "long @0.400000"}));
+    f.recorded.calls.clear();
+    f.player.Fire(0.0f);  // still held: nothing new
+    f.player.Book(0, 0);  // muted
+    f.player.PlaySFXDynamic(3);
+    f.player.LongSoundBook = false;
+    f.player.Fire(0.0f);
+    EXPECT_EQ(f.recorded.calls, (std::vector<std::string>{"hit 3 own", "stop long"}));
+}
+
+TEST(HitSounds, APresetIndexOutsideThePresetsKeepsTheSceneClips) {
+    EXPECT_EQ(ChoosePreset(1, 3), 1);
+    EXPECT_EQ(ChoosePreset(3, 3), std::nullopt);
+    EXPECT_EQ(ChoosePreset(-1, 3), std::nullopt);
+    EXPECT_EQ(ChoosePreset(0, 0), std::nullopt);
+}
+
+TEST(HitSounds, AHoldStillSoundingStopsWithThePlayer) {
+    Recorded recorded;
+    ManualClock clock;
+    {
+        SEPlayer player(clock, std::make_unique<RecordingOutput>(recorded));
+        player.LongSoundBook = true;
+        player.Fire(1.0f);
+    }
+    EXPECT_EQ(recorded.calls.back(), "stop long");
+}
+
+}  // namespace
+}  // namespace zv
