@@ -80,6 +80,9 @@ SnakeMeshSolver::Solution SnakeMeshSolver::Solve(const Chart& chart, const Snake
         }
 
         const int ofs = static_cast<int>(solution.vertices.size());
+        const glm::vec2 centreA = (glm::vec2(a.corners[0]) + glm::vec2(a.corners[2])) * 0.5f;
+        const glm::vec2 centreB = (glm::vec2(b.corners[0]) + glm::vec2(b.corners[2])) * 0.5f;
+        solution.pieces.push_back({solution.vertices.size(), za, zb, (centreB - centreA) / (zb - za)});
         solution.vertices.insert(solution.vertices.end(), verts.begin(), verts.end());
         solution.normals.insert(solution.normals.end(), nors.begin(), nors.end());
         for (int index : idxs) solution.indices.push_back(index + ofs);

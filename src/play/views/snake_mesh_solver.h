@@ -24,6 +24,15 @@ public:
         std::vector<int> indices;         // three per triangle
         std::vector<glm::vec2> uvs;
         std::vector<glm::vec3> normals;
+        // One entry per pair of points that made geometry, for drawing only: its first vertex, its depths, and
+        // how far its path moves in x and y per unit of depth, so the field can cut the band at the judge line.
+        struct Piece {
+            size_t firstVertex;
+            float za;
+            float zb;
+            glm::vec2 slope;
+        };
+        std::vector<Piece> pieces;
     };
 
     // The four world corners of a point's cross-section, and its depth.

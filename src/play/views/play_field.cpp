@@ -1,0 +1,99 @@
+#include "play/views/play_field.h"
+
+#include "content/chart/chart.h"
+#include "content/chart/note_event.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+#include "play/views/chart_view_resources.h"
+#include "play/views/judge_line_shine.h"
+#include "play/views/note_field.h"
+#include "play/views/note_view_helper.h"
+
+namespace zv {
+namespace {
+constexpr float kLinkShine = 0.65f;
+constexpr float kSpaceShine = 0.65f;
+constexpr int kLink = 1;
+const Color kInk = Color::Hex("#070A16");
+
+int KindOf(const NoteEvent& note) {
+    if (const auto* edge = dynamic_cast<const EdgedNoteEvent*>(&note)) return edge->kind;
+    if (const auto* sky = dynamic_cast<const SkyNoteEvent*>(&note)) return sky->kind;
+    return 0;
+}
+}  // namespace
+
+void PlayField::Setup(Chart& chart, const PlayFieldOptions& options) {
+    chart_ = &chart;
+    resources_ = std::make_unique<ChartViewResources>(chart, options.switches, options.noteColorStyle);
+    resources_->frame.scaleX = options.wide ? 1.2f : 1.0f;
+    resources_->camera = {0.3f, options.farPlane};
+    resources_->GlobalNoteSizeEdge = options.noteSizeEdge;
+    resources_->GlobalNoteSizeSpace = options.noteSizeSpace;
+    resources_->hintDuration = options.hintDuration;
+    resources_->clipSeconds = options.clipSeconds;
+    resources_->hitSounds = options.hitSounds;
+    effects_.style = NoteEffectStyleOf(options.noteEffectStyle);
+
+    camera_ = GetObject().GetComponent<Camera>();
+    if (camera_ == nullptr) camera_ = &GetObject().AddComponent<Camera>();
+    camera_->fieldOfView = options.fieldOfView;
+    camera_->nearPlane = 0.3f;
+    camera_->farPlane = options.farPlane;
+    camera_->backgroundColor = kInk;
+    camera_->fog = {kInk, options.fogStart, options.fogEnd};
+
+    Object& fieldObject = GetObject().AddChild("Note field");
+    field_ = &fieldObject.AddComponent<NoteField>();
+    field_->resources = resources_.get();
+    field_->effects = &effects_;
+    chart.viewPort = resources_.get();
+}
+
+void PlayField::OnDestroyed() {
+    if (chart_ != nullptr && chart_->viewPort == resources_.get()) chart_->viewPort = nullptr;
+}
+
+void PlayField::Step(float drawTime, float dt, bool songPlaying) {
+    if (!resources_) return;
+    effectTime_ += dt;
+    resources_->BeginFrame(drawTime);
+    // The camera stands 6 units before the depth of the draw time; then the cullers follow it.
+    cameraDepth_ = chart_->musicTimeZ.TimeToZ(drawTime) * Chart::BASE_SPEED * chart_->hiSpeedMultiplier - NoteField::kJudgeAhead;
+    GetTransform().SetLocalPosition({0.0f, 0.0f, cameraDepth_});
+    resources_->Cull(cameraDepth_);
+    resources_->StepSnakes(songPlaying);
+    field_->shine.Decay(dt);
+    field_->cone = cone_.Process(dt);
+    field_->effectTime = effectTime_;
+}
+
+void PlayField::OnJudged(const NoteEvent& note, EJudgeResult result) {
+    if (!resources_ || !IsHit(result)) return;
+    auto& res = *resources_;
+    const bool link = KindOf(note) == kLink;
+    const NoteStylePalette& palette = res.Palette();
+    const Color color = link ? palette.link : (note.highlightForDouble() ? palette.multi : palette.tap);
+    if (const auto* edge = dynamic_cast<const EdgedNoteEvent*>(&note)) {
+        const auto anchoring =
+            NoteViewHelper::SetAchorR(edge->edge, res.frame.scaleX, {note.NormalizedX(), note.NormalizedY()});
+        const glm::vec2 at{res.frame.ToWorld(anchoring.anchor, anchoring.anchorOffset, 0.0f)};
+        effects_.Hit(at, edge->edge, result, color, res.GlobalNoteSizeEdge, effectTime_);
+        field_->shine.Shine(0, JudgeLineShine::DirectionOfEdge(edge->edge), link ? kLinkShine : 1.0f);
+    } else {
+        const glm::vec2 at{res.frame.ToWorld({note.NormalizedX(), note.NormalizedY()}, {0, 0}, 0.0f)};
+        effects_.Hit(at, std::nullopt, result, color, res.GlobalNoteSizeSpace, effectTime_);
+        for (int k = 0; k < 4; ++k) field_->shine.Shine(1, k, kSpaceShine);
+    }
+}
+
+void PlayField::CornerCones() {
+    if (!resources_) return;
+    effects_.CornerCones({FrameGeometry::kWidth * 0.5f * resources_->frame.scaleX, FrameGeometry::kHeight * 0.5f},
+                         effectTime_);
+}
+
+void PlayField::ActivateBgCone() { cone_.Activate(); }
+
+}  // namespace zv

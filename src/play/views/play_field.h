@@ -1,0 +1,74 @@
+// The play's field as one component: it makes the view resources and becomes the chart's view port, sets the
+// camera from the play settings, and each frame stands the camera at the draw time's depth, culls, steps the
+// snakes, shines and effects. The play controller gives it the draw time; the judge's events reach it through
+// OnJudged. Scenes place it beside the field camera.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "play/effects/judgement_effects.h"
+#include "play/judge/judge_result.h"
+#include "play/views/judge_line_shine.h"
+#include "play/views/special_note_switches.h"
+
+#include <memory>
+
+namespace zv {
+
+class Camera;
+class Chart;
+class ChartViewResources;
+class NoteEvent;
+class NoteField;
+class SEPlayer;
+
+struct PlayFieldOptions {
+    int noteColorStyle = 2;
+    int noteEffectStyle = 0;
+    float noteSizeEdge = 1.2f;   // the play's edge note size
+    float noteSizeSpace = 1.1f;  // the play's space note size
+    float farPlane = 90.0f;      // the appear distance
+    float fogStart = 60.0f;
+    float fogEnd = 85.0f;
+    bool wide = true;
+    float fieldOfView = 90.0f;
+    float hintDuration = 0.7f;
+    double clipSeconds = 0.0;
+    SpecialNoteSwitches switches;
+    SEPlayer* hitSounds = nullptr;
+};
+
+class PlayField : public ComponentOf<PlayField> {
+public:
+    // Makes the resources, the camera's settings and the field renderer, and becomes the chart's view port; the
+    // caller then starts the chart's component system, which places every view here.
+    void Setup(Chart& chart, const PlayFieldOptions& options);
+
+    // One frame at `drawTime` (seconds of the draw clock), `dt` seconds after the last.
+    void Step(float drawTime, float dt, bool songPlaying);
+
+    // The effects of one judged tap or link, at `now` on the effect clock (frame time).
+    void OnJudged(const NoteEvent& note, EJudgeResult result);
+    void CornerCones();
+    void ActivateBgCone();
+
+    [[nodiscard]] ChartViewResources& Resources() { return *resources_; }
+    [[nodiscard]] JudgementEffects& Effects() { return effects_; }
+    [[nodiscard]] NoteField* Field() { return field_; }
+    [[nodiscard]] Camera* FieldCamera() { return camera_; }
+    [[nodiscard]] float CameraDepth() const { return cameraDepth_; }
+
+protected:
+    void OnDestroyed() override;
+
+private:
+    Chart* chart_ = nullptr;
+    std::unique_ptr<ChartViewResources> resources_;
+    JudgementEffects effects_;
+    BackgroundCone cone_;
+    NoteField* field_ = nullptr;
+    Camera* camera_ = nullptr;
+    float cameraDepth_ = 0.0f;
+    float effectTime_ = 0.0f;
+};
+
+}  // namespace zv

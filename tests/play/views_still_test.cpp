@@ -1,0 +1,115 @@
+#include "content/chart/chart.h"
+#include "content/chart/note_event.h"
+#include "content/chart/parsa_zorv.h"
+#include "content/chart/snake_event_group.h"
+#include "engine/host/host.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "play/views/chart_view_resources.h"
+#include "play/views/play_field.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fmt/format.h>
+#include <string>
+
+namespace zv {
+namespace {
+
+// A dense chart: a note every eighth beat at 150 BPM over 40 s, of every kind, with simultaneous pairs and
+// winding snakes, drawn from a fixed seed.
+std::string DenseChart(int beats) {
+    std::string text = "InitBeat,150,4\n";
+    unsigned seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    constexpr int kEighth = 630;
+    for (int step = 0; step < beats * 8; ++step) {
+        const int tick = step * kEighth;
+        if (step % 64 == 10) {  // a snake over two beats
+            text += "BeginSnake\n";
+            float x = 2.0f + float(next(8)), y = 2.0f + float(next(5));
+            for (int k = 0; k <= 4; ++k) {
+                text += fmt::format("SQ,{},{},0,{}\n", x, y, tick + k * 2520);
+                x = std::clamp(x + float(next(5)) - 2.0f, 1.0f, 11.0f);
+                y = std::clamp(y + float(next(3)) - 1.0f, 1.0f, 8.0f);
+            }
+            text += "EndSnake\n";
+            continue;
+        }
+        switch (next(6)) {
+            case 0: text += fmt::format("E,0,3,{},{}\n", 1.5f + float(next(9)), tick); break;
+            case 1: text += fmt::format("E,1,{},{},{}\n", next(2), 1.5f + float(next(6)), tick); break;
+            case 2: text += fmt::format("S,0,{},{},{}\n", 2.0f + float(next(8)), 2.0f + float(next(5)), tick); break;
+            case 3: text += fmt::format("S,1,{},{},{}\n", 2.0f + float(next(8)), 2.0f + float(next(5)), tick); break;
+            case 4:  // a simultaneous pair
+                text += fmt::format("E,0,0,{},{}\nE,0,1,{},{}\n", 4.5f, tick, 4.5f, tick);
+                break;
+            default: text += fmt::format("E,0,2,{},{}\n", 1.5f + float(next(9)), tick); break;
+        }
+    }
+    return text;
+}
+
+TEST(PlayFieldStill, TheMiddleOfADenseChartDrawsInFewBatches) {
+    HostOptions options;
+    options.offscreen = true;
+    options.manualClock = true;
+    options.width = 1280;
+    options.height = 720;
+    std::string error;
+    auto host = Host::Create(options, error);
+    ASSERT_TRUE(host) << error;
+    World& world = host->GetWorld();
+
+    ParsaZorv parser;
+    parser.Execute(DenseChart(100));
+    std::unique_ptr<Chart> chart = std::move(parser.chart);
+    chart->hiSpeedMultiplier = 1.0f;
+
+    Object& cameraObject = world.CreateObject("Field camera");
+    auto& field = cameraObject.AddComponent<PlayField>();
+    PlayFieldOptions settings;
+    settings.noteEffectStyle = 0;
+    settings.clipSeconds = 42.0;
+    field.Setup(*chart, settings);
+    chart->pSystem.Start();
+
+    const float middle = 20.0f;
+    // What the judge would have done by now: notes before the draw time are hidden, the snake across it held.
+    for (NoteEvent* note : chart->noteEvents)
+        if (note->ToTimeFloat() < middle) note->SetHidden(true);
+    for (SnakeEventGroup* snake : chart->snakes) {
+        const float head = (*snake->begin())->ToTimeFloat();
+        const float tail = (*std::prev(snake->end()))->ToTimeFloat();
+        snake->happy = head <= middle && middle < tail;
+    }
+    const float frame = 1.0f / 60.0f;
+    for (int i = 0; i < 20; ++i) {
+        const float t = middle - 0.35f + float(i) * frame;
+        field.Step(t, frame, true);
+        for (NoteEvent* note : chart->noteEvents) {
+            const float nt = note->ToTimeFloat();
+            if (nt >= t - frame && nt < t && nt >= middle - 0.35f) field.OnJudged(*note, EJudgeResult::Decrypted);
+        }
+        host->Frame(frame);
+    }
+    if (const char* out = std::getenv("ZV_STILL_PNG")) host->RequestScreenshot(out);
+    field.Step(middle, frame, true);
+    host->Frame(frame);
+    EXPECT_FALSE(host->LastScreenshotError());
+
+    const auto& render = world.Service<RenderSystem>();
+    EXPECT_LE(render.LastDrawCalls(), 8);
+    EXPECT_GT(field.Resources().CullerZ().ActiveCount(), 10u);
+    EXPECT_LT(field.Resources().CullerZ().ActiveCount(), chart->noteEvents.size() / 4);
+    chart->pSystem.End();
+}
+
+}  // namespace
+}  // namespace zv
