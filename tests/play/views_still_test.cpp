@@ -7,13 +7,17 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/audio/audio_filter.h"
+#include "play/audio/spectrum_analyser.h"
 #include "play/views/chart_view_resources.h"
 #include "play/views/play_field.h"
 #include "play/views/play_hud.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <fmt/format.h>
 #include <string>
 
@@ -78,6 +82,18 @@ TEST(PlayFieldStill, TheMiddleOfADenseChartDrawsInFewBatches) {
     PlayFieldOptions settings;
     settings.noteEffectStyle = 0;
     settings.clipSeconds = 42.0;
+    // Music for the spectrum displays: a few partials with a falling top.
+    PFBAnalyzer spectrum;
+    std::vector<float> music(2 * 16384);
+    for (int f = 0; f < 16384; ++f) {
+        float v = 0.0f;
+        for (int h = 1; h <= 24; ++h) v += std::sin(6.2831853f * 110.0f * float(h) * float(f) / 48000.0f) * 0.3f / float(h);
+        music[size_t(f) * 2] = v;
+    }
+    audio::FilterBuffer buffer;
+    buffer.samples = music;
+    spectrum.Process(buffer);
+    settings.spectrum = &spectrum;
     field.Setup(*chart, settings);
     chart->pSystem.Start();
     auto& hud = world.CreateObject("Display").AddComponent<PlayHud>();

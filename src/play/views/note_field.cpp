@@ -5,7 +5,9 @@
 #include "content/chart/snake_event_group.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "play/audio/spectrum_analyser.h"
 #include "play/effects/judgement_effects.h"
+#include "play/views/background_rules.h"
 #include "play/views/chart_view_resources.h"
 #include "play/views/field_painter.h"
 #include "play/views/note_view_helper.h"
@@ -89,6 +91,37 @@ void NoteField::DrawTunnel(FieldPainter& p, float cameraZ, float farZ) const {
             const float size = kBeatTypeSignSizes[type];
             if (size > 0.0f) p.RectRing({0, 0}, {hx, hy}, bar.z, 0.0f, 0.04f * size, kBeatTypeColors[type].WithAlpha(0.4f));
         }
+    }
+}
+
+void NoteField::DrawBackground(FieldPainter& p, float judgeZ) const {
+    const auto& res = *resources;
+    const float hx = FrameGeometry::kWidth * 0.5f * res.frame.scaleX;
+    const float hy = FrameGeometry::kHeight * 0.5f;
+    // The floor's lines stream toward the camera under the field.
+    float offset = floorOffset;
+    const FloorLines floor = StepGridFloor(offset, 0.0f);
+    for (int i = 0; i < floor.count; ++i) {
+        const FloorLine& line = floor.lines[static_cast<size_t>(i)];
+        const float z = judgeZ + line.z;
+        p.Quad({-hx, -hy, z - 0.04f}, {-hx, -hy, z + 0.04f}, {hx, -hy, z + 0.04f}, {hx, -hy, z - 0.04f},
+               kTeal.WithAlpha(0.22f * line.alpha));
+    }
+    if (spectrum == nullptr) return;
+    // Two spectrum displays beside the frame, bands from the bottom up, mirrored.
+    const int bands = spectrum->BandCount();
+    if (bands <= 0) return;
+    const float bandHeight = FrameGeometry::kHeight / float(bands);
+    const float reach = 2.4f;
+    for (int k = 0; k < bands; ++k) {
+        const float v = spectrum->Band(k);
+        if (v <= 0.0f) continue;
+        const float y0 = -hy + bandHeight * float(k) + bandHeight * 0.15f;
+        const float y1 = y0 + bandHeight * 0.7f;
+        const Color color = Color::Lerp(kTeal, kViolet, float(k) / float(bands)).WithAlpha(0.55f);
+        const float x0 = hx + 0.35f;
+        p.Quad({x0, y0, judgeZ}, {x0, y1, judgeZ}, {x0 + reach * v, y1, judgeZ}, {x0 + reach * v, y0, judgeZ}, color);
+        p.Quad({-x0, y0, judgeZ}, {-x0 - reach * v, y0, judgeZ}, {-x0 - reach * v, y1, judgeZ}, {-x0, y1, judgeZ}, color);
     }
 }
 
@@ -226,6 +259,7 @@ void NoteField::Draw(DrawContext& context) {
     p.SetAdditive(true);
     p.Glow({-hx * 1.6f, -hy * 0.9f, cameraZ + kHazeAhead}, 46.0f, kViolet.WithAlpha(0.34f));
     p.Glow({hx * 1.8f, hy * 1.3f, cameraZ + kHazeAhead}, 40.0f, kTeal.WithAlpha(0.18f));
+    DrawBackground(p, judgeZ);
     p.SetAdditive(false);
     DrawTunnel(p, cameraZ, farZ);
 

@@ -14,6 +14,7 @@ namespace zv {
 
 class ChartViewResources;
 class JudgementEffects;
+class PFBAnalyzer;
 class FieldPainter;
 class Texture;
 struct EdgeNoteView;
@@ -27,6 +28,8 @@ public:
     JudgeLineShine shine;
     BackgroundCone::Look cone{false, 70.0f, 0.0f};
     float effectTime = 0.0f;  // the clock of the judgement effects
+    const PFBAnalyzer* spectrum = nullptr;  // the two spectrum displays beside the frame, when set
+    float floorOffset = 0.0f;               // of the streaming grid floor
 
     void Draw(DrawContext& context) override;
 
@@ -40,6 +43,7 @@ private:
         uint32_t index;
     };
     void DrawTunnel(FieldPainter& painter, float cameraZ, float farZ) const;
+    void DrawBackground(FieldPainter& painter, float judgeZ) const;
     void DrawEdgeNote(FieldPainter& painter, const EdgeNoteView& view) const;
     void DrawSkyNote(FieldPainter& painter, const SkyNoteView& view, float now) const;
     void DrawSnake(FieldPainter& painter, SnakeView& view, float judgeZ);

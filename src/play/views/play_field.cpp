@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
+#include "play/views/background_rules.h"
 #include "play/views/chart_view_resources.h"
 #include "play/views/judge_line_shine.h"
 #include "play/views/note_field.h"
@@ -48,6 +49,7 @@ void PlayField::Setup(Chart& chart, const PlayFieldOptions& options) {
     field_ = &fieldObject.AddComponent<NoteField>();
     field_->resources = resources_.get();
     field_->effects = &effects_;
+    field_->spectrum = options.spectrum;
     chart.viewPort = resources_.get();
 }
 
@@ -67,6 +69,8 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     field_->shine.Decay(dt);
     field_->cone = cone_.Process(dt);
     field_->effectTime = effectTime_;
+    StepGridFloor(floorOffset_, dt);
+    field_->floorOffset = floorOffset_;
 }
 
 void PlayField::OnJudged(const NoteEvent& note, EJudgeResult result) {

@@ -20,6 +20,7 @@ class ChartViewResources;
 class NoteEvent;
 class NoteField;
 class SEPlayer;
+class PFBAnalyzer;
 
 struct PlayFieldOptions {
     int noteColorStyle = 2;
@@ -35,6 +36,7 @@ struct PlayFieldOptions {
     double clipSeconds = 0.0;
     SpecialNoteSwitches switches;
     SEPlayer* hitSounds = nullptr;
+    const PFBAnalyzer* spectrum = nullptr;
 };
 
 class PlayField : public ComponentOf<PlayField> {
@@ -69,6 +71,7 @@ private:
     Camera* camera_ = nullptr;
     float cameraDepth_ = 0.0f;
     float effectTime_ = 0.0f;
+    float floorOffset_ = 0.0f;
 };
 
 }  // namespace zv
