@@ -19,6 +19,10 @@ bool PauseDetector::Press(int my, float now) {
     return paired;
 }
 
+bool ShouldStartPauseGuide(const PauseGuideCheck& c) {
+    return c.pausingAllowed && c.logicallyPlaying && !c.read && !c.activatedThisPlay && !c.battle && !c.calibration;
+}
+
 float RollScore(float shown, int target, float frameDelta) {
     constexpr float kFrame = 0.016666668f;
     const float f = std::clamp(frameDelta / kFrame * 0.5f, 0.0f, 1.0f);

@@ -17,6 +17,19 @@ private:
     int last_ = -1;
 };
 
+// Whether the one-time guide to the pause panel starts now: it presses both pause buttons itself, so it never
+// runs where a press does something else (an online battle leaves the match) or nothing (the calibration track
+// refuses to pause); there it stays unread.
+struct PauseGuideCheck {
+    bool pausingAllowed = false;
+    bool logicallyPlaying = false;
+    bool read = false;
+    bool activatedThisPlay = false;
+    bool battle = false;
+    bool calibration = false;
+};
+[[nodiscard]] bool ShouldStartPauseGuide(const PauseGuideCheck& check);
+
 // The rolling score display: closes half the gap a frame at 60 frames a second and snaps within one point.
 [[nodiscard]] float RollScore(float shown, int target, float frameDelta);
 

@@ -1,11 +1,17 @@
 #include "play/play_record.h"
 
+#include "content/catalogue/difficulty.h"
 #include "play/judge/judge_session.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zv {
+
+std::string ChartAddressOf(const std::string& track, int difficulty) {
+    if (difficulty < 0 || difficulty >= kDifficultyCount) return track;
+    return track + "/" + std::string(LowerName(static_cast<EDifficulty>(difficulty)));
+}
 
 PlayOutcome OutcomeOf(const JudgeSession& judge, std::string chartAddress, bool clear) {
     const JudgeSystem& system = judge.System();

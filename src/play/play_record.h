@@ -23,6 +23,9 @@ struct PlayOutcome {
     bool clear = false;  // in an online battle: life never reached 0
 };
 
+// Track address + "/" + the difficulty's lower-case name; a difficulty out of range names the track alone.
+[[nodiscard]] std::string ChartAddressOf(const std::string& track, int difficulty);
+
 [[nodiscard]] PlayOutcome OutcomeOf(const JudgeSession& judge, std::string chartAddress, bool clear);
 [[nodiscard]] BestScoreItem MakePlayRecord(const PlayOutcome& outcome);
 

@@ -22,6 +22,21 @@ TEST(PauseDetectorTest, NeedsBothButtonsWithinTheWindow) {
     EXPECT_TRUE(slow.Press(0, 1.4f));
 }
 
+TEST(PauseGuideTest, NeverStartsInABattleOrOnTheCalibrationTrack) {
+    PauseGuideCheck open;
+    open.pausingAllowed = open.logicallyPlaying = true;
+    EXPECT_TRUE(ShouldStartPauseGuide(open));
+    for (bool PauseGuideCheck::*flag : {&PauseGuideCheck::battle, &PauseGuideCheck::calibration, &PauseGuideCheck::read,
+                                        &PauseGuideCheck::activatedThisPlay}) {
+        PauseGuideCheck check = open;
+        check.*flag = true;
+        EXPECT_FALSE(ShouldStartPauseGuide(check));
+    }
+    PauseGuideCheck stopped = open;
+    stopped.logicallyPlaying = false;
+    EXPECT_FALSE(ShouldStartPauseGuide(stopped));
+}
+
 TEST(RollingScoreTest, HalfTheGapAFrameAndASnap) {
     EXPECT_FLOAT_EQ(RollScore(0.0f, 1'000'000, 1.0f / 60.0f), 500'000.0f);
     EXPECT_FLOAT_EQ(RollScore(999'999.5f, 1'000'000, 1.0f / 60.0f), 1'000'000.0f);
@@ -80,6 +95,33 @@ TEST(PlaySettingsTest, DefaultsReachAndAspect) {
     EXPECT_FALSE(AspectOf(0, 1600, 1200).wide);
     EXPECT_FLOAT_EQ(AspectOf(1, 2560, 1080).fieldOfView, 92.0f);
     EXPECT_FLOAT_EQ(AspectOf(2, 1600, 1200).fieldOfView, 90.0f);
+}
+
+}  // namespace
+}  // namespace zv
+
+#include "play/background_key.h"
+
+namespace zv {
+namespace {
+
+TEST(BackgroundKeyTest, RulesInOrderThenGroupsThenChaotic) {
+    BackgroundTables tables;
+    tables.ownBackground = {"s/own"};
+    tables.rules.push_back([](const std::string& t) -> std::optional<std::string> {
+        return t == "s/stormyrage" ? std::optional<std::string>("stormyrage") : std::nullopt;
+    });
+    tables.typeParameter = [](const std::string& t) -> std::optional<std::string> {
+        return t == "s/typed" ? std::optional<std::string>("typedfolder") : std::nullopt;
+    };
+    tables.groups = {{"singledark", {"s/night", "s/own"}}, {"future", {"s/night"}}};
+    EXPECT_EQ(BackgroundKeyOf({"s/plain", false, 0}, tables), "main01");
+    EXPECT_EQ(BackgroundKeyOf({"/special/x", true, 0}, tables), "main00");
+    EXPECT_EQ(BackgroundKeyOf({"s/stormyrage", false, 0}, tables), "stormyrage");
+    EXPECT_EQ(BackgroundKeyOf({"s/typed", false, 0}, tables), "typedfolder");
+    EXPECT_EQ(BackgroundKeyOf({"s/night", false, 0}, tables), "singledark");  // the first group that holds it
+    EXPECT_EQ(BackgroundKeyOf({"s/own", false, 0}, tables), "singledark");    // groups come after the chain
+    EXPECT_EQ(BackgroundKeyOf({"s/own", false, 4}, tables), "datamining");
 }
 
 }  // namespace

@@ -91,6 +91,20 @@ TEST(TimelineMatcherTest, AGapInCallbacksStartsTheAverageOver) {
     EXPECT_NEAR(rig.matcher.ExactDspTime(), rig.dsp, 1e-6);  // not a blend with the old window
 }
 
+TEST(TimelineMatcherTest, ABurstOfBuffersAfterAStallReadsTheNewestOne) {
+    SongRig rig;
+    rig.Run(1.0);
+    // A second's stall, then the buffers of that second rendered at one moment.
+    rig.watch.Advance(1.0);
+    const double step = static_cast<double>(kFrames) / audio::kSampleRate;
+    const double target = rig.dsp + 1.0;
+    while (rig.dsp + step <= target + 1e-9) {
+        rig.dsp += step;
+        rig.Callback();
+    }
+    EXPECT_NEAR(rig.matcher.ExactDspTime(), rig.dsp, 1e-6);
+}
+
 TEST(EnhancedAudioSourceTest, LeadInRunsTheClockUpAndStaysSilent) {
     SongRig rig;
     rig.Run(0.5);

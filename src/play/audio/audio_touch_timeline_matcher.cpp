@@ -8,13 +8,11 @@
 namespace zv {
 
 AudioTouchTimelineMatcher::AudioTouchTimelineMatcher(const Clock& stopwatch, const Clock& realClock)
-    : audioTime([this] { return ExactDspTime(); }, stopwatch),
-      touchTime([&realClock] { return realClock.Seconds(); }, stopwatch),
-      stopwatch_(&stopwatch),
+    : stopwatch_(&stopwatch),
       realClock_(&realClock),
-      stopwatchStart_(stopwatch.Seconds()) {
-    lastTracked_ = 0.0;
-}
+      stopwatchStart_(stopwatch.Seconds()),
+      audioTime([this] { return ExactDspTime(); }, stopwatch),
+      touchTime([&realClock] { return realClock.Seconds(); }, stopwatch) {}
 
 double AudioTouchTimelineMatcher::Stopwatch() const { return stopwatch_->Seconds() - stopwatchStart_; }
 
@@ -47,8 +45,13 @@ void AudioTouchTimelineMatcher::Process(const audio::FilterBuffer& buffer) {
         windowSize_ = 0;
         cleared_.store(true);
     }
+    // Buffers rendered in a burst (a device catching up after a stall, or a manual clock) share one moment:
+    // only the newest of them says where the DSP clock stands now, so it replaces the ones before it.
+    const double bufferSeconds = static_cast<double>(buffer.FrameCount()) / std::max(1, buffer.sampleRate);
+    const bool burst = windowSize_ > 0 && sw - lastTracked_ < bufferSeconds * kBurstShare;
     lastTracked_ = sw;
     const double dsp = buffer.DspSeconds();
+    if (burst) --windowSize_;
     window_[(windowHead_ + windowSize_) % kMaxWindow] = dsp - sw;
     ++windowSize_;
     while (windowSize_ > n) {

@@ -15,6 +15,11 @@ namespace zv {
 class Clock;
 
 class AudioTouchTimelineMatcher final : public audio::AudioFilter {
+    // First, since the timelines read them while they are made.
+    const Clock* stopwatch_;
+    const Clock* realClock_;
+    double stopwatchStart_;
+
 public:
     // `stopwatch`: high-resolution seconds; `realClock`: the input clock.
     AudioTouchTimelineMatcher(const Clock& stopwatch, const Clock& realClock);
@@ -37,13 +42,12 @@ public:
 
     static constexpr std::size_t kMaxWindow = 8192;
     static constexpr double kGapSeconds = 0.4;  // a longer wait between callbacks starts the average over
+    // Callbacks closer together than this share of a buffer's length come in a burst.
+    static constexpr double kBurstShare = 0.25;
 
 private:
     [[nodiscard]] double Stopwatch() const;
 
-    const Clock* stopwatch_;
-    const Clock* realClock_;
-    double stopwatchStart_;
     audio::SpscRing<std::pair<double, double>, 16> tasks_;
     std::array<double, kMaxWindow> window_{};
     std::size_t windowHead_ = 0;  // index of the oldest entry

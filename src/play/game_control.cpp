@@ -1,0 +1,358 @@
+#include "play/game_control.h"
+
+#include "base/log.h"
+#include "content/chart/chart.h"
+#include "core/handover/global_static_info.h"
+#include "core/handover/screen_handover.h"
+#include "core/save/storage_service.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/color.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "play/audio/audio_latency_bound_predictor.h"
+#include "engine/scene/scene_manager.h"
+#include "play/audio/enhanced_audio_source.h"
+#include "play/audio/mixer_song_voice.h"
+#include "play/audio/song_clock.h"
+#include "play/draw_clock.h"
+#include "play/judge_system_wrap.h"
+#include "play/life_rules.h"
+#include "play/play_mode_plugin.h"
+#include "play/play_record.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace zv {
+
+namespace {
+constexpr double kStartLead = 1.5;         // seconds between the intro's start and the song's first sound
+constexpr int kFullLife = 1'000'000;
+constexpr double kClearHold = 1.0;         // seconds a cleared play waits before it leaves
+constexpr double kApfcHold = 5.0;          // seconds the all-perfect / full-combo effect shows
+constexpr int kFadeFrames = 25;
+constexpr float kFadeStep = 0.04f;
+constexpr const char* kCalibrationTrack = "/special/calibration";
+constexpr double kGuideDelay = 1.5;
+constexpr double kJumpLead = 0.1;  // seconds between the guide's presses and the guide
+const Color kNormalGauge = Color::Hex("#15A1C4");
+const Color kWhiteGauge = Color::Hex("#F4F6FF");
+const Color kWarnGauge = Color::Hex("#FF4D5E");
+
+std::string SelectedTrack() {
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (info == nullptr) return {};
+    return info->SelectedTrackAndChart().first.value_or("");
+}
+
+}  // namespace
+
+GameControl::GameControl() = default;
+GameControl::~GameControl() = default;
+
+LifeTypeEnum GameControl::LifeType() {
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    return info != nullptr ? info->_LifeType : LifeTypeEnum::Default;
+}
+
+void GameControl::SetLifeType(LifeTypeEnum type) {
+    if (GlobalStaticInfo* info = GlobalStaticInfo::Instance()) info->_LifeType = type;
+}
+
+void GameControl::OnCreated() {
+    if (!chart) chart = std::make_shared<Chart>();
+    Preferences& preferences = GetWorld().Service<Preferences>();
+    // The stored audio offset plus the output's latency bound, fixed for the play and kept for the settings.
+    const bool hitSounds = preferences.GetFloat("hitSoundVolume", 1.0f) > 0.01f;
+    DspBufferConfig buffers;
+    const double bound = AudioLatencyBoundPredictor::Predict(hitSounds, false, buffers);
+    preferences.SetFloat("global_ofs", preferences.GetFloat("global_ofs_set_v3", 0.0f) + static_cast<float>(bound));
+    const float extra = preferences.GetFloat("global_ofs", 0.0f);
+    drawTimeVar_ = std::make_unique<RootTimeVar>(
+        [this] { return enhancedAudioSource ? enhancedAudioSource->Song().time() : EnhancedAudioSource::kInitialPauseTime; },
+        [this] { return chart ? chart->offset : 0.0; }, extra, settings.drawOffset);
+    _rollingScore = 0.0f;
+    trueScore = 0;
+}
+
+void GameControl::OnEnabled() {
+    if (playModePlugin != nullptr) playModePlugin->Init(*this);
+}
+
+float GameControl::DrawClock() const { return drawTimeVar_->Value(); }
+float GameControl::JudgeClock() const { return drawTimeVar_->JudgeTime(); }
+
+void GameControl::SetGlobalArgs() {
+    GlobalStaticInfo::ResetJudgeTimingStats();
+    settings = PlaySettings::Read(GetWorld().Service<Preferences>());
+    const CameraReach reach = ReachOf(settings.noteAppearDistance);
+    if (mainCamera) mainCamera->farPlane = reach.farPlane;
+}
+
+void GameControl::Start() {
+    SetGlobalArgs();
+    const BottomDisplayMode bottom = BottomDisplayOf(GetWorld().Service<Preferences>().GetInt("global_bottom_display", 0));
+    if (comboNumber) comboNumber->GetObject().SetActive(bottom == BottomDisplayMode::Combo);
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    _life = kFullLife;
+    if (GlobalStaticInfo::IsChallengeScene && info != nullptr) _life = info->challengeVariables.hp;
+    if (info != nullptr && info->IsSpecialLifebar()) _life = 0;
+    if (info != nullptr) {
+        const auto [track, difficulty] = info->SelectedTrackAndChart();
+        backgroundKey = BackgroundKeyOf({track.value_or(""), info->IsSpecialLifebar(), difficulty.value_or(0)}, backgroundTables);
+    }
+    whiteBar_ = LifeType() != LifeTypeEnum::Default && LifeType() != LifeTypeEnum::None;
+    if (pauseCanvasObject && (GlobalStaticInfo::IsChallengeScene || GlobalStaticInfo::IsBattleScene)) {
+        pauseCanvasObject->SetActive(false);
+    }
+    pauseConnection_ = GetWorld().Events().pause.Connect([this](bool paused) { OnAppPause(paused); });
+    focusConnection_ = GetWorld().Events().focus.Connect([this](bool focused) { OnAppFocus(focused); });
+}
+
+void GameControl::GameStart() {
+    log::Info("GameStart");
+    if (_initialPlaySuppressed || !enhancedAudioSource) return;
+    EnhancedAudioSource& song = enhancedAudioSource->Song();
+    song.InitialPauseStateRemoval();
+    song.Play(static_cast<float>(chart->startAt), kStartLead);
+}
+
+bool GameControl::IsSongPlaying() const { return enhancedAudioSource && enhancedAudioSource->Song().isPlaying(); }
+
+bool GameControl::TouchOverInterface(const JudgeTouch& touch) const {
+    if (!canvas || !pauseCanvasObject || !pauseCanvasObject->ActiveInHierarchy()) return false;
+    glm::vec2 point;
+    if (!canvas->ScreenToCanvas(touch.touch.screenPosition, point)) return false;
+    return std::any_of(pauseButtonImages.begin(), pauseButtonImages.end(),
+                       [&point](const Ref<Image>& image) { return image && image->Hits(point); });
+}
+
+void GameControl::AddHP(EJudgeResult result, float multiplier) {
+    if (GlobalStaticInfo::IsChallengeScene) {
+        if (GlobalStaticInfo* info = GlobalStaticInfo::Instance()) {
+            _life = ApplyChallengeHp(info->challengeVariables, result, multiplier, [](int border) {
+                if (playModePlugin != nullptr) playModePlugin->OnBorderBreakAnimation(border);
+            });
+            return;
+        }
+    }
+    _life = LifeAfter(_life, LifeType(), result, multiplier);
+}
+
+void GameControl::ActivateAPFCEffect(bool isFC) {
+    if (apfcEffectRoot) apfcEffectRoot->SetActive(true);
+    (void)isFC;
+    apfcEffectWaitTimestamp = GetWorld().Time().time + kApfcHold;
+}
+
+void GameControl::Update() {
+    if (_isLoadingBackground) return;
+    const float dt = static_cast<float>(GetWorld().Time().deltaTime);
+    RunPauseGuide();
+    _rollingScore = RollScore(_rollingScore, targetScore, dt);
+    if (score && !_scoreControled) {
+        scoreText_.clear();
+        fmt::format_to(std::back_inserter(scoreText_), "{:07d}", static_cast<int>(_rollingScore));
+        if (score->Text() != scoreText_) score->SetText(scoreText_);
+    }
+    if (comboNumber && comboNumber->GetObject().ActiveInHierarchy()) {
+        comboText_.clear();
+        fmt::format_to(std::back_inserter(comboText_), "{}", hit);
+        if (comboNumber->Text() != comboText_) comboNumber->SetText(comboText_);
+    }
+    _life = std::clamp(_life, 0, kFullLife);
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    const bool specialLifebar = info != nullptr && info->IsSpecialLifebar();
+    if (!specialLifebar) {
+        if (LifeType() == LifeTypeEnum::None) {
+            if (lifeBarObject) lifeBarObject->SetActive(false);
+        } else {
+            lifeBar_.SetValue(_life);
+            lifeBar_.Step(dt);
+            if (lifeFill) {
+                lifeFill->fillAmount = lifeBar_.Current();
+                lifeFill->color = Color::Lerp(whiteBar_ ? kWhiteGauge : kNormalGauge, kWarnGauge, lifeBar_.WarnBlend());
+            }
+            if (lifeText && lifeText->Text() != lifeBar_.Percent()) lifeText->SetText(lifeBar_.Percent());
+        }
+    }
+    if (fadeFrames_ > 0 && enhancedAudioSource) {
+        --fadeFrames_;
+        auto& voice = enhancedAudioSource->Voice();
+        voice.SetVolume(std::max(0.0f, voice.Volume() - kFadeStep));
+    }
+    if (playModePlugin != nullptr && playModePlugin->DecidesEnd()) {
+        if (endLatch_.Started()) return;
+        if (playModePlugin->CanDie()) {
+            endLatch_.Latch();
+            Fail();
+        } else if (playModePlugin->IsEnded() && endLatch_.Latch()) {
+            StartRoutine(EndOfPlay());
+        }
+        return;
+    }
+    if (!enhancedAudioSource) return;
+    EnhancedAudioSource& song = enhancedAudioSource->Song();
+    EndCheck frame;
+    frame.life = _life;
+    frame.battle = GlobalStaticInfo::IsBattleScene;
+    frame.specialLifebar = specialLifebar;
+    frame.lifeIgnored = stageShow != nullptr && stageShow->CurrentSong() == TrackMark::Pln &&
+                        info != nullptr && info->SelectedTrackAndChart().second.value_or(-1) == 0;
+    frame.logicallyPlaying = song.isLogicallyPlaying();
+    frame.sourcePlaying = song.isInternalSourcePlaying();
+    frame.sourceHasClip = song.HasClip();
+    frame.loadingBackground = _isLoadingBackground;
+    switch (endLatch_.Check(frame)) {
+        case EndAction::None: break;
+        case EndAction::Fail: Fail(); break;
+        case EndAction::End: StartRoutine(EndOfPlay()); break;
+        case EndAction::EndUncleared:
+            log::Warning("the song has no clip: the play ends uncleared");
+            _clear = false;
+            StartRoutine(EndOfPlay());
+            break;
+    }
+    if (endLatch_.BattleLost()) _battleClear = false;
+}
+
+void GameControl::RunPauseGuide() {
+    if (!pauseGuide.hasBeenRead || !enhancedAudioSource) return;
+    PauseGuideCheck check;
+    check.pausingAllowed = !_disablePausing;
+    check.logicallyPlaying = enhancedAudioSource->Song().isLogicallyPlaying();
+    check.activatedThisPlay = guideActivated_;
+    check.battle = GlobalStaticInfo::IsBattleScene;
+    check.calibration = SelectedTrack() == kCalibrationTrack;
+    if (!check.pausingAllowed || !check.logicallyPlaying || check.activatedThisPlay || check.battle || check.calibration) {
+        return;
+    }
+    check.read = pauseGuide.hasBeenRead();
+    if (!ShouldStartPauseGuide(check)) return;
+    guideActivated_ = true;
+    ClickPause(0, false);
+    ClickPause(1, false);
+    StartRoutine(ShowPauseGuide());
+}
+
+Routine GameControl::ShowPauseGuide() {
+    co_await Seconds(kGuideDelay);
+    if (pauseGuide.activate) pauseGuide.activate();
+}
+
+void GameControl::ChangeLifeBarType(int targetType) {
+    if (targetType == 1) {
+        SetLifeType(LifeTypeEnum::VODEDADAVUZ);
+        whiteBar_ = true;
+    } else if (targetType == 0) {
+        SetLifeType(LifeTypeEnum::Default);
+        whiteBar_ = false;
+    }
+}
+
+void GameControl::Fail() {
+    _clear = false;
+    fadeFrames_ = kFadeFrames;
+    StartRoutine(EndOfPlay());
+}
+
+void GameControl::ClickPause(int my, bool logicOk) {
+    if (_disablePausing || SelectedTrack() == kCalibrationTrack) return;
+    if (playModePlugin != nullptr && playModePlugin->IsBattle()) {
+        playModePlugin->DisconnectAndLeave();
+        return;
+    }
+    if (!enhancedAudioSource) return;
+    EnhancedAudioSource& song = enhancedAudioSource->Song();
+    const float now = static_cast<float>(GetWorld().Time().time);
+    if (!pauseDetector_.Press(my, now)) return;
+    log::Info("Pausing t: {:.1f} ip {}", JudgeClock(), song.isPlaying());
+    const bool allowed = ((JudgeClock() < 0.0f || logicOk) && song.isLogicallyPlaying()) || song.isPlaying();
+    if (!allowed) return;
+    _initialPlaySuppressed = true;
+    song.Pause();
+    if (pausingProto) pausingProto->SetActive(true);
+}
+
+void GameControl::ChangeTime(float deltaSecond) {
+    if (!enhancedAudioSource) return;
+    EnhancedAudioSource& song = enhancedAudioSource->Song();
+    song.Play(song.time() + deltaSecond, kJumpLead);
+}
+
+void GameControl::Resume(double lead) {
+    if (!enhancedAudioSource) return;
+    enhancedAudioSource->Song().Unpause(lead);
+    if (pausingProto) pausingProto->SetActive(false);
+}
+
+void GameControl::OnAppPause(bool paused) {
+    if (!paused || !enhancedAudioSource || !enhancedAudioSource->Song().isLogicallyPlaying()) return;
+    log::Info("application paused while playing");
+    ClickPause(0, true);
+    ClickPause(1, true);
+}
+
+void GameControl::OnAppFocus(bool focused) {
+    if (focused || GlobalStaticInfo::IsBattleScene || !enhancedAudioSource ||
+        !enhancedAudioSource->Song().isLogicallyPlaying()) {
+        return;
+    }
+    log::Info("focus lost while playing");
+    ClickPause(0, false);
+    ClickPause(1, false);
+}
+
+Routine GameControl::EndOfPlay() {
+    World& world = GetWorld();
+    if (_clear) {
+        co_await Seconds(kClearHold);
+        const double until = apfcEffectWaitTimestamp;
+        co_await Until{[&world, until] { return world.Time().time > until; }};
+    }
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    const auto [track, difficulty] =
+        info != nullptr ? info->SelectedTrackAndChart() : std::pair<std::optional<std::string>, std::optional<int>>{};
+    if (track.value_or("") == kCalibrationTrack) {
+        nextScene_ = handover::InGameSettings::FromScene;
+        if (!nextScene_.empty()) world.Scenes().Load(nextScene_);
+        co_return;
+    }
+    const std::string chartAddress = ChartAddressOf(track.value_or(""), difficulty.value_or(0));
+    const bool clear = GlobalStaticInfo::IsBattleScene ? _battleClear && _clear : _clear;
+    if (!judgeSystemWrap || judgeSystemWrap->Session() == nullptr) co_return;
+    record_ = MakePlayRecord(OutcomeOf(*judgeSystemWrap->Session(), chartAddress, clear));
+    if (info != nullptr) {
+        info->activeMarkItem = std::make_shared<BestScoreItem>(*record_);
+        if (GlobalStaticInfo::IsChallengeScene) {
+            info->challengeVariables.hp = std::clamp(_life, 0, std::max(0, info->challengeVariables.maxHp));
+            GlobalStaticInfo::ChallengeScores.push_back(info->activeMarkItem);
+        }
+    }
+    if (StorageService* storage = world.TryService<StorageService>(); storage != nullptr && storage->save != nullptr) {
+        storage->Playtime().NewPlay(chartAddress, PlaytimeStorage::Seconds(PlaytimeToAdd(DrawClock())));
+    }
+    if (endPorts.startSaveSync) endPorts.startSaveSync();
+    if (!_clear) handover::UIManager::ChallengeOver = true;
+    if (!GlobalStaticInfo::IsBattleScene) handover::UIManager::startOverridePN = std::pair{0, 3};
+    judgeSystemWrap->SetEnabled(false);
+    if (!GlobalStaticInfo::IsChallengeScene && !GlobalStaticInfo::IsBattleScene && endPorts.doReward &&
+        endPorts.doReward(_clear)) {
+        co_return;
+    }
+    if (GlobalStaticInfo::IsBattleScene && endPorts.battleDone) endPorts.battleDone(*record_);
+    handover::TransitionVersioning::version =
+        _clear ? handover::TransitionVersion::Clear : handover::TransitionVersion::Failed;
+    nextScene_ = GlobalStaticInfo::IsChallengeScene ? "Scenes/Challenge"
+                 : GlobalStaticInfo::IsBattleScene  ? "Scenes/RankScenes"
+                                                    : "Scenes/UI";
+    if (world.Scenes().IsDefined(nextScene_)) world.Scenes().Load(nextScene_);
+}
+
+}  // namespace zv

@@ -1,0 +1,200 @@
+// The play scene on the headless host: a chart and a touch script through the real scene, clocks and judge.
+#include "content/chart/chart.h"
+#include "content/chart/parsa_zorv.h"
+#include "core/handover/global_static_info.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/host/host.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "play/game_control.h"
+#include "play/game_play.h"
+#include "play/judge_frame.h"
+#include "play/messenger.h"
+#include "play/play_mode_plugin.h"
+#include "play/pausing_panel.h"
+#include "play/audio/enhanced_audio_source.h"
+#include "play/audio/song_clock.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+struct Tap {
+    double judgeTime;  // when the finger comes down, on the judge clock
+    float x, y;        // in the judge frame
+};
+
+GlobalStaticInfo& Info() {
+    static GlobalStaticInfo info;
+    static const bool enabled = info.OnEnable();
+    (void)enabled;
+    return info;
+}
+
+class GamePlaySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostOptions options;
+        options.offscreen = true;
+        options.manualClock = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        std::string error;
+        host = Host::Create(options, error);
+        ASSERT_TRUE(host) << error;
+        Info().SetSelectedTrackAndChart("s/scenetest", 0);
+        GlobalStaticInfo::IsBattleScene = false;
+        GlobalStaticInfo::IsChallengeScene = false;
+        ParsaZorv parser;
+        parser.Execute("InitBeat,120,4\nS,0,6,4.5,10080\nS,0,3,4.5,15120\nE,0,0,4.5,20160\n");
+        Messenger::ChartHandle = std::shared_ptr<Chart>(std::move(parser.chart));
+        host->GetWorld().Scenes().Define("GamePlay", BuildGamePlay);
+    }
+
+    void SilentSong(double seconds) {
+        Messenger::AudioHandle = std::make_shared<audio::AudioClip>(
+            "silence", std::vector<float>(static_cast<std::size_t>(seconds * 48000) * 2, 0.0f));
+    }
+
+    // Plays at `fps` until the end of play made its record, tapping as scripted.
+    // `eachFrame` runs before every frame and may return a longer length for it.
+    GameControl& Play(double fps, const std::vector<Tap>& taps,
+                      const std::function<double(GameControl&, double dt)>& eachFrame = nullptr) {
+        World& world = host->GetWorld();
+        world.Scenes().Load("Scenes/GamePlay");
+        host->Frame(1.0 / fps);
+        Scene* scene = world.Scenes().Find("GamePlay");
+        EXPECT_NE(scene, nullptr);
+        GameControl* game = scene->FindRoot("GameControl")->GetComponent<GameControl>();
+        const Camera& camera = *scene->FindRoot("CameraRig")->GetComponent<Camera>();
+        std::size_t next = 0;
+        int id = 500;
+        for (int frame = 0; frame < static_cast<int>(40 * fps) && !game->Record(); ++frame) {
+            const double dt = eachFrame ? eachFrame(*game, 1.0 / fps) : 1.0 / fps;
+            const double judgeNext = game->JudgeClock() + dt;
+            const double inputNext = host->Manual()->Seconds() + dt;
+            while (next < taps.size() && taps[next].judgeTime <= judgeNext && game->IsSongPlaying()) {
+                const glm::vec2 pixel = ScreenOfJudgePoint(camera, {taps[next].x, taps[next].y}, kWidth, kHeight);
+                const double stamp = inputNext - (judgeNext - taps[next].judgeTime);
+                host->Input().Inject({TouchPhase::Began, ++id, pixel.x, pixel.y, stamp});
+                host->Input().Inject({TouchPhase::Ended, id, pixel.x, pixel.y, stamp + 0.02});
+                ++next;
+            }
+            host->Frame(dt);
+        }
+        return *game;
+    }
+
+    std::unique_ptr<Host> host;
+};
+
+TEST_F(GamePlaySceneTest, TheSameTapsScoreTheSameAt30And60And144FramesASecond) {
+    const std::vector<Tap> taps = {{1.0, 6, 4.5}, {1.5, 3, 4.5}, {2.0, 0.3f, 4.5}};
+    std::vector<int> scores;
+    for (const double fps : {60.0, 30.0, 144.0}) {
+        SilentSong(3.0);
+        GameControl& game = Play(fps, taps);
+        ASSERT_TRUE(game.Record()) << fps;
+        const BestScoreItem& record = *game.Record();
+        EXPECT_EQ(record.decrypted, 3) << fps;
+        EXPECT_EQ(record.lost, 0) << fps;
+        EXPECT_EQ(record.flags, 7) << fps;
+        EXPECT_EQ(record.chartAddress, "s/scenetest/detected");
+        ASSERT_TRUE(Info().activeMarkItem);
+        EXPECT_EQ(Info().activeMarkItem->score, record.score);
+        scores.push_back(record.score);
+    }
+    EXPECT_EQ(scores[0], scores[1]);
+    EXPECT_EQ(scores[1], scores[2]);
+}
+
+TEST_F(GamePlaySceneTest, ASongThatNeverLoadedEndsTheRecordUncleared) {
+    Messenger::AudioHandle.reset();
+    GameControl& game = Play(60, {});
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->flags & BestScoreItem::FLAG_CLR, 0);
+    EXPECT_EQ(game.Record()->lost, 3);
+}
+
+TEST_F(GamePlaySceneTest, MissingEveryNoteFailsNothingButRecordsTheMisses) {
+    SilentSong(3.0);
+    GameControl& game = Play(60, {});
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->lost, 3);
+    EXPECT_EQ(game.Record()->flags, BestScoreItem::FLAG_CLR);  // three misses leave life above 0
+}
+
+TEST_F(GamePlaySceneTest, FocusLostInTheLeadInPausesAndTheResumedPlayKeepsATrueRecord) {
+    SilentSong(3.0);
+    bool paused = false;
+    bool resumed = false;
+    int pausedFrames = 0;
+    GameControl& game = Play(60, {{1.0, 6, 4.5}, {1.5, 3, 4.5}, {2.0, 0.3f, 4.5}}, [&](GameControl& g, double dt) {
+        EnhancedAudioSource& song = g.enhancedAudioSource->Song();
+        if (!paused && song.isLogicallyPlaying() && g.JudgeClock() < 0.0f) {
+            host->GetWorld().Events().focus.Emit(false);
+            paused = true;
+            EXPECT_FALSE(song.isLogicallyPlaying());
+            EXPECT_TRUE(g.pausingProto->ActiveSelf());
+        } else if (paused && !resumed && ++pausedFrames == 30) {
+            g.pausingProto->GetComponent<PausingPanel>()->ResumeAudio();
+            resumed = true;
+        }
+        return dt;
+    });
+    EXPECT_TRUE(resumed);
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->decrypted, 3);
+}
+
+struct BattlePlugin final : PlayModePlugin {
+    int leaves = 0;
+    void Init(GameControl&) override {}
+    [[nodiscard]] bool IsBattle() const override { return true; }
+    void DisconnectAndLeave() override { ++leaves; }
+};
+
+TEST_F(GamePlaySceneTest, TheUnreadPauseGuideDoesNotStartInABattle) {
+    SilentSong(2.0);
+    BattlePlugin battle;
+    bool shown = false;
+    GameControl::pauseGuide = {[] { return false; }, [&] { shown = true; }};
+    GameControl::playModePlugin = &battle;
+    GlobalStaticInfo::IsBattleScene = true;
+    GameControl& game = Play(60, {});
+    GlobalStaticInfo::IsBattleScene = false;
+    GameControl::playModePlugin = nullptr;
+    GameControl::pauseGuide = {};
+    EXPECT_TRUE(game.Record());
+    EXPECT_EQ(battle.leaves, 0);  // the guide would have left the match
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(GamePlaySceneTest, AOneSecondFrameKeepsTheTapsItHolds) {
+    SilentSong(3.0);
+    bool stalled = false;
+    GameControl& game = Play(60, {{1.0, 6, 4.5}, {1.5, 3, 4.5}, {2.0, 0.3f, 4.5}}, [&](GameControl& g, double dt) {
+        // The frame that holds the first two taps lasts a second.
+        if (!stalled && g.IsSongPlaying() && g.JudgeClock() > 0.9f) {
+            stalled = true;
+            return 1.0;
+        }
+        return dt;
+    });
+    ASSERT_TRUE(stalled);
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->decrypted, 3);
+}
+
+}  // namespace
+}  // namespace zv
