@@ -34,11 +34,13 @@ DrawState FieldPainter::State() const {
 void FieldPainter::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                         const Color& color) {
     const uint32_t packed = color.Packed();
-    const Vertex corners[4] = {Solid(a, packed), Solid(b, packed), Solid(c, packed), Solid(d, packed)};
+    const Vertex corners[4] = {Solid(a + origin_, packed), Solid(b + origin_, packed), Solid(c + origin_, packed),
+                               Solid(d + origin_, packed)};
     list_.AddQuad(State(), corners);
 }
 
-void FieldPainter::Glow(const glm::vec3& centre, float radius, const Color& color) {
+void FieldPainter::Glow(const glm::vec3& at, float radius, const Color& color) {
+    const glm::vec3 centre = at + origin_;
     const uint32_t packed = color.Packed();
     const float s = float(Shading::Sprite);
     const Vertex corners[4] = {
@@ -83,10 +85,11 @@ void FieldPainter::Disc(glm::vec2 centre, float radius, float z, const Color& co
     const uint32_t packed = color.Packed();
     std::array<Vertex, kCircleSegments + 1> vertices;
     std::array<uint32_t, kCircleSegments * 3> indices;
-    vertices[0] = Solid({centre, z}, packed);
+    vertices[0] = Solid(glm::vec3(centre, z) + origin_, packed);
     for (int i = 0; i < kCircleSegments; ++i) {
         const float a = 2.0f * 3.14159265f * float(i) / kCircleSegments;
-        vertices[size_t(i + 1)] = Solid({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), z}, packed);
+        vertices[size_t(i + 1)] =
+            Solid(glm::vec3(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), z) + origin_, packed);
         indices[size_t(i * 3)] = 0;
         indices[size_t(i * 3 + 1)] = uint32_t(i + 1);
         indices[size_t(i * 3 + 2)] = uint32_t((i + 1) % kCircleSegments + 1);
@@ -102,8 +105,8 @@ void FieldPainter::Ring(glm::vec2 centre, float radius, float z, float width, co
     for (int i = 0; i < kCircleSegments; ++i) {
         const float a = 2.0f * 3.14159265f * float(i) / kCircleSegments;
         const glm::vec2 d{std::cos(a), std::sin(a)};
-        vertices[size_t(i * 2)] = Solid({centre + d * inner, z}, packed);
-        vertices[size_t(i * 2 + 1)] = Solid({centre + d * outer, z}, packed);
+        vertices[size_t(i * 2)] = Solid(glm::vec3(centre + d * inner, z) + origin_, packed);
+        vertices[size_t(i * 2 + 1)] = Solid(glm::vec3(centre + d * outer, z) + origin_, packed);
         const uint32_t a0 = uint32_t(i * 2), a1 = a0 + 1;
         const uint32_t b0 = uint32_t(((i + 1) % kCircleSegments) * 2), b1 = b0 + 1;
         const uint32_t quad[6] = {a0, a1, b1, a0, b1, b0};

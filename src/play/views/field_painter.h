@@ -14,14 +14,16 @@ class Texture;
 
 class FieldPainter {
 public:
-    FieldPainter(DrawList& list, const Texture* glow) : list_(list), glow_(glow) {}
+    // `origin`: where the frame's centre stands in the world; every shape is given relative to it.
+    FieldPainter(DrawList& list, const Texture* glow, glm::vec2 origin = {0.0f, 0.0f})
+        : list_(list), glow_(glow), origin_(origin, 0.0f) {}
 
     // Blend for what follows: alpha (solid shapes, lit meshes) or additive (glows, shines, rays).
     void SetAdditive(bool additive) { additive_ = additive; }
 
     void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const Color& color);
     // A soft round glow facing the camera, `radius` world units.
-    void Glow(const glm::vec3& centre, float radius, const Color& color);
+    void Glow(const glm::vec3& at, float radius, const Color& color);
     // Shapes in a plane of constant depth; `angle` in degrees.
     void Rect(glm::vec2 centre, glm::vec2 half, float z, float angle, const Color& color);
     void RectRing(glm::vec2 centre, glm::vec2 half, float z, float angle, float width, const Color& color);
@@ -33,7 +35,7 @@ public:
     void Segment(glm::vec2 from, glm::vec2 to, float z, float width, const Color& color);
     // A line along depth on a wall: `across` is the wall's in-plane direction perpendicular to depth.
     void DepthLine(glm::vec2 at, glm::vec2 across, float zFrom, float zTo, float width, const Color& color);
-    // A lit mesh already in world space.
+    // A lit mesh, already placed relative to the origin.
     void LitMesh(const struct Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
 
     [[nodiscard]] DrawState State() const;
@@ -42,6 +44,7 @@ private:
     DrawList& list_;
     const Texture* glow_;
     bool additive_ = false;
+    glm::vec3 origin_;
 };
 
 // The painter's one texture: a soft round glow of kGlowSize square, over a strip of opaque white that solid and

@@ -210,6 +210,7 @@ void NoteField::DrawSnake(FieldPainter& p, SnakeView& view, float judgeZ) {
             } else if (at.z < judgeZ) {
                 v.position = {glm::vec2(at) + piece.slope * (judgeZ - at.z), judgeZ};
             }
+            v.position += glm::vec3(frameCentre, 0.0f);
         }
     }
     p.LitMesh(view.mesh.data(), view.mesh.size(), view.meshIndices.data(), view.meshIndices.size());
@@ -247,7 +248,7 @@ void NoteField::Draw(DrawContext& context) {
         glow_ = std::make_shared<Texture>(kGlowSize, kGlowTextureHeight, TextureFormat::Rgba8, pixels.data());
     }
     auto& res = *resources;
-    FieldPainter p(context.list, glow_.get());
+    FieldPainter p(context.list, glow_.get(), frameCentre);
     const float cameraZ = res.CameraDepth();
     const float judgeZ = cameraZ + kJudgeAhead;
     const float farZ = cameraZ + res.camera.farPlane;

@@ -30,6 +30,7 @@ public:
     float effectTime = 0.0f;  // the clock of the judgement effects
     const PFBAnalyzer* spectrum = nullptr;  // the two spectrum displays beside the frame, when set
     float floorOffset = 0.0f;               // of the streaming grid floor
+    glm::vec2 frameCentre{0.0f, 0.0f};      // where the judge frame's centre stands in the world
 
     void Draw(DrawContext& context) override;
 

@@ -5,6 +5,9 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "play/audio/hit_sounds.h"
+#include "play/judge/judge_events.h"
 #include "play/views/background_rules.h"
 #include "play/views/chart_view_resources.h"
 #include "play/views/judge_line_shine.h"
@@ -37,7 +40,10 @@ void PlayField::Setup(Chart& chart, const PlayFieldOptions& options) {
     resources_->hitSounds = options.hitSounds;
     effects_.style = NoteEffectStyleOf(options.noteEffectStyle);
 
-    camera_ = GetObject().GetComponent<Camera>();
+    hitSounds_ = options.hitSounds;
+    ownCamera_ = options.camera == nullptr;
+    camera_ = options.camera;
+    if (camera_ == nullptr) camera_ = GetObject().GetComponent<Camera>();
     if (camera_ == nullptr) camera_ = &GetObject().AddComponent<Camera>();
     camera_->fieldOfView = options.fieldOfView;
     camera_->nearPlane = 0.3f;
@@ -45,7 +51,7 @@ void PlayField::Setup(Chart& chart, const PlayFieldOptions& options) {
     camera_->backgroundColor = kInk;
     camera_->fog = {kInk, options.fogStart, options.fogEnd};
 
-    Object& fieldObject = GetObject().AddChild("Note field");
+    Object& fieldObject = camera_->GetObject().AddChild("Note field");
     field_ = &fieldObject.AddComponent<NoteField>();
     field_->resources = resources_.get();
     field_->effects = &effects_;
@@ -62,8 +68,15 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     effectTime_ += dt;
     resources_->BeginFrame(drawTime);
     // The camera stands 6 units before the depth of the draw time; then the cullers follow it.
-    cameraDepth_ = chart_->musicTimeZ.TimeToZ(drawTime) * Chart::BASE_SPEED * chart_->hiSpeedMultiplier - NoteField::kJudgeAhead;
-    GetTransform().SetLocalPosition({0.0f, 0.0f, cameraDepth_});
+    if (ownCamera_) {
+        cameraDepth_ = chart_->musicTimeZ.TimeToZ(drawTime) * Chart::BASE_SPEED * chart_->hiSpeedMultiplier -
+                       NoteField::kJudgeAhead;
+        GetTransform().SetLocalPosition({0.0f, 0.0f, cameraDepth_});
+    } else {
+        const glm::vec3 eye = camera_->GetTransform().Position();
+        cameraDepth_ = eye.z;
+        field_->frameCentre = {eye.x, eye.y};
+    }
     resources_->Cull(cameraDepth_);
     resources_->StepSnakes(songPlaying);
     field_->shine.Decay(dt);
@@ -71,6 +84,28 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     field_->effectTime = effectTime_;
     StepGridFloor(floorOffset_, dt);
     field_->floorOffset = floorOffset_;
+}
+
+void PlayField::LateUpdate() {
+    if (!drawClock || !resources_) return;
+    Step(drawClock(), static_cast<float>(GetWorld().Time().deltaTime), songPlaying ? songPlaying() : true);
+}
+
+void PlayField::Listen(JudgeEvents& events) {
+    Ref<PlayField> self = this;
+    events.noteJudged.Connect(Watch(), [self](const NoteEvent& note, EJudgeResult result) {
+        if (self) self->OnJudged(note, result);
+    });
+    events.cornerCones.Connect(Watch(), [self](int) {
+        if (self) self->CornerCones();
+    });
+    events.backgroundCone.Connect(Watch(), [self] {
+        if (self) self->ActivateBgCone();
+    });
+    if (hitSounds_ != nullptr) {
+        SEPlayer* player = hitSounds_;
+        events.hitSound.Connect(Watch(), [player](int slot, double dueIn) { player->Book(slot, dueIn); });
+    }
 }
 
 void PlayField::OnJudged(const NoteEvent& note, EJudgeResult result) {

@@ -10,6 +10,7 @@
 #include "play/views/judge_line_shine.h"
 #include "play/views/special_note_switches.h"
 
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -37,7 +38,12 @@ struct PlayFieldOptions {
     SpecialNoteSwitches switches;
     SEPlayer* hitSounds = nullptr;
     const PFBAnalyzer* spectrum = nullptr;
+    // The scene's own camera, which something else moves (the frame's centre then stands where it looks);
+    // none: the field makes a camera on its object and stands it at the draw time's depth itself.
+    Camera* camera = nullptr;
 };
+
+struct JudgeEvents;
 
 class PlayField : public ComponentOf<PlayField> {
 public:
@@ -45,8 +51,14 @@ public:
     // caller then starts the chart's component system, which places every view here.
     void Setup(Chart& chart, const PlayFieldOptions& options);
 
-    // One frame at `drawTime` (seconds of the draw clock), `dt` seconds after the last.
+    // One frame at `drawTime` (seconds of the draw clock), `dt` seconds after the last. Runs by itself in the
+    // late phase when `drawClock` is set (after the camera moved, before drawing).
     void Step(float drawTime, float dt, bool songPlaying);
+    std::function<float()> drawClock;
+    std::function<bool()> songPlaying;
+
+    // Hears one judging: effects and shine of every judged note, corner and background cones, hit sounds.
+    void Listen(JudgeEvents& events);
 
     // The effects of one judged tap or link, at `now` on the effect clock (frame time).
     void OnJudged(const NoteEvent& note, EJudgeResult result);
@@ -60,6 +72,7 @@ public:
     [[nodiscard]] float CameraDepth() const { return cameraDepth_; }
 
 protected:
+    void LateUpdate() override;
     void OnDestroyed() override;
 
 private:
@@ -69,6 +82,8 @@ private:
     BackgroundCone cone_;
     NoteField* field_ = nullptr;
     Camera* camera_ = nullptr;
+    bool ownCamera_ = true;
+    SEPlayer* hitSounds_ = nullptr;
     float cameraDepth_ = 0.0f;
     float effectTime_ = 0.0f;
     float floorOffset_ = 0.0f;
