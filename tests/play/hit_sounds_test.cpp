@@ -100,3 +100,32 @@ TEST(HitSounds, AHoldStillSoundingStopsWithThePlayer) {
 
 }  // namespace
 }  // namespace zv
+
+#include "play/audio/hit_sound_presets.h"
+
+namespace zv {
+namespace {
+
+TEST(HitSoundPresets, EveryPresetHasItsOwnSoundsAndABadIndexKeepsTheSceneClips) {
+    for (int i = 0; i < kHitSoundPresetCount; ++i) {
+        const HitSoundClips clips = MakeHitSoundPreset(i);
+        for (const auto& clip : clips.audioClips) {
+            ASSERT_TRUE(clip);
+            EXPECT_GT(clip->FrameCount(), 1000);
+            float peak = 0.0f;
+            for (int k = 0; k < clip->FrameCount() * 2; ++k) peak = std::max(peak, std::abs(clip->Samples()[k]));
+            EXPECT_GT(peak, 0.1f);
+            EXPECT_LE(peak, 1.0f);
+        }
+        ASSERT_TRUE(clips.longClip);
+    }
+    EXPECT_NE(MakeHitSoundPreset(0).audioClips[0]->Samples()[200], MakeHitSoundPreset(1).audioClips[0]->Samples()[200]);
+    HitSoundClips scene;
+    scene.longClip = std::make_shared<audio::AudioClip>("scene", std::vector<float>(4, 0.0f));
+    EXPECT_EQ(LoadHitSoundConfig(-1, scene).longClip, scene.longClip);
+    EXPECT_EQ(LoadHitSoundConfig(kHitSoundPresetCount, scene).longClip, scene.longClip);
+    EXPECT_NE(LoadHitSoundConfig(1, scene).longClip, scene.longClip);
+}
+
+}  // namespace
+}  // namespace zv
