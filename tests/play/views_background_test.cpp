@@ -50,6 +50,12 @@ TEST(JudgementEffects, PoolsReturnByTimerAndAMissShowsNothing) {
     EXPECT_EQ(effects.LiveCones(1.0f), 8);
     for (int i = 0; i < JudgementEffects::kBursts * 2; ++i) effects.Hit({0, 0}, 0, EJudgeResult::Decrypted, kWhite, 1, 2.0f);
     EXPECT_EQ(effects.LiveBursts(2.0f), JudgementEffects::kBursts);  // a full pool takes its oldest again
+    // Light cones are never taken back early: the pool is full and stays so until their timers run out.
+    EXPECT_EQ(effects.LiveCones(2.0f), JudgementEffects::kCones);
+    effects.CornerCones({6, 4.5f}, 2.1f);
+    EXPECT_EQ(effects.LiveCones(2.1f), JudgementEffects::kCones);
+    effects.CornerCones({6, 4.5f}, 2.0f + JudgementEffects::kConeSeconds);
+    EXPECT_EQ(effects.LiveCones(2.0f + JudgementEffects::kConeSeconds), 8);
     EXPECT_EQ(LightConeColor(EJudgeResult::Decrypted), kWhite);
     EXPECT_EQ(NoteEffectStyleOf(7), NoteEffectStyle::Rays);
     EXPECT_EQ(NoteEffectStyleOf(2), NoteEffectStyle::Sparks);

@@ -62,3 +62,24 @@ TEST(PlayHudRules, ProgressHintsAndPulse) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(PlayHudRules, TheEndOfChartWordFlickersInAndOut) {
+    const float appear = 0.3f, gone = 4.2f;
+    auto at = [&](float t) { return ApFcTextVisible(t, appear, gone); };
+    EXPECT_FALSE(at(0.2f));
+    EXPECT_TRUE(at(appear + 0.5f / 30));   // step 0
+    EXPECT_FALSE(at(appear + 1.5f / 30));  // step 1
+    EXPECT_TRUE(at(appear + 2.5f / 30));
+    EXPECT_FALSE(at(appear + 5.5f / 30));
+    EXPECT_TRUE(at(appear + 6.5f / 30));
+    EXPECT_TRUE(at(2.0f));
+    EXPECT_FALSE(at(gone - 3.5f / 30));  // flickers out
+    EXPECT_FALSE(at(gone - 0.5f / 30));
+    EXPECT_FALSE(at(4.3f));
+}
+
+}  // namespace
+}  // namespace zv

@@ -34,9 +34,14 @@ NoteEffectStyle NoteEffectStyleOf(int stored) {
 Color LightConeColor(EJudgeResult result) { return result == EJudgeResult::Decrypted ? kWhite : kGoodCone; }
 
 void JudgementEffects::AddCone(glm::vec2 position, glm::vec2 direction, float length, const Color& color, float now) {
-    Cone& cone = cones_[static_cast<size_t>(nextCone_)];
-    nextCone_ = (nextCone_ + 1) % kCones;
-    cone = {position, direction, now, length, color};
+    // A cone goes back to the pool only when its time is up: with every cone alive, the new one is not shown.
+    for (int tries = 0; tries < kCones; ++tries) {
+        Cone& cone = cones_[static_cast<size_t>(nextCone_)];
+        nextCone_ = (nextCone_ + 1) % kCones;
+        if (now >= cone.born && now < cone.born + kConeSeconds) continue;
+        cone = {position, direction, now, length, color};
+        return;
+    }
 }
 
 void JudgementEffects::Hit(glm::vec2 position, std::optional<int> edge, EJudgeResult result, const Color& noteColor,

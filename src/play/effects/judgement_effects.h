@@ -1,6 +1,7 @@
 // What a judgement shows where its note was: a burst in the note effect style, light cones that shoot into the
-// field, and the corner cones of every tenth combo. Everything comes from fixed pools; an item returns to its
-// pool only when its own timer runs out, and when a pool is full the oldest item is taken again.
+// field, and the corner cones of every tenth combo. Everything comes from fixed pools. A light cone returns to
+// its pool only when its own timer runs out (one asked for while all are alive is not shown); a burst asked for
+// while all are alive takes the oldest again.
 #pragma once
 
 #include "engine/render/color.h"

@@ -82,6 +82,15 @@ float BeatPulse(float drawTime, float bpm) {
     return 1.0f - (beats - std::floor(beats));
 }
 
+bool ApFcTextVisible(float t, float appearTime, float disappearTime) {
+    if (t < appearTime || t > disappearTime) return false;
+    const int b = static_cast<int>(std::floor((t - appearTime) * 30.0f));
+    bool shown = b == 0 || b == 2 || b == 4 || b > 5;
+    const int out = static_cast<int>(std::floor((disappearTime - t) * 30.0f));
+    if (out == 0 || out == 3) shown = false;
+    return shown;
+}
+
 std::string ScoreText(int score) { return fmt::format("{:07d}", std::clamp(score, 0, 9999999)); }
 
 }  // namespace zv

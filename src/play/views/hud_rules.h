@@ -40,6 +40,14 @@ struct OffsetHintLook {
 // The judge lines' beat pulse: 1 on the beat, fading to 0 before the next.
 [[nodiscard]] float BeatPulse(float drawTime, float bpm);
 
+// The end-of-chart word's blink: it flickers in from `appearTime` and flickers out before `disappearTime`, at 30
+// steps a second, on the effect's own clock `t`.
+[[nodiscard]] bool ApFcTextVisible(float t, float appearTime, float disappearTime);
+inline constexpr float kApFcBurstTime = 1.1f;     // when the corner and background cones fire
+inline constexpr float kApFcSwitchTime = 0.93f;   // when the word turns to its final form
+inline constexpr float kApFcDisappearTime = 4.2f;
+inline constexpr float kApFcAppearTime = 0.3f;
+
 // The score as the display writes it: seven digits.
 [[nodiscard]] std::string ScoreText(int score);
 

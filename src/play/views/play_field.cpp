@@ -10,6 +10,7 @@
 #include "play/judge/judge_events.h"
 #include "play/views/background_rules.h"
 #include "play/views/chart_view_resources.h"
+#include "play/views/hud_rules.h"
 #include "play/views/judge_line_shine.h"
 #include "play/views/note_field.h"
 #include "play/views/note_view_helper.h"
@@ -66,6 +67,15 @@ void PlayField::OnDestroyed() {
 void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     if (!resources_) return;
     effectTime_ += dt;
+    if (apfcTime_) {
+        const float before = *apfcTime_;
+        *apfcTime_ += dt;
+        if (before < kApFcBurstTime && kApFcBurstTime <= *apfcTime_) {
+            CornerCones();
+            ActivateBgCone();
+            apfcTime_.reset();
+        }
+    }
     resources_->BeginFrame(drawTime);
     // The camera stands 6 units before the depth of the draw time; then the cullers follow it.
     if (ownCamera_) {
@@ -102,6 +112,9 @@ void PlayField::Listen(JudgeEvents& events) {
     events.backgroundCone.Connect(Watch(), [self] {
         if (self) self->ActivateBgCone();
     });
+    events.forgotNothing.Connect(Watch(), [self] {
+        if (self) self->ActivateAPFCEffect();
+    });
     if (hitSounds_ != nullptr) {
         SEPlayer* player = hitSounds_;
         events.hitSound.Connect(Watch(), [player](int slot, double dueIn) { player->Book(slot, dueIn); });
@@ -134,5 +147,7 @@ void PlayField::CornerCones() {
 }
 
 void PlayField::ActivateBgCone() { cone_.Activate(); }
+
+void PlayField::ActivateAPFCEffect() { apfcTime_ = 0.0f; }
 
 }  // namespace zv

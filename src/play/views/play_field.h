@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zv {
 
@@ -64,6 +65,8 @@ public:
     void OnJudged(const NoteEvent& note, EJudgeResult result);
     void CornerCones();
     void ActivateBgCone();
+    // The end-of-chart effect: after its burst time the corner cones and the background cone fire.
+    void ActivateAPFCEffect();
 
     [[nodiscard]] ChartViewResources& Resources() { return *resources_; }
     [[nodiscard]] JudgementEffects& Effects() { return effects_; }
@@ -87,6 +90,7 @@ private:
     float cameraDepth_ = 0.0f;
     float effectTime_ = 0.0f;
     float floorOffset_ = 0.0f;
+    std::optional<float> apfcTime_;
 };
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "play/judge/judge_events.h"
 #include "play/views/hud_rules.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ const Color kDimText = Color::Hex("#8F9BC4");
 const Color kText = Color::Hex("#F4F6FF");
 const Color kLifeGreen = Color::Hex("#7CFF4F");
 const Color kOrange = Color::Hex("#FF9731");
+const Color kFullCombo = Color::Hex("#A6FFA3");
+const Color kAllPerfect = Color::Hex("#77E8F8");
 constexpr float kPauseSize = 120.0f;
 constexpr float kCut = 24.0f;           // the panels' cut corners
 constexpr float kJudgementFade = 2.2f;  // per second
@@ -121,6 +124,11 @@ void PlayHud::Build(const std::string& title, const std::string& level, const Co
                              text::HAlign::Centre);
     offsetLabel_->wrap = true;
 
+    apfcLabel_ = &AddLabel(root, "All perfect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1600, 160}, 120, kText,
+                           text::HAlign::Centre);
+    apfcLabel_->tracking = 0.2f;
+    apfcLabel_->GetObject().SetActive(false);
+
     Object& progress = root.AddChild("Progress");
     Place(progress, {0, 0}, {0, 0}, {0, 0}, {2560, 8});
     progressFill_ = &progress.AddComponent<Image>();
@@ -178,8 +186,40 @@ void PlayHud::ShowJudgement(EJudgeResult result, std::optional<int> offsetMs) {
     }
 }
 
+void PlayHud::Listen(JudgeEvents& events) {
+    Ref<PlayHud> self = this;
+    events.noteJudged.Connect(Watch(), [self](const NoteEvent&, EJudgeResult result) {
+        if (self) self->ShowJudgement(result, std::nullopt);
+    });
+    events.comboShine.Connect(Watch(), [self](bool isFc, bool isAp) {
+        if (!self) return;
+        self->isFc_ = self->isFc_ && isFc;
+        self->isAp_ = self->isAp_ && isAp;
+        self->shineSecond_ = kShineSeconds;
+    });
+    events.forgotNothing.Connect(Watch(), [self] {
+        if (self) self->ShowApFc(!self->isAp_);
+    });
+}
+
+void PlayHud::ShowApFc(bool isFc) {
+    apfcTime_ = 0.0f;
+    apfcIsFc_ = isFc;
+}
+
 void PlayHud::Step(float dt) {
     if (comboLabel_ == nullptr) return;
+    if (apfcTime_) {
+        *apfcTime_ += dt;
+        const float t = *apfcTime_;
+        const bool shown = ApFcTextVisible(t, kApFcAppearTime, kApFcDisappearTime);
+        if (apfcLabel_->GetObject().ActiveSelf() != shown) apfcLabel_->GetObject().SetActive(shown);
+        if (shown) {
+            apfcLabel_->SetText(t < kApFcSwitchTime ? "CLEAR" : apfcIsFc_ ? "FULL COMBO" : "ALL PERFECT");
+            apfcLabel_->color = apfcIsFc_ ? kFullCombo : kAllPerfect;
+        }
+        if (t > kApFcDisappearTime) apfcTime_.reset();
+    }
     shineSecond_ = std::max(0.0f, shineSecond_ - dt);
     // The shine's own alpha is kept for the glow; the digits stay readable.
     const Color shine = ShineColor(shineSecond_, isFc_, isAp_);

@@ -17,6 +17,7 @@ class Button;
 class Image;
 class Label;
 class Object;
+struct JudgeEvents;
 
 class PlayHud : public ComponentOf<PlayHud> {
 public:
@@ -30,6 +31,10 @@ public:
     void SetCombo(int combo, bool isFc, bool isAp);
     void SetProgress(float scale);
     void ShowJudgement(EJudgeResult result, std::optional<int> offsetMs);
+    // The end-of-chart word: full combo, or all perfect.
+    void ShowApFc(bool isFc);
+    // Hears one judging: the judgement word of every note, the run's colours and the end-of-chart word.
+    void Listen(JudgeEvents& events);
 
     Button* pauseLeft = nullptr;
     Button* pauseRight = nullptr;
@@ -41,6 +46,9 @@ private:
     Label* comboWord_ = nullptr;
     Label* judgementLabel_ = nullptr;
     Label* offsetLabel_ = nullptr;
+    Label* apfcLabel_ = nullptr;
+    std::optional<float> apfcTime_;
+    bool apfcIsFc_ = false;
     Image* lifeFill_ = nullptr;
     Image* progressFill_ = nullptr;
     int score_ = -1;
