@@ -24,6 +24,7 @@
 #include "play/life_rules.h"
 #include "play/play_mode_plugin.h"
 #include "play/play_record.h"
+#include "play/play_unlocks.h"
 
 #include <algorithm>
 
@@ -40,7 +41,8 @@ constexpr int kFadeFrames = 25;
 constexpr float kFadeStep = 0.04f;
 constexpr const char* kCalibrationTrack = "/special/calibration";
 constexpr double kGuideDelay = 1.5;
-constexpr double kJumpLead = 0.1;  // seconds between the guide's presses and the guide
+constexpr double kJumpLead = 0.1;
+constexpr float kObservatoryOutro = 14.0f;  // seconds a set-piece's end plays before the play ends  // seconds between the guide's presses and the guide
 const Color kNormalGauge = Color::Hex("#15A1C4");
 const Color kWhiteGauge = Color::Hex("#F4F6FF");
 const Color kWarnGauge = Color::Hex("#FF4D5E");
@@ -192,8 +194,9 @@ void GameControl::Update() {
         if (playModePlugin->CanDie()) {
             endLatch_.Latch();
             Fail();
-        } else if (playModePlugin->IsEnded() && endLatch_.Latch()) {
-            StartRoutine(EndOfPlay());
+        } else if (playModePlugin->IsEnded()) {
+            obsBackTime_ += dt;
+            if (obsBackTime_ >= kObservatoryOutro && endLatch_.Latch()) StartRoutine(EndOfPlay());
         }
         return;
     }
@@ -277,7 +280,11 @@ void GameControl::ClickPause(int my, bool logicOk) {
     if (!allowed) return;
     _initialPlaySuppressed = true;
     song.Pause();
-    if (pausingProto) pausingProto->SetActive(true);
+    if (pausingProto) {
+        pausingProto->SetActive(true);
+        // A course cannot be retried from inside.
+        if (Object* retry = pausingProto->Find("Retry (Left)")) retry->SetActive(!GlobalStaticInfo::IsChallengeScene);
+    }
 }
 
 void GameControl::ChangeTime(float deltaSecond) {
@@ -292,7 +299,15 @@ void GameControl::Resume(double lead) {
     if (pausingProto) pausingProto->SetActive(false);
 }
 
+bool GameControl::AppEventsIgnored() const {
+    if (playModePlugin != nullptr && playModePlugin->DecidesEnd()) return true;
+    if (stageShow == nullptr) return false;
+    const TrackMark show = stageShow->CurrentSong();
+    return show == TrackMark::Aby || show == TrackMark::Pln || show == TrackMark::W4t;
+}
+
 void GameControl::OnAppPause(bool paused) {
+    if (AppEventsIgnored()) return;
     if (!paused || !enhancedAudioSource || !enhancedAudioSource->Song().isLogicallyPlaying()) return;
     log::Info("application paused while playing");
     ClickPause(0, true);
@@ -300,6 +315,7 @@ void GameControl::OnAppPause(bool paused) {
 }
 
 void GameControl::OnAppFocus(bool focused) {
+    if (AppEventsIgnored()) return;
     if (focused || GlobalStaticInfo::IsBattleScene || !enhancedAudioSource ||
         !enhancedAudioSource->Song().isLogicallyPlaying()) {
         return;
@@ -337,6 +353,21 @@ Routine GameControl::EndOfPlay() {
     }
     if (StorageService* storage = world.TryService<StorageService>(); storage != nullptr && storage->save != nullptr) {
         storage->Playtime().NewPlay(chartAddress, PlaytimeStorage::Seconds(PlaytimeToAdd(DrawClock())));
+    }
+    if (StorageService* storage = world.TryService<StorageService>(); storage != nullptr && storage->save != nullptr) {
+        TrackUnlockStorage unlocks = storage->TrackUnlock();
+        const std::string trackAddress = track.value_or("");
+        if (stageShow != nullptr && stageShow->CurrentSong() == TrackMark::Pln && difficulty.value_or(-1) == 0 &&
+            !unlocks.IsAnyDifficultyUnlocked(kPlnShowTrack)) {
+            unlocks.Unlock(kPlnShowTrack, kUnlockFirstThree);
+        }
+        if (GlobalStaticInfo::IsChallengeScene || GlobalStaticInfo::IsBattleScene) {
+            constexpr int kMassive = 2;
+            const CoursePlay play{trackAddress, difficulty.value_or(-1), trueScore,
+                                  unlocks.IsAnyDifficultyUnlocked(trackAddress),
+                                  unlocks.IsDifficultyUnlocked(trackAddress, kMassive)};
+            if (CourseClearUnlocksMassive(play)) unlocks.Unlock(trackAddress, kUnlockFirstThree);
+        }
     }
     if (endPorts.startSaveSync) endPorts.startSaveSync();
     if (!_clear) handover::UIManager::ChallengeOver = true;

@@ -143,6 +143,8 @@ private:
     Routine EndOfPlay();
     void OnAppPause(bool paused);
     void OnAppFocus(bool focused);
+    // A set-piece or a show that runs through the app's comings and goings.
+    [[nodiscard]] bool AppEventsIgnored() const;
 
     std::unique_ptr<RootTimeVar> drawTimeVar_;
     PlayEndLatch endLatch_;
@@ -153,6 +155,7 @@ private:
     std::string nextScene_;
     std::optional<BestScoreItem> record_;
     bool guideActivated_ = false;
+    float obsBackTime_ = 0.0f;
     bool whiteBar_ = false;
     int fadeFrames_ = 0;
     Connection pauseConnection_;

@@ -13,6 +13,7 @@
 #include "play/game_control.h"
 #include "play/game_play.h"
 #include "play/judge_frame.h"
+#include "play/judge_system_wrap.h"
 #include "play/messenger.h"
 #include "play/play_mode_plugin.h"
 #include "play/pausing_panel.h"
@@ -178,6 +179,65 @@ TEST_F(GamePlaySceneTest, TheUnreadPauseGuideDoesNotStartInABattle) {
     EXPECT_TRUE(game.Record());
     EXPECT_EQ(battle.leaves, 0);  // the guide would have left the match
     EXPECT_FALSE(shown);
+}
+
+TEST_F(GamePlaySceneTest, BothPauseButtonsPauseAndTheSecondLaunchPlaysOnlyItsOwnChart) {
+    SilentSong(3.0);
+    bool pressed = false;
+    bool sawPause = false;
+    GameControl& first = Play(60, {}, [&](GameControl& g, double dt) {
+        if (!pressed && g.IsSongPlaying() && g.JudgeClock() > 0.5f) {
+            // The two upper corners, 12 pixels in and 20 down on this small screen.
+            const double now = host->Manual()->Seconds();
+            host->Input().Inject({TouchPhase::Began, 901, 12, kHeight - 20, now});
+            host->Input().Inject({TouchPhase::Ended, 901, 12, kHeight - 20, now + 0.01});
+            host->Input().Inject({TouchPhase::Began, 902, kWidth - 12, kHeight - 20, now + 0.05});
+            host->Input().Inject({TouchPhase::Ended, 902, kWidth - 12, kHeight - 20, now + 0.06});
+            pressed = true;
+        } else if (pressed && g.pausingProto->ActiveSelf()) {
+            EXPECT_FALSE(g.enhancedAudioSource->Song().isLogicallyPlaying());
+            EXPECT_TRUE(g.pausingProto->Find("Retry (Left)")->ActiveSelf());
+            sawPause = true;
+            g.pausingProto->GetComponent<PausingPanel>()->ResumeAudio();
+        }
+        return dt;
+    });
+    EXPECT_TRUE(sawPause);
+    ASSERT_TRUE(first.Record());
+    EXPECT_EQ(first.Record()->lost, 3);
+
+    ParsaZorv parser;
+    parser.Execute("InitBeat,120,4\nS,0,6,4.5,10080\n");
+    Messenger::ChartHandle = std::shared_ptr<Chart>(std::move(parser.chart));
+    SilentSong(2.0);
+    GameControl& second = Play(60, {{1.0, 6, 4.5}});
+    ASSERT_TRUE(second.Record());
+    EXPECT_EQ(second.Record()->decrypted, 1);
+    EXPECT_EQ(second.Record()->lost, 0);
+    EXPECT_EQ(second.Record()->flags, 7);
+}
+
+TEST_F(GamePlaySceneTest, JudgingRestartsOnANewChartInsideALiveScene) {
+    SilentSong(3.0);
+    bool restarted = false;
+    GameControl& game = Play(60, {{2.0, 0.3f, 4.5}}, [&](GameControl& g, double dt) {
+        if (!restarted && g.IsSongPlaying()) {
+            // As the first-run intro does: a new chart, judging stopped and started again, twice.
+            ParsaZorv parser;
+            parser.Execute("InitBeat,120,4\nE,0,0,4.5,20160\n");
+            g.chart = std::shared_ptr<Chart>(std::move(parser.chart));
+            for (int i = 0; i < 2; ++i) {
+                g.judgeSystemWrap->StopJudging();
+                g.judgeSystemWrap->StartJudging();
+            }
+            EXPECT_EQ(g.all, 1);
+            restarted = true;
+        }
+        return dt;
+    });
+    ASSERT_TRUE(game.Record());
+    EXPECT_EQ(game.Record()->decrypted, 1);
+    EXPECT_EQ(game.Record()->lost, 0);
 }
 
 TEST_F(GamePlaySceneTest, AOneSecondFrameKeepsTheTapsItHolds) {

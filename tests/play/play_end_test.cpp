@@ -101,3 +101,31 @@ TEST(PlayRecordTest, ANegativeDrawClockAddsNoPlayTime) {
 
 }  // namespace
 }  // namespace zv
+
+#include "play/play_unlocks.h"
+
+namespace zv {
+namespace {
+
+TEST(PlayUnlocksTest, AnInvadedCourseClearOpensMassiveFrom980000) {
+    const CoursePlay open{"s/song", 1, 980'000, true, false};
+    EXPECT_TRUE(CourseClearUnlocksMassive(open));
+    CoursePlay low = open;
+    low.trueScore = 979'999;
+    EXPECT_FALSE(CourseClearUnlocksMassive(low));
+    CoursePlay locked = open;
+    locked.anyUnlocked = false;
+    EXPECT_FALSE(CourseClearUnlocksMassive(locked));
+    CoursePlay already = open;
+    already.massiveUnlocked = true;
+    EXPECT_FALSE(CourseClearUnlocksMassive(already));
+    CoursePlay massive = open;
+    massive.difficulty = 2;
+    EXPECT_FALSE(CourseClearUnlocksMassive(massive));
+    CoursePlay story = open;
+    story.track = "s/observatory";
+    EXPECT_FALSE(CourseClearUnlocksMassive(story));
+}
+
+}  // namespace
+}  // namespace zv

@@ -126,3 +126,27 @@ TEST(BackgroundKeyTest, RulesInOrderThenGroupsThenChaotic) {
 
 }  // namespace
 }  // namespace zv
+
+#include "play/draw_clock.h"
+
+namespace zv {
+namespace {
+
+TEST(DrawClockTest, TheVideoOffsetMovesTheDrawingOnlyAndTheClockCannotBeSet) {
+    float audio = -1.5f;
+    double chartOffset = 0.25;
+    float drawOffset = 0.0f;
+    RootTimeVar clock([&] { return audio; }, [&] { return chartOffset; }, 0.02f, drawOffset);
+    EXPECT_FLOAT_EQ(clock.Value(), -1.5f - 0.25f - 0.02f);
+    const float judgeBefore = clock.JudgeTime();
+    drawOffset = 0.1f;
+    EXPECT_FLOAT_EQ(clock.Value(), -1.5f - 0.25f - 0.02f + 0.1f);
+    EXPECT_FLOAT_EQ(clock.JudgeTime(), judgeBefore);
+    clock.Set(99.0f);
+    audio = 10.0f;
+    chartOffset = 0.5;  // read at every read
+    EXPECT_FLOAT_EQ(clock.Value(), 10.0f - 0.5f - 0.02f + 0.1f);
+}
+
+}  // namespace
+}  // namespace zv
