@@ -29,6 +29,9 @@ int KindOf(const NoteEvent& note) {
 }
 }  // namespace
 
+PlayField::PlayField() = default;
+PlayField::~PlayField() = default;
+
 void PlayField::Setup(Chart& chart, const PlayFieldOptions& options) {
     chart_ = &chart;
     resources_ = std::make_unique<ChartViewResources>(chart, options.switches, options.noteColorStyle);

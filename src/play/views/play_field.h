@@ -48,6 +48,9 @@ struct JudgeEvents;
 
 class PlayField : public ComponentOf<PlayField> {
 public:
+    PlayField();
+    ~PlayField() override;
+
     // Makes the resources, the camera's settings and the field renderer, and becomes the chart's view port; the
     // caller then starts the chart's component system, which places every view here.
     void Setup(Chart& chart, const PlayFieldOptions& options);
