@@ -129,3 +129,39 @@ TEST(HitSoundPresets, EveryPresetHasItsOwnSoundsAndABadIndexKeepsTheSceneClips) 
 
 }  // namespace
 }  // namespace zv
+
+#include "engine/audio/mixer.h"
+#include "play/audio/hit_sound_mixer_output.h"
+
+namespace zv {
+namespace {
+
+// The level of the left channel after the mixer renders `frames`.
+float RenderedLevel(audio::Mixer& mixer, int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    mixer.Update();
+    mixer.Render(out.data(), frames);
+    return out[static_cast<size_t>(frames - 1) * 2];
+}
+
+TEST(HitSounds, OnTheMixerAHitAndAHoldPlayAtTheHitSoundVolumeForTheirWholeLength) {
+    audio::Mixer mixer;
+    HitSoundClips clips;
+    const auto steady = std::make_shared<audio::AudioClip>("steady", std::vector<float>(48000 * 2, 0.5f));
+    for (auto& clip : clips.audioClips) clip = steady;
+    clips.longClip = steady;
+    MixerHitSoundOutput output(mixer, clips);
+    output.PlayHit(0, 0.25f);
+    EXPECT_NEAR(RenderedLevel(mixer, 256), 0.125f, 1e-4f);
+    EXPECT_NEAR(RenderedLevel(mixer, 4096), 0.125f, 1e-4f);  // still at the hit-sound volume later on
+    output.PlayHit(3, std::nullopt);                          // Versa: the source's own volume
+    EXPECT_NEAR(RenderedLevel(mixer, 256), 0.5f, 1e-4f);
+    output.PlayLong(0.5f);
+    const float both = RenderedLevel(mixer, 4096);
+    EXPECT_NEAR(both, 0.5f + 0.25f, 1e-3f);
+    output.StopLong();
+    EXPECT_NEAR(RenderedLevel(mixer, 4096), 0.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace zv

@@ -13,6 +13,11 @@
 #include "play/views/play_field.h"
 #include "play/views/play_hud.h"
 #include "play/dense_chart.h"
+#include "allocation_counter.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderable.h"
+#include "play/views/note_field.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,26 @@ TEST(PlayFieldStill, TheMiddleOfADenseChartDrawsInFewBatches) {
     if (std::getenv("ZV_STILL_PNG")) fmt::print("draw calls {}\n", render.LastDrawCalls());
     EXPECT_GT(field.Resources().CullerZ().ActiveCount(), 10u);
     EXPECT_LT(field.Resources().CullerZ().ActiveCount(), chart->noteEvents.size() / 4);
+
+    // Once warm, a frame of the field allocates nothing: its step and its drawing.
+    DrawList list;
+    DrawContext context{list, *field.FieldCamera(), 1280, 720};
+    for (int i = 0; i < 3; ++i) {
+        list.Clear();
+        field.Step(middle + float(i) * frame, frame, true);
+        field.Field()->Draw(context);
+    }
+    long allocations = 0;
+    {
+        testing_support::AllocationScope scope;
+        for (int i = 3; i < 6; ++i) {
+            list.Clear();
+            field.Step(middle + float(i) * frame, frame, true);
+            field.Field()->Draw(context);
+        }
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0);
     chart->pSystem.End();
 }
 
