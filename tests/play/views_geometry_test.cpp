@@ -127,3 +127,45 @@ TEST(SpecialNotes, SwitchesByTrackProgressCharacterAndSkin) {
 
 }  // namespace
 }  // namespace zv
+
+#include "engine/host/host.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/rect_transform.h"
+#include "play/views/game_aspect_ratio_changer.h"
+
+namespace zv {
+namespace {
+
+TEST(AspectLayout, StandardNarrowsTheWideSceneOnceAndSkipsMissingEntries) {
+    HostOptions options;
+    options.graphics = false;
+    options.manualClock = true;
+    std::string error;
+    auto host = Host::Create(options, error);
+    ASSERT_TRUE(host) << error;
+    World& world = host->GetWorld();
+    Object& frame = world.CreateObject("Frame");
+    frame.GetTransform().SetLocalScale({1.2f, 1.0f, 1.0f});
+    auto& rect = frame.AddChild("Line").AddComponent<RectTransform>();
+    rect.sizeDelta = {14.4f, 0.1f};
+    auto& changer = frame.AddComponent<GameAspectRatioChanger>();
+    changer.rectTransforms = {&rect, nullptr};
+    changer.mainFrame = &frame.GetTransform();
+    changer.InternalUpdate();  // wide over the wide scene: nothing
+    EXPECT_EQ(rect.sizeDelta.x, 14.4f);
+    changer.mode = GameAspectRatioChanger::Mode::Standard;
+    changer.InternalUpdate();
+    EXPECT_EQ(rect.sizeDelta.x, 12.0f);
+    EXPECT_EQ(frame.GetTransform().LocalScale().x, 1.0f);
+    rect.sizeDelta.x = 99.0f;
+    changer.InternalUpdate();  // the same mode again does nothing
+    EXPECT_EQ(rect.sizeDelta.x, 99.0f);
+    changer.ChangeMode();
+    changer.InternalUpdate();
+    EXPECT_EQ(frame.GetTransform().LocalScale().x, 1.2f);
+}
+
+}  // namespace
+}  // namespace zv
