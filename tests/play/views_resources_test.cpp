@@ -45,7 +45,10 @@ TEST(ChartViewResources, AJudgedNoteStaysHiddenWheneverItsWindowIsEntered) {
     EXPECT_TRUE(res.EdgeNotes()[1].cull.Active());
     EXPECT_FALSE(res.EdgeNotes()[1].cull.Shown());
     placed.chart->pSystem.End();
-    EXPECT_EQ(res.CullerZ().Count(), 0u);  // the end of the chart takes every view out of its culler
+    for (const auto& view : res.EdgeNotes()) EXPECT_FALSE(view.cull.Shown());  // hidden at once
+    res.Cull(z);
+    EXPECT_EQ(res.CullerZ().Count(), 0u);  // and out of the cullers at the next cull, all in one pass
+    EXPECT_EQ(res.CullerTime().Count(), 0u);
 }
 
 TEST(ChartViewResources, WindowsOfNotesFakesHeadsAndHintLines) {

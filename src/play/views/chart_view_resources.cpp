@@ -31,10 +31,7 @@ public:
     ~Placed() override {
         ChartViewResources* resources = *owner_;
         if (resources == nullptr) return;
-        for (auto& [entry, byDepth] : entries_) {
-            (byDepth ? resources->cullerZ_ : resources->cullerTime_).Remove(*entry);
-            entry->SetActive(false);
-        }
+        for (auto& [entry, byDepth] : entries_) resources->Retire(*entry);
     }
     void SetExtraActive(bool active) override {
         if (*owner_ == nullptr) return;
@@ -63,8 +60,31 @@ SceneObjectCullee ChartViewResources::ShortDepthWindow(float z) const {
 }
 
 std::unique_ptr<PlacedViews> ChartViewResources::Register(std::vector<std::pair<SceneObjectCullee*, bool>> entries) {
-    for (auto& [entry, byDepth] : entries) (byDepth ? cullerZ_ : cullerTime_).Add(*entry);
+    for (auto& [entry, byDepth] : entries) {
+        entry->byDepth = byDepth;
+        (byDepth ? cullerZ_ : cullerTime_).Add(*entry);
+    }
     return std::make_unique<Placed>(self_, std::move(entries));
+}
+
+void ChartViewResources::Retire(SceneObjectCullee& entry) {
+    // Hidden at once; taken out of its culler with all the others at the next cull, in one pass: the end of a
+    // play drops every view, and one removal at a time would cost the square of the chart's size.
+    entry.retired = true;
+    entry.setExtraActive(false);
+    entry.SetActive(false);
+    retiredPending_ = true;
+}
+
+void ChartViewResources::DropRetired() {
+    retiredPending_ = false;
+    DimensionalCuller<SceneObjectCullee> byTime;
+    DimensionalCuller<SceneObjectCullee> byDepth;
+    for (DimensionalCuller<SceneObjectCullee>* culler : {&cullerTime_, &cullerZ_})
+        for (SceneObjectCullee* entry : *culler)
+            if (!entry->retired) (entry->byDepth ? byDepth : byTime).Add(*entry);
+    cullerTime_ = std::move(byTime);
+    cullerZ_ = std::move(byDepth);
 }
 
 const NoteStylePalette& ChartViewResources::PaletteFor(const NoteEvent& note) const {
@@ -219,6 +239,7 @@ void ChartViewResources::BeginFrame(float drawTime) {
 }
 
 void ChartViewResources::Cull(float cameraDepth) {
+    if (retiredPending_) DropRetired();
     cameraDepth_ = cameraDepth;
     cullerTime_.Cull(currentTime_);
     cullerZ_.Cull(cameraDepth);

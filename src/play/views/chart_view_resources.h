@@ -134,6 +134,8 @@ public:
 private:
     class Placed;
     std::unique_ptr<PlacedViews> Register(std::vector<std::pair<SceneObjectCullee*, bool>> entries);  // (entry, by depth)
+    void Retire(SceneObjectCullee& entry);
+    void DropRetired();
     const NoteStylePalette& PaletteFor(const NoteEvent& note) const;
 
     const Chart& chart_;
@@ -150,6 +152,7 @@ private:
     std::deque<HintLineView> hintLines_;
     std::deque<SnakeView> snakes_;
     std::deque<BarLineView> barLines_;
+    bool retiredPending_ = false;
 };
 
 }  // namespace zv

@@ -303,7 +303,8 @@ void NoteField::Draw(DrawContext& context) {
     }
     p.RectRing({0, 0}, {hx, hy}, judgeZ, 0.0f, 0.075f, kFrameWhite);
     for (const SceneObjectCullee* entry : res.CullerTime().ActiveCache()) {
-        if (entry->kind == ViewKind::SnakeLight) DrawHoldLight(p, res.Snakes()[entry->index], now, judgeZ, false);
+        if (entry->kind == ViewKind::SnakeLight && entry->extraActive())
+            DrawHoldLight(p, res.Snakes()[entry->index], now, judgeZ, false);
     }
 
     // Light: glows of near notes, the frame's glow and shine, hold lights, effects and the cone.
@@ -339,7 +340,8 @@ void NoteField::Draw(DrawContext& context) {
         p.Rect(centre, half, judgeZ, 0.0f, kFrameWhite.WithAlpha(0.4f * a));
     }
     for (const SceneObjectCullee* entry : res.CullerTime().ActiveCache()) {
-        if (entry->kind == ViewKind::SnakeLight) DrawHoldLight(p, res.Snakes()[entry->index], now, judgeZ, true);
+        if (entry->kind == ViewKind::SnakeLight && entry->extraActive())
+            DrawHoldLight(p, res.Snakes()[entry->index], now, judgeZ, true);
     }
     if (effects != nullptr) effects->Draw(p, effectTime, judgeZ);
     if (cone.shown && cone.alpha > 0.0f) {

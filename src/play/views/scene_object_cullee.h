@@ -29,6 +29,8 @@ public:
     float end = 0.0f;
     ViewKind kind = ViewKind::None;
     uint32_t index = 0;  // in its kind's list
+    bool byDepth = true;   // which of the two cullers holds it
+    bool retired = false;  // its owner dropped it; it leaves its culler at the next rebuild
 
 private:
     bool extraActive_ = true;
