@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,22 @@ TEST(SpectrumAnalyser, BandsReadWhileTheAudioThreadWrites) {
     EXPECT_LE(seen, 1.0f);
     EXPECT_EQ(analyser.Band(-1), 0.0f);
     EXPECT_EQ(analyser.Band(50), 0.0f);
+}
+
+TEST(SpectrumAnalyser, ABandRangeThatIsNoLogScaleFallsBackAndNoBandsShowNothing) {
+    for (auto [start, end] : {std::pair{0.0f, 100.0f}, std::pair{500.0f, 100.0f}, std::pair{-3.0f, -1.0f}}) {
+        PFBAnalyzer analyser(10, start, end);
+        auto tone = Sine(16384, 2, 1000.0, 0.5f);
+        Feed(analyser, tone, 2);
+        for (int k = 0; k < analyser.BandCount(); ++k) {
+            EXPECT_GE(analyser.Band(k), 0.0f);
+            EXPECT_LE(analyser.Band(k), 1.0f);
+        }
+    }
+    PFBAnalyzer none(0);
+    auto tone = Sine(4096, 2, 1000.0, 0.5f);
+    Feed(none, tone, 2);
+    EXPECT_EQ(none.BandCount(), 0);
 }
 
 TEST(SpectrumAnalyser, TheWindowIsASincOverFourLobesEachSide) {

@@ -12,6 +12,8 @@ constexpr double kBinHz = 48000.0 / PFBAnalyzer::kWidth;  // fixed, whatever the
 constexpr float kFloor = 1e-12f;
 constexpr float kScale = 1.0f / 3.7f;
 constexpr float kLift = 1.08f;
+constexpr float kDefaultStart = 40.0f;
+constexpr float kDefaultEnd = 17000.0f;
 }  // namespace
 
 float PFBAnalyzer::Window(int i) {
@@ -21,8 +23,9 @@ float PFBAnalyzer::Window(int i) {
 
 PFBAnalyzer::PFBAnalyzer(int nBins, float binStart, float binEnd)
     : nBins_(std::max(nBins, 0)),
-      binStart_(binStart),
-      binEnd_(binEnd),
+      // A log scale needs 0 < start < end; anything else falls back to the usual range.
+      binStart_(binStart > 0.0f && binEnd > binStart ? binStart : kDefaultStart),
+      binEnd_(binStart > 0.0f && binEnd > binStart ? binEnd : kDefaultEnd),
       displayedSpectrum_(std::make_unique<std::atomic<float>[]>(static_cast<size_t>(nBins_))),
       fft_(std::make_unique<audio::Fft>(kWidth)),
       accumulator_(kWidth, 0.0f),
