@@ -330,7 +330,7 @@ void NoteField::Draw(DrawContext& context) {
                    color.WithAlpha(0.36f * strength));
         }
     }
-    p.RectRing({0, 0}, {hx, hy}, judgeZ, 0.0f, 0.3f, kFrameWhite.WithAlpha(0.07f));
+    p.RectRing({0, 0}, {hx, hy}, judgeZ, 0.0f, 0.3f, kFrameWhite.WithAlpha(0.07f + 0.08f * beatPulse));
     for (int direction = 0; direction < 4; ++direction) {
         const float a = shine.Alpha(direction);
         if (a <= 0.0f) continue;

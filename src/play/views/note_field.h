@@ -31,6 +31,7 @@ public:
     const PFBAnalyzer* spectrum = nullptr;  // the two spectrum displays beside the frame, when set
     float floorOffset = 0.0f;               // of the streaming grid floor
     glm::vec2 frameCentre{0.0f, 0.0f};      // where the judge frame's centre stands in the world
+    float beatPulse = 0.0f;                 // 1 on each beat, fading before the next: the judge lines breathe
 
     void Draw(DrawContext& context) override;
 

@@ -93,6 +93,10 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     resources_->Cull(cameraDepth_);
     resources_->StepSnakes(songPlaying);
     field_->shine.Decay(dt);
+    // The beat of the whole elapsed time at the tempo of now, as the judge lines have always counted it.
+    field_->beatPulse = chart_->musicTimeZ.BeatShiftCount() > 0 && songPlaying
+                            ? BeatPulse(drawTime, static_cast<float>(chart_->musicTimeZ.BPMOfTime(drawTime)))
+                            : 0.0f;
     field_->cone = cone_.Process(dt);
     field_->effectTime = effectTime_;
     StepGridFloor(floorOffset_, dt);
