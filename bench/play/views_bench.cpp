@@ -57,9 +57,9 @@ void FieldFrame(benchmark::State& state) {
     }
     ParsaZorv parser;
     parser.Execute(EvenChart(static_cast<int>(state.range(0))));
-    std::unique_ptr<Chart> chart = std::move(parser.chart);
+    std::shared_ptr<Chart> chart(std::move(parser.chart));
     auto& field = host->GetWorld().CreateObject("Field").AddComponent<PlayField>();
-    field.Setup(*chart, {});
+    field.Setup(chart, {});
     chart->pSystem.Start();
     const float middle = static_cast<float>(state.range(0)) / 20.0f;  // half way through, 10 notes a second
     DrawList list;

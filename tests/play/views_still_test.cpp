@@ -43,7 +43,7 @@ TEST(PlayFieldStill, TheMiddleOfADenseChartDrawsInFewBatches) {
 
     ParsaZorv parser;
     parser.Execute(testing::DenseChart(100));
-    std::unique_ptr<Chart> chart = std::move(parser.chart);
+    std::shared_ptr<Chart> chart(std::move(parser.chart));
     chart->hiSpeedMultiplier = 1.0f;
 
     Object& cameraObject = world.CreateObject("Field camera");
@@ -63,7 +63,7 @@ TEST(PlayFieldStill, TheMiddleOfADenseChartDrawsInFewBatches) {
     buffer.samples = music;
     spectrum.Process(buffer);
     settings.spectrum = &spectrum;
-    field.Setup(*chart, settings);
+    field.Setup(chart, settings);
     chart->pSystem.Start();
     auto& hud = world.CreateObject("Display").AddComponent<PlayHud>();
     hud.Build("Glass Meridian", "MASSIVE 11", Color::Hex("#B07CFF"));

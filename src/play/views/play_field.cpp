@@ -32,8 +32,10 @@ int KindOf(const NoteEvent& note) {
 PlayField::PlayField() = default;
 PlayField::~PlayField() = default;
 
-void PlayField::Setup(Chart& chart, const PlayFieldOptions& options) {
-    chart_ = &chart;
+void PlayField::Setup(const std::shared_ptr<Chart>& owner, const PlayFieldOptions& options) {
+    if (!owner) return;
+    chart_ = owner;
+    Chart& chart = *owner;
     resources_ = std::make_unique<ChartViewResources>(chart, options.switches, options.noteColorStyle);
     resources_->frame.scaleX = options.wide ? 1.2f : 1.0f;
     resources_->camera = {0.3f, options.farPlane};
@@ -64,11 +66,12 @@ void PlayField::Setup(Chart& chart, const PlayFieldOptions& options) {
 }
 
 void PlayField::OnDestroyed() {
-    if (chart_ != nullptr && chart_->viewPort == resources_.get()) chart_->viewPort = nullptr;
+    if (const auto chart = chart_.lock(); chart && chart->viewPort == resources_.get()) chart->viewPort = nullptr;
 }
 
 void PlayField::Step(float drawTime, float dt, bool songPlaying) {
-    if (!resources_) return;
+    const auto chart = chart_.lock();
+    if (!resources_ || !chart) return;
     effectTime_ += dt;
     if (apfcTime_) {
         const float before = *apfcTime_;
@@ -82,7 +85,7 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     resources_->BeginFrame(drawTime);
     // The camera stands 6 units before the depth of the draw time; then the cullers follow it.
     if (ownCamera_) {
-        cameraDepth_ = chart_->musicTimeZ.TimeToZ(drawTime) * Chart::BASE_SPEED * chart_->hiSpeedMultiplier -
+        cameraDepth_ = chart->musicTimeZ.TimeToZ(drawTime) * Chart::BASE_SPEED * chart->hiSpeedMultiplier -
                        NoteField::kJudgeAhead;
         GetTransform().SetLocalPosition({0.0f, 0.0f, cameraDepth_});
     } else {
@@ -94,8 +97,8 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     resources_->StepSnakes(songPlaying);
     field_->shine.Decay(dt);
     // The beat of the whole elapsed time at the tempo of now, as the judge lines have always counted it.
-    field_->beatPulse = chart_->musicTimeZ.BeatShiftCount() > 0 && songPlaying
-                            ? BeatPulse(drawTime, static_cast<float>(chart_->musicTimeZ.BPMOfTime(drawTime)))
+    field_->beatPulse = chart->musicTimeZ.BeatShiftCount() > 0 && songPlaying
+                            ? BeatPulse(drawTime, static_cast<float>(chart->musicTimeZ.BPMOfTime(drawTime)))
                             : 0.0f;
     field_->cone = cone_.Process(dt);
     field_->effectTime = effectTime_;

@@ -52,8 +52,9 @@ public:
     ~PlayField() override;
 
     // Makes the resources, the camera's settings and the field renderer, and becomes the chart's view port; the
-    // caller then starts the chart's component system, which places every view here.
-    void Setup(Chart& chart, const PlayFieldOptions& options);
+    // caller then starts the chart's component system, which places every view here. The field holds the chart
+    // only weakly: either may go first, and a chart that outlives the field is left without a port.
+    void Setup(const std::shared_ptr<Chart>& chart, const PlayFieldOptions& options);
 
     // One frame at `drawTime` (seconds of the draw clock), `dt` seconds after the last. Runs by itself in the
     // late phase when `drawClock` is set (after the camera moved, before drawing).
@@ -82,7 +83,7 @@ protected:
     void OnDestroyed() override;
 
 private:
-    Chart* chart_ = nullptr;
+    std::weak_ptr<Chart> chart_;
     std::unique_ptr<ChartViewResources> resources_;
     JudgementEffects effects_;
     BackgroundCone cone_;

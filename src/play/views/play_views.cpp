@@ -66,7 +66,7 @@ void PlayViews::Start() {
 
     field_ = &GetObject().AddComponent<PlayField>();
     Chart& chart = *gameControl->chart;
-    field_->Setup(chart, options);
+    field_->Setup(gameControl->chart, options);
     Ref<GameControl> control = gameControl;
     field_->drawClock = [control] { return control ? control->DrawClock() : 0.0f; };
     field_->songPlaying = [control] { return control && control->IsSongPlaying(); };
