@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. ZV_PRESET picks the build (release by default).
+# Installs what is missing, builds, and runs every test, then the tour of every screen.
+# ZV_PRESET picks the build: release (default), asan (address and undefined behaviour) or tsan (threads).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 preset="${ZV_PRESET:-release}"
 case "$preset" in release) dir="$root/build" ;; *) dir="$root/build-$preset" ;; esac
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$preset"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/sanitizers/leak_suppressions.txt}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 cd "$dir"
 ctest --output-on-failure -j "${ZV_JOBS:-$(nproc)}" --timeout 600
+if [ "$preset" != "tsan" ]; then
+  tour="$dir/tour"
+  rm -rf "$tour"
+  "$dir/bin/zorvane-drive" tour "$tour" --size 1920x1080
+  "$dir/bin/zorvane-drive" monkey --seed "${ZV_MONKEY_SEED:-$RANDOM}" --minutes "${ZV_MONKEY_MINUTES:-2}"
+fi

@@ -12,6 +12,7 @@ if [ ! -f "$dir/build.ninja" ]; then
   cmake --preset "$preset" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 fi
 cmake --build "$dir" -j "$jobs"
-if [ -x "$dir/bin/zorvane-packs" ] && [ -d "$root/assets" ]; then
+# The content is built by the release tools only: the sanitizer builds reuse it.
+if [ "$preset" = "release" ] && [ -x "$dir/bin/zorvane-packs" ] && [ -d "$root/assets" ]; then
   "$dir/bin/zorvane-packs" build --assets "$root/assets" --out "$dir/content" --jobs "$jobs"
 fi

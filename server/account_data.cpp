@@ -16,6 +16,19 @@ constexpr int kRatedPlays = 20;       // the best plays that count towards the r
 constexpr int kRatingPerScore = 16;   // a perfect 1,000,000 on every rated chart gives 16.0000
 constexpr int kScoreCeiling = 1000000;
 constexpr int kSecondsPerDay = 86400;
+constexpr std::size_t kMaxNameBytes = 48;  // up to 16 characters of three UTF-8 bytes each
+constexpr std::size_t kMaxNameCharacters = 16;
+
+std::size_t CountCharacters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    }));
+}
+
+std::string Folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return text;
+}
 
 }  // namespace
 
@@ -153,6 +166,28 @@ void GrantItems(SQLite::Database& db, Account& account, const Json& items, std::
         else if (type == "skin")
             GrantStyle(db, account.uid, "skin", id, true, now);
     }
+}
+
+void SetAccountName(SQLite::Database& db, const ServerContent& content, std::int64_t uid, const std::string& name) {
+    // Angle brackets are refused too: names are shown in rich text and on web pages.
+    const bool controls = std::any_of(name.begin(), name.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F || ch == '<' || ch == '>';
+    });
+    if (name.empty() || name.size() > kMaxNameBytes || CountCharacters(name) > kMaxNameCharacters || controls ||
+        name.find_first_not_of(' ') == std::string::npos)
+        Refuse(Reason::NameInvalid, "name not allowed");
+    const std::string key = Folded(name);
+    for (const auto& word : content.blockedNameWords)
+        if (key.find(word) != std::string::npos) Refuse(Reason::NameBlocked, "name blocked");
+    SQLite::Statement taken(db, "SELECT 1 FROM accounts WHERE username_key = ? AND uid <> ?");
+    taken.bind(1, key);
+    taken.bind(2, uid);
+    if (taken.executeStep()) Refuse(Reason::NameTaken, "name taken");
+    SQLite::Statement update(db, "UPDATE accounts SET username = ?, username_key = ? WHERE uid = ?");
+    update.bind(1, name);
+    update.bind(2, key);
+    update.bind(3, uid);
+    update.exec();
 }
 
 int ComputeRating(SQLite::Database& db, std::int64_t uid) {

@@ -34,6 +34,10 @@ void ChangeBalance(int& balance, long long change, int cap, bool refuseOverdraft
 // Applies mail or gift attachments: currencies into the account, styles into the owned set.
 void GrantItems(SQLite::Database& db, Account& account, const Json& items, std::int64_t now);
 
+// Names are at most 16 characters, without control characters or angle brackets, free of blocked words and not
+// taken by another account (letter case aside). Refuses otherwise.
+void SetAccountName(SQLite::Database& db, const ServerContent& content, std::int64_t uid, const std::string& name);
+
 // The rating in ten-thousandths over the account's best plays (see docs/backend.md).
 [[nodiscard]] int ComputeRating(SQLite::Database& db, std::int64_t uid);
 

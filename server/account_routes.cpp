@@ -13,8 +13,6 @@
 namespace zv::server {
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 48;  // up to 16 characters of three UTF-8 bytes each
-constexpr std::size_t kMaxNameCharacters = 16;
 constexpr std::size_t kMaxGiftCodeLength = 64;
 
 Account Load(RouteContext& c) {
@@ -65,39 +63,10 @@ Json InitClient(RouteContext& c) {
 
 Json GetInfo(RouteContext& c) { return UserInfoJson(c.store, Load(c), c.calendar.UnixSeconds()); }
 
-std::size_t CountCharacters(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
-        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    }));
-}
-
-std::string Folded(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return text;
-}
-
 Json SetName(RouteContext& c) {
     const Json& value = Member(c.body, "name");
     if (!value.is_string()) Refuse(Reason::NameInvalid, "name is not text");
-    const std::string name = value.get<std::string>();
-    const bool controls = std::any_of(name.begin(), name.end(), [](char ch) {
-        return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F || ch == '<' || ch == '>';
-    });
-    if (name.empty() || name.size() > kMaxNameBytes || CountCharacters(name) > kMaxNameCharacters || controls ||
-        name.find_first_not_of(' ') == std::string::npos)
-        Refuse(Reason::NameInvalid, "name not allowed");
-    const std::string key = Folded(name);
-    for (const auto& word : c.content.blockedNameWords)
-        if (key.find(word) != std::string::npos) Refuse(Reason::NameBlocked, "name blocked");
-    SQLite::Statement taken(c.db, "SELECT 1 FROM accounts WHERE username_key = ? AND uid <> ?");
-    taken.bind(1, key);
-    taken.bind(2, c.uid);
-    if (taken.executeStep()) Refuse(Reason::NameTaken, "name taken");
-    SQLite::Statement update(c.db, "UPDATE accounts SET username = ?, username_key = ? WHERE uid = ?");
-    update.bind(1, name);
-    update.bind(2, key);
-    update.bind(3, c.uid);
-    update.exec();
+    SetAccountName(c.db, c.content, c.uid, value.get<std::string>());
     return Ok();
 }
 

@@ -20,11 +20,13 @@
 #include "online/wire/record_json.h"
 #include "server/account_data.h"
 #include "server/content.h"
+#include "server/credential_accounts.h"
 #include "server/http_listener.h"
 #include "server/paths.h"
 #include "server/route.h"
 #include "server/secrets.h"
 #include "server/store.h"
+#include "server/web_pages.h"
 
 namespace zv::server {
 namespace {
@@ -92,12 +94,15 @@ public:
     }
 
     std::optional<std::string> Listen() {
+        std::optional<TlsFiles> tls;
+        if (!options_.tlsCertificate.empty() || !options_.tlsPrivateKey.empty())
+            tls = TlsFiles{options_.tlsCertificate, options_.tlsPrivateKey};
         auto started = HttpListener::Start(options_.listenAddress, options_.port,
-                                           [this](const HttpRequest& request) { return Handle(request); });
+                                           [this](const HttpRequest& request) { return Handle(request); }, tls);
         if (auto* error = std::get_if<std::string>(&started)) return *error;
         listener_ = std::move(std::get<std::unique_ptr<HttpListener>>(started));
         url_ = options_.publicUrl.empty()
-                   ? "http://" +
+                   ? std::string(tls ? "https://" : "http://") +
                          (options_.listenAddress.find(':') != std::string::npos ? "[" + options_.listenAddress + "]"
                                                                                 : options_.listenAddress) +
                          ":" + std::to_string(listener_->Port())
@@ -106,6 +111,8 @@ public:
                              {"requestKey", secrets_.requestKey.ToHex()},
                              {"stateDocumentUrl", url_ + "/cn-android.json"},
                              {"accountServerUrl", url_},
+                             {"globalAccountServerUrl", url_ + std::string(kGlobalAccountPrefix)},
+                             {"phoneAccountServerUrl", url_ + std::string(kPhoneAccountPrefix)},
                              {"battleServerUrl", url_},
                              {"apiVersion", wire::kApiVersion}};
         return WritePrivateFile(options_.dataDir / "client.json", client.dump(2));
@@ -146,6 +153,10 @@ private:
 
         if (path.starts_with(std::string(wire::kPathBase) + "/")) return HandleBackend(request, path.substr(wire::kPathBase.size()));
         if (path == "/account/login" && request.method == "POST") return AccountLogin(request);
+        CredentialContext credentials{store_->Db(), *calendar_, outbox_};
+        if (auto reply = HandleCredentialAccounts(path, request, credentials)) return *reply;
+        WebContext web{store_->Db(), content_, pagesDir_, credentials};
+        if (auto reply = HandleWebPages(path, query, request, web)) return *reply;
         if (path == "/cn-android.json" && request.method == "GET") return JsonReply(200, content_.serverState);
         if (path.starts_with("/packs/") && request.method == "GET") return ServePack(path.substr(7), query);
         if (path.starts_with("/content/") && request.method == "GET") return ServeCatalogFile(path.substr(9));
@@ -197,11 +208,15 @@ private:
         const auto uidText = wire::FindHeader(request.headers, wire::header::kUid);
         if (!session || session->empty() || !uidText) return std::nullopt;
         const auto uid = ParseUid(*uidText);
-        if (!uid) return std::nullopt;
-        SQLite::Statement q(store_->Db(), "SELECT uid FROM sessions WHERE token_hash = ? AND kind = 'game'");
+        SQLite::Statement q(store_->Db(), "SELECT uid, kind FROM sessions WHERE token_hash = ? AND kind IN "
+                                          "('game', 'email', 'phone')");
         q.bind(1, HashToken(*session));
-        if (!q.executeStep() || q.getColumn(0).getInt64() != *uid) return std::nullopt;
-        return uid;
+        if (!q.executeStep()) return std::nullopt;
+        const std::int64_t owner = q.getColumn(0).getInt64();
+        // The e-mail and phone sign-ins hand out a token alone; their games may leave X-UID empty.
+        if (uidText->empty() && q.getColumn(1).getString() != "game") return owner;
+        if (!uid || owner != *uid) return std::nullopt;
+        return owner;
     }
 
     // The account server: plain JSON. The first sign-in of a user id fixes its access token; any other is refused.
@@ -266,7 +281,8 @@ private:
     }
 
     HttpReply ServeCatalogFile(std::string_view name) {
-        if (name != "catalog.json" && name != "checksums.json") return TextReply(404, "not found");
+        const auto published = PublishedCatalog(options_.packsDir);
+        if (!published || (name != published->catalog && name != published->checksum)) return TextReply(404, "not found");
         const auto file = FileInside(options_.packsDir, name);
         if (!file || !std::filesystem::is_regular_file(*file)) return TextReply(404, "not found");
         HttpReply reply;
@@ -340,6 +356,8 @@ private:
     std::map<std::string, Route, std::less<>> routes_;
     std::unique_ptr<HttpListener> listener_;
     std::string url_;
+    std::filesystem::path outbox_ = options_.dataDir / "outbox.txt";
+    std::filesystem::path pagesDir_ = options_.contentDir / "pages";
     std::mutex mutex_;
     FaultSeam seam_;
 };

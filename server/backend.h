@@ -25,7 +25,10 @@ struct BackendOptions {
     std::filesystem::path packsDir;    // the built catalog, checksums and packs; may be empty
     std::string listenAddress = "127.0.0.1";
     std::uint16_t port = 0;     // 0 picks a free port
-    std::string publicUrl;      // what clients are told to use; empty: http://<listen address>:<port>
+    std::string publicUrl;      // what clients are told to use; empty: http(s)://<listen address>:<port>
+    // With both, the backend speaks only TLS (https) with this certificate chain and key (PEM files).
+    std::filesystem::path tlsCertificate;
+    std::filesystem::path tlsPrivateKey;
     const Calendar* calendar = nullptr;  // the wall clock for tokens, mail and expiry; the system's when empty
 };
 

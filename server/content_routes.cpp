@@ -1,7 +1,6 @@
 // Content without an account's data: the catalog version, signed pack addresses, text patches and the shop.
 #include "base/clock.h"
 #include "base/durable_file.h"
-#include "online/wire/crc32.h"
 #include "server/content.h"
 #include "server/paths.h"
 #include "server/route.h"
@@ -15,14 +14,12 @@ constexpr std::size_t kMaxSignedPaths = 10000;
 constexpr std::size_t kMaxPackPath = 512;
 
 Json Catalog(RouteContext& c) {
-    const auto file = FileInside(c.packsDir, "catalog.json");
-    const auto bytes = file ? ReadWholeFile(*file) : std::nullopt;
-    if (!bytes) Refuse(Reason::NothingToServe, "no catalog");
+    const auto published = PublishedCatalog(c.packsDir);
+    if (!published) Refuse(Reason::NothingToServe, "no catalog");
     Json reply = Ok();
-    reply["url"] = {{"catalog", std::string(c.baseUrl) + "/content/catalog.json"},
-                    {"checksum", std::string(c.baseUrl) + "/content/checksums.json"}};
-    // The version names the catalog file on the device, so it changes exactly when the catalog does.
-    reply["version"] = static_cast<int>(wire::Crc32(*bytes) & 0x7FFFFFFFu);
+    reply["url"] = {{"catalog", std::string(c.baseUrl) + "/content/" + published->catalog},
+                    {"checksum", std::string(c.baseUrl) + "/content/" + published->checksum}};
+    reply["version"] = published->version;
     return reply;
 }
 

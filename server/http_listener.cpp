@@ -4,7 +4,9 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
+#include <array>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -21,20 +23,39 @@ using tcp = asio::ip::tcp;
 
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr auto kWriteTimeout = std::chrono::seconds(120);
+constexpr auto kDrainTimeout = std::chrono::seconds(2);
+constexpr std::size_t kMaxDrainBytes = 8u << 20;
 
-class Connection : public std::enable_shared_from_this<Connection> {
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+template <class Stream>
+class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 public:
-    Connection(tcp::socket socket, const HttpListener::Handler& handler)
+    Connection(tcp::socket socket, const HttpListener::Handler& handler) requires std::same_as<Stream, PlainStream>
         : stream_(std::move(socket)), handler_(handler) {}
+    Connection(tcp::socket socket, asio::ssl::context& tls, const HttpListener::Handler& handler)
+        requires std::same_as<Stream, TlsStream>
+        : stream_(std::move(socket), tls), handler_(handler) {}
 
-    void Start() { ReadNext(); }
+    void Start() {
+        if constexpr (std::same_as<Stream, TlsStream>) {
+            Lowest().expires_after(kIdleTimeout);
+            stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code error) {
+                if (error) return self->Close();  // a wrong certificate on the other side ends here
+                self->ReadNext();
+            });
+        } else {
+            ReadNext();
+        }
+    }
 
 private:
     void ReadNext() {
         parser_.emplace();
         parser_->body_limit(kMaxUploadBodyBytes);
-        stream_.expires_after(kIdleTimeout);
-        http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+        Lowest().expires_after(kIdleTimeout);
+        http::async_read_header(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
             self->OnHeader(error);
         });
     }
@@ -44,18 +65,24 @@ private:
         // The limit is known once the method is: only uploads may be large.
         if (parser_->get().method() != http::verb::put) {
             const auto length = parser_->content_length();
-            if (length && *length > kMaxRequestBodyBytes) return SendPlain(413, "request body too large", true);
+            if (length && *length > kMaxRequestBodyBytes) {
+                drainAfterReply_ = true;
+                return SendPlain(413, "request body too large", true);
+            }
             parser_->body_limit(kMaxRequestBodyBytes);  // still binds a chunked body
         }
         http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
+                         [self = this->shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
     }
 
     void OnRead(beast::error_code error) {
         if (error == http::error::end_of_stream || error == beast::error::timeout ||
             error == asio::error::operation_aborted || error == asio::error::connection_reset)
             return Close();
-        if (error == http::error::body_limit) return SendPlain(413, "request body too large", true);
+        if (error == http::error::body_limit) {
+            drainAfterReply_ = true;
+            return SendPlain(413, "request body too large", true);
+        }
         if (error) return SendPlain(400, "malformed request: " + error.message(), true);
 
         auto request = parser_->release();
@@ -65,7 +92,7 @@ private:
         for (const auto& field : request) plain.headers.emplace_back(field.name_string(), field.value());
         plain.body = std::move(request.body());
         try {
-            plain.peer = stream_.socket().remote_endpoint().address().to_string();
+            plain.peer = Lowest().socket().remote_endpoint().address().to_string();
         } catch (const std::exception&) {
         }
         keepAlive_ = request.keep_alive();
@@ -92,7 +119,7 @@ private:
 
     void Send(HttpReply reply) {
         if (reply.closeWithoutReply) return Close();
-        stream_.expires_after(kWriteTimeout);
+        Lowest().expires_after(kWriteTimeout);
         if (reply.file) {
             http::response<http::file_body> response;
             beast::error_code error;
@@ -101,7 +128,7 @@ private:
             Fill(response, reply);
             response.prepare_payload();
             auto shared = std::make_shared<http::response<http::file_body>>(std::move(response));
-            http::async_write(stream_, *shared, [self = shared_from_this(), shared](beast::error_code e, std::size_t) {
+            http::async_write(stream_, *shared, [self = this->shared_from_this(), shared](beast::error_code e, std::size_t) {
                 self->AfterWrite(e, !shared->keep_alive());
             });
             return;
@@ -118,11 +145,11 @@ private:
             auto partial = std::make_shared<std::string>(
                 text.substr(0, headerSize + std::min(*reply.cutOffAfter, response.body().size())));
             asio::async_write(stream_, asio::buffer(*partial),
-                              [self = shared_from_this(), partial](beast::error_code, std::size_t) { self->Close(); });
+                              [self = this->shared_from_this(), partial](beast::error_code, std::size_t) { self->Close(); });
             return;
         }
         auto shared = std::make_shared<http::response<http::string_body>>(std::move(response));
-        http::async_write(stream_, *shared, [self = shared_from_this(), shared](beast::error_code e, std::size_t) {
+        http::async_write(stream_, *shared, [self = this->shared_from_this(), shared](beast::error_code e, std::size_t) {
             self->AfterWrite(e, !shared->keep_alive());
         });
     }
@@ -133,17 +160,36 @@ private:
     }
 
     void AfterWrite(beast::error_code error, bool close) {
+        if (!error && drainAfterReply_) return Drain();
         if (error || close) return Close();
         ReadNext();
     }
 
-    void Close() {
+    // After refusing a body unread, let the peer finish sending before closing, so that closing with unread data
+    // does not reset the connection before the peer has read the refusal.
+    void Drain() {
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream_.socket().close(ignored);
+        Lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
+        Lowest().expires_after(kDrainTimeout);
+        Lowest().async_read_some(asio::buffer(drain_), [self = this->shared_from_this()](beast::error_code e, std::size_t n) {
+            self->drained_ += n;
+            if (e || self->drained_ > kMaxDrainBytes) return self->Close();
+            self->Drain();
+        });
     }
 
-    beast::tcp_stream stream_;
+    void Close() {
+        beast::error_code ignored;
+        Lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
+        Lowest().socket().close(ignored);
+    }
+
+    beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+
+    Stream stream_;
+    bool drainAfterReply_ = false;
+    std::size_t drained_ = 0;
+    std::array<char, 16384> drain_{};
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     const HttpListener::Handler& handler_;
@@ -153,6 +199,18 @@ private:
 class BeastListener final : public HttpListener {
 public:
     BeastListener(Handler handler) : handler_(std::move(handler)), acceptor_(context_) {}
+
+    std::optional<std::string> UseTls(const TlsFiles& files) {
+        tls_.emplace(asio::ssl::context::tls_server);
+        beast::error_code error;
+        tls_->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+        tls_->use_certificate_chain_file(files.certificateChain.string(), error);
+        if (error) return "cannot use the certificate " + files.certificateChain.string() + ": " + error.message();
+        tls_->use_private_key_file(files.privateKey.string(), asio::ssl::context::pem, error);
+        if (error) return "cannot use the private key " + files.privateKey.string() + ": " + error.message();
+        return std::nullopt;
+    }
     ~BeastListener() override { Stop(); }
 
     std::optional<std::string> Open(const std::string& address, std::uint16_t port) {
@@ -186,13 +244,17 @@ private:
                 if (error == asio::error::operation_aborted) return;
                 log::Warning("accept failed: {}", error.message());
             } else {
-                std::make_shared<Connection>(std::move(socket), handler_)->Start();
+                if (tls_)
+                    std::make_shared<Connection<TlsStream>>(std::move(socket), *tls_, handler_)->Start();
+                else
+                    std::make_shared<Connection<PlainStream>>(std::move(socket), handler_)->Start();
             }
             Accept();
         });
     }
 
     Handler handler_;
+    std::optional<asio::ssl::context> tls_;
     asio::io_context context_{1};
     tcp::acceptor acceptor_;
     std::thread thread_;
@@ -203,8 +265,12 @@ private:
 }  // namespace
 
 std::variant<std::unique_ptr<HttpListener>, std::string> HttpListener::Start(const std::string& address,
-                                                                            std::uint16_t port, Handler handler) {
+                                                                            std::uint16_t port, Handler handler,
+                                                                            const std::optional<TlsFiles>& tls) {
     auto listener = std::make_unique<BeastListener>(std::move(handler));
+    if (tls) {
+        if (auto error = listener->UseTls(*tls)) return *error;
+    }
     if (auto error = listener->Open(address, port)) return *error;
     return std::unique_ptr<HttpListener>(std::move(listener));
 }

@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "Port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
     app.add_option("--listen", listen, "Address to listen on, for players on other machines (default loopback)");
     app.add_option("--public-url", options.publicUrl, "Address that clients are told to use");
+    std::string certificate;
+    std::string privateKey;
+    auto* certOption = app.add_option("--tls-cert", certificate, "PEM certificate chain: serve https only");
+    app.add_option("--tls-key", privateKey, "PEM private key of that certificate")->needs(certOption);
+    certOption->needs(app.get_option("--tls-key"));
     app.add_option("--assets", assets, "The assets folder (its server/ part is read)");
     app.add_option("--packs", packs, "Folder of the built catalog, checksums and packs");
     CLI11_PARSE(app, argc, argv);
@@ -34,6 +39,8 @@ int main(int argc, char** argv) {
     options.contentDir = std::filesystem::path(assets) / "server";
     options.packsDir = packs;
     options.port = static_cast<std::uint16_t>(port);
+    options.tlsCertificate = certificate;
+    options.tlsPrivateKey = privateKey;
     if (!listen.empty()) options.listenAddress = listen;
 
     auto started = zv::server::Backend::Start(options);

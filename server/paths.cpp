@@ -1,5 +1,9 @@
 #include "server/paths.h"
 
+#include <nlohmann/json.hpp>
+
+#include "base/durable_file.h"
+
 namespace zv::server {
 
 std::optional<std::filesystem::path> FileInside(const std::filesystem::path& root, std::string_view relative) {
@@ -22,6 +26,21 @@ std::optional<std::filesystem::path> FileInside(const std::filesystem::path& roo
     const auto [baseEnd, fullAt] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
     if (baseEnd != base.end()) return std::nullopt;
     return full;
+}
+
+std::optional<PublishedContent> PublishedCatalog(const std::filesystem::path& packsDir) {
+    if (packsDir.empty()) return std::nullopt;
+    const auto text = ReadWholeFile(packsDir / "content.json");
+    if (!text) return std::nullopt;
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object() || !j.contains("version") || !j["version"].is_number_integer() || !j.contains("catalog") ||
+        !j["catalog"].is_string() || !j.contains("checksum") || !j["checksum"].is_string())
+        return std::nullopt;
+    PublishedContent published{j["version"].get<int>(), j["catalog"].get<std::string>(), j["checksum"].get<std::string>()};
+    for (const std::string& name : {published.catalog, published.checksum}) {
+        if (name.empty() || name.find('/') != std::string::npos || !FileInside(packsDir, name)) return std::nullopt;
+    }
+    return published;
 }
 
 bool NestsDeeperThan(std::string_view text, int limit) {

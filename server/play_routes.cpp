@@ -189,9 +189,21 @@ Json QueryInfo(RouteContext& c) {
     return reply;
 }
 
+// Starting a run pays the course's cost (type 1 data particles, 2 navidata, 0 free); the game only checks the
+// balance and learns the new one from the run's result.
 Json StartPlay(RouteContext& c) {
     const std::string rankId = TextMember(c.body, "rank_id");
-    if (!FindCourse(c.content, rankId)) Refuse(Reason::UnknownCourse, "unknown course");
+    const Json* course = FindCourse(c.content, rankId);
+    if (!course) Refuse(Reason::UnknownCourse, "unknown course");
+    const int cost = course->value("play_cost", 0);
+    const int costType = course->value("play_cost_type", 0);
+    if (cost > 0 && costType != 0) {
+        auto account = c.store.FindAccount(c.uid);
+        if (!account) Refuse(Reason::BadInput, "no account");
+        if (costType == 1) ChangeBalance(account->dp, -cost, kDataParticleCap, true);
+        if (costType == 2) ChangeBalance(account->navi, -cost, kNavidataCap, true);
+        c.store.SaveAccount(*account);
+    }
     // One open run per account: a new start closes any run left open.
     SQLite::Statement close(c.db, "UPDATE rank_plays SET closed = 1 WHERE uid = ? AND closed = 0");
     close.bind(1, c.uid);

@@ -117,6 +117,27 @@ CREATE TABLE reports (
   info TEXT NOT NULL,
   archive TEXT
 );
+CREATE TABLE credentials (
+  kind TEXT NOT NULL,
+  login TEXT NOT NULL,
+  uid INTEGER NOT NULL REFERENCES accounts(uid),
+  salt TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  adult_verified INTEGER NOT NULL DEFAULT 0,
+  failures INTEGER NOT NULL DEFAULT 0,
+  failures_since INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (kind, login)
+);
+CREATE TABLE one_time_codes (
+  kind TEXT NOT NULL,
+  login TEXT NOT NULL,
+  purpose TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  sent INTEGER NOT NULL,
+  expires INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (kind, login, purpose)
+);
 CREATE TABLE rank_standing (
   uid INTEGER NOT NULL,
   rank_id TEXT NOT NULL,
@@ -145,6 +166,8 @@ std::variant<std::unique_ptr<Store>, std::string> Store::Open(const std::filesys
         const int version = db->execAndGet("PRAGMA user_version").getInt();
         if (version > kSchemaVersion)
             return file.string() + " was written by a newer backend (layout " + std::to_string(version) + ")";
+        if (version == 0 && db->execAndGet("SELECT COUNT(*) FROM sqlite_master").getInt() > 0)
+            return file.string() + " holds another program's tables; it is left as it is";
         db->exec("PRAGMA journal_mode = WAL");
         db->exec("PRAGMA synchronous = FULL");  // an acknowledged write survives a power cut
         db->exec("PRAGMA foreign_keys = ON");

@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/app_services.h"
 #include "app/game_options.h"
 #include "app/scene_table.h"
 #include "base/folder_lock.h"
@@ -14,8 +15,11 @@
 
 namespace zv {
 
-void InstallGame(Host& host, const Folders& folders, const Settings& settings) {
+std::optional<std::string> InstallGame(Host& host, const Folders& folders, const Settings& settings) {
+    std::shared_ptr<AppServices> services;
+    if (auto error = StartServices(host, folders, settings, services)) return error;
     DefineScenes(host, folders, settings);
+    return std::nullopt;
 }
 
 const char* FirstSceneName() { return kFirstScene; }
@@ -48,7 +52,10 @@ int RunGame(const GameOptions& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    InstallGame(*host, folders, settings);
+    if (auto failure = InstallGame(*host, folders, settings)) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return 1;
+    }
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!host->GetWorld().Scenes().IsDefined(first)) {
         std::fprintf(stderr, "There is no scene called %s.\n", first.c_str());

@@ -13,15 +13,17 @@
 #include "core/save/legacy_db.h"
 #include "core/save/migrate_lite2kv.h"
 #include "core/save/save_ports.h"
+#include "engine/platform/device_info.h"
 
 namespace zv {
 namespace {
 
-class FixedDevice final : public DeviceInfo {
-public:
-    [[nodiscard]] std::string UniqueId() const override { return "dev-1"; }
-    [[nodiscard]] std::string Model() const override { return "Model X"; }
-};
+DeviceInfo FixedDevice() {
+    DeviceInfo device;
+    device.uniqueIdentifier = "dev-1";
+    device.model = "Model X";
+    return device;
+}
 
 std::filesystem::path FreshFolder() {
     auto folder = std::filesystem::temp_directory_path() /
@@ -48,7 +50,7 @@ protected:
 
     std::filesystem::path folder = FreshFolder();
     SaveState save;
-    FixedDevice device;
+    DeviceInfo device = FixedDevice();
     ManualCalendar calendar{1'700'000'000'000, 3600};
     DbLifetime lifetime{folder, save};
     StorageService service{&save, nullptr};

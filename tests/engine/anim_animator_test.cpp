@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -262,6 +263,59 @@ TEST_F(AnimatorTest, AnEventThatDestroysOrDeactivatesItsAnimatorStopsIt) {
     });
     doomed.Evaluate(1.0f);  // between frames the object is freed at once
     EXPECT_EQ(ticks, 1);
+}
+
+class Receiver : public Component {
+public:
+    int shows = 0;
+    void Show() { ++shows; }
+};
+
+TEST_F(AnimatorTest, EventsCarryTheirArgumentsAndCopiesKeepTheirOwnReceivers) {
+    auto clip = std::make_shared<Clip>("panel", 1.0f);
+    ClipEvent bool_event;
+    bool_event.time = 0.2f;
+    bool_event.name = "SetAnimatorBoolTrue";
+    bool_event.text = "Go";
+    clip->AddEvent(bool_event);
+    clip->AddEvent(0.4f, "Show");
+    int fallbacks = 0;
+    ClipEvent fallback;
+    fallback.time = 0.6f;
+    fallback.name = "Unbound";
+    fallback.call = [&] { ++fallbacks; };
+    clip->AddEvent(fallback);
+    Animator& animator = Make({{.name = "Go", .type = ParameterType::Bool}},
+                              {{.name = "Base", .states = {{.name = "Panel", .clip = clip}}}});
+    auto& receiver = object_.AddComponent<Receiver>();
+    animator.OnEvent("Show", receiver, &Receiver::Show);
+    animator.OnEvent("SetAnimatorBoolTrue", object_.Watch(),
+                     [&animator](const ClipEvent& e) { animator.SetBool(e.text, true); });
+    Step(0.1);
+    std::unique_ptr<Component> copy = animator.Clone();
+    ASSERT_NE(copy, nullptr);
+    Object& twin = world_.CreateObject("twin");
+    auto& twinAnimator = static_cast<Animator&>(twin.AddComponent(std::move(copy)));
+    Step(1.0);
+    EXPECT_TRUE(animator.GetBool("Go"));
+    EXPECT_EQ(receiver.shows, 1);  // the copy's pass did not reach the original's receiver
+    EXPECT_EQ(fallbacks, 2);       // the clip's own call serves both, having no handler bound
+    EXPECT_FALSE(twinAnimator.GetBool("Go"));
+    EXPECT_TRUE(twinAnimator.IsInState("Panel"));
+}
+
+TEST_F(AnimatorTest, AbsurdFrameLengthsEndInBoundedTime) {
+    AnimatorLayer layer{.name = "Base", .states = {{.name = "Loop", .clip = EventClip("loop", 0.001f, true, {{0.0f, "tick"}})}}};
+    Animator& animator = Make({}, {layer});
+    animator.updateMode = AnimatorUpdateMode::Manual;
+    animator.Evaluate(std::numeric_limits<float>::infinity());
+    animator.Evaluate(std::numeric_limits<float>::quiet_NaN());
+    animator.Evaluate(-5.0f);
+    EXPECT_EQ(Heard().size(), 1u);  // only the start of the first pass
+    animator.Evaluate(3.0f);     // 3000 passes: the last thousand fire
+    EXPECT_EQ(Heard().size(), 1001u);
+    animator.Evaluate(1e30f);
+    EXPECT_TRUE(animator.IsInState("Loop"));
 }
 
 TEST_F(AnimatorTest, ControllerRefusesBrokenGraphs) {

@@ -105,6 +105,9 @@ TEST(CurveTest, DegenerateCurvesGiveValuesNotNaN) {
     EXPECT_FALSE(std::isnan(twin.Evaluate(5.0f)));
     EXPECT_FALSE(std::isnan(twin.Evaluate(1.0f)));
     EXPECT_EQ(Curve::Constant(0, 1, 2.0f).Evaluate(std::numeric_limits<float>::quiet_NaN()), 2.0f);
+    Curve looping = Curve::Linear(0, 1, 1, 2);
+    looping.postWrap = WrapMode::Loop;
+    EXPECT_FALSE(std::isnan(looping.Evaluate(std::numeric_limits<float>::infinity())));
 }
 
 TEST(CurveTest, AddKeyKeepsOrderAndSmoothTangentsFlattenPeaks) {

@@ -112,6 +112,18 @@ TEST_F(QuickAnimationTest, AWaitingRoutineResumesInTheFrameTheTweenFinished) {
     EXPECT_EQ(resumedIn, finishedIn);
 }
 
+TEST_F(QuickAnimationTest, ATweenStartedWhenAnotherEndsStepsFromTheNextFrame) {
+    std::vector<float> hue;
+    Anim::QuickLinearAnimation<int>(
+        0, 2.0f * float(kFrame), [&](int, float v) { hue.push_back(v * 6.5f); },
+        [&] {
+            Anim::QuickLinearAnimation<int>(0, 2.0f * float(kFrame), [&](int, float v) { hue.push_back(6.5f + v * 0.5f); });
+        });
+    Step(5);
+    EXPECT_EQ(hue, (std::vector<float>{0.0f, 3.25f, 6.5f, 6.5f, 6.75f, 7.0f}));
+    EXPECT_EQ(AnimRunner::Instance()->RunningCount(), 0u);
+}
+
 TEST_F(QuickAnimationTest, ATweenOfADestroyedTargetEndsQuietly) {
     Object& target = world_.CreateObject("target");
     Host& host = target.AddComponent<Host>();

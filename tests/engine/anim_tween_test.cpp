@@ -4,6 +4,7 @@
 #include "engine/anim/tween.h"
 #include "engine/anim/tween_runner.h"
 #include "engine/anim/tween_targets.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -59,6 +62,28 @@ TEST_F(TweenTest, RunsFromStartToEndWithTheDefaultEaseAndCompletesOnce) {
     Step(3);
     EXPECT_EQ(seen.size(), expected.size());
     EXPECT_EQ(TweenRunner::Of(world_).ActiveCount(), 0u);
+}
+
+// Starts a tween from its late update, after the frame's tweens have stepped.
+class LateStarter : public Component {
+public:
+    std::vector<float>* seen = nullptr;
+
+protected:
+    void LateUpdate() override {
+        if (std::exchange(started_, true)) return;
+        Tween<float>(Watch(), 0.0f, 10.0f, 1.0f, [this](float v) { seen->push_back(v); }).SetEase(Ease::Linear);
+    }
+
+private:
+    bool started_ = false;
+};
+
+TEST_F(TweenTest, ATweenMadeAfterTheTweensSteppedStillShowsItsStartFirst) {
+    std::vector<float> seen;
+    owner_.AddComponent<LateStarter>().seen = &seen;
+    Step(3);
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 2.5f}));
 }
 
 TEST_F(TweenTest, DestroyedOwnerEndsTheTweenWithoutCallingIt) {
@@ -184,6 +209,27 @@ TEST_F(TweenTest, AFailingCallbackEndsOnlyItsTween) {
     Step(3);
     EXPECT_FALSE(bad.IsActive());
     EXPECT_EQ(seen.size(), 3u);
+}
+
+class Host : public Component {};
+
+Routine FadeThenNote(Ref<Swatch> swatch, std::vector<std::string>* journal) {
+    co_await TweenAlpha(*swatch, 0.0f, 0.5f);
+    journal->push_back("faded " + std::to_string(swatch->colour.a));
+}
+
+TEST_F(TweenTest, ARoutineAwaitsATweenToItsEnd) {
+    Object& target = world_.CreateObject("notice");
+    auto& swatch = target.AddComponent<Swatch>();
+    Host& host = owner_.AddComponent<Host>();
+    std::vector<std::string> journal;
+    host.StartRoutine(FadeThenNote(Ref<Swatch>(&swatch), &journal));
+    Step(2);
+    EXPECT_TRUE(journal.empty());
+    Step();  // the fade ends in this frame's animation phase; the routine goes on in the next frame
+    EXPECT_TRUE(journal.empty());
+    Step();
+    EXPECT_EQ(journal, std::vector<std::string>{"faded 0.000000"});
 }
 
 TEST_F(TweenTest, ColourAndAlphaTweensKeepTheOtherChannels) {

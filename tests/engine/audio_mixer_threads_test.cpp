@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <atomic>
 #include <thread>
@@ -94,14 +96,17 @@ TEST(MixerThreads, TheGameThreadAsksWhileTheAudioThreadRenders) {
 
     EXPECT_GT(mixer.DspFrames(), 0);
     EXPECT_EQ(outputFilter->calls.load(), buffers.load());
-    std::array<float, kChannels> one{};
-    mixer.Render(one.data(), 1);  // takes the releases of the sources given back
-    mixer.Update();               // frees them, and rewinds the one-shots that have ended
-    mixer.Render(one.data(), 1);
-    mixer.Update();
     mixer.RemoveOutputFilter(outputFilter.get());
-    mixer.Render(one.data(), 1);
-    mixer.Update();
+    // Under load the game thread's requests can outrun the ring and wait on its side; each Update sends more of
+    // them and each Render takes them, so give the pair as many rounds as that backlog needs.
+    std::array<float, kMaxBufferFrames * kChannels> buffer{};
+    auto anyHeld = [&] {
+        return std::any_of(watches.begin(), watches.end(), [](const auto& w) { return !w.expired(); });
+    };
+    for (int round = 0; round < 20000 && anyHeld(); ++round) {
+        mixer.Render(buffer.data(), 256);  // takes the releases, and plays the one-shots to their ends
+        mixer.Update();                    // frees what was released
+    }
     for (const auto& watch : watches) EXPECT_TRUE(watch.expired()) << "the mixer keeps nothing it was given";
 }
 

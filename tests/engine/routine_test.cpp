@@ -175,7 +175,7 @@ TEST_F(RoutineTest, ScaledSecondsStopWithTimeScaleRealSecondsDoNot) {
 }
 
 Routine WaitFor(std::vector<std::string>* journal, bool* flag) {
-    co_await Until{[flag] { return *flag; }};
+    co_await Until([flag] { return *flag; });
     journal->push_back("condition");
     co_await EndOfFrame{};
     journal->push_back("end of frame");
@@ -207,6 +207,31 @@ TEST_F(RoutineTest, AwaitingAHandleWaitsForItsEnd) {
     ticker.Stop();
     Frame();
     EXPECT_EQ(Take(), (Lines{"t released", "other ended"}));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// The compiler destroys some temporaries of a co_await expression twice; the waits are built so that the forms
+// the game uses stay safe. This routine captures a string and a shared pointer through a named lambda.
+Routine WaitOnNamedLambda(std::vector<std::string>* journal, std::string name, std::shared_ptr<bool> flag) {
+    auto ready = [name, flag] { return *flag && !name.empty(); };
+    co_await Until(ready);
+    journal->push_back(name + " done");
+}
+
+TEST_F(RoutineTest, NamedLambdasWithOwningCapturesAreSafeToAwait) {
+    Host& host = world_.CreateObject("h").AddComponent<Host>();
+    auto flag = std::make_shared<bool>(false);
+    host.StartRoutine(WaitOnNamedLambda(&journal_, std::string(40, 'x'), flag));
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    *flag = true;
+    Frame();
+    EXPECT_EQ(Take(), Lines{std::string(40, 'x') + " done"});
 }
 
 }  // namespace

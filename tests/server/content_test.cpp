@@ -1,5 +1,4 @@
 #include "base/durable_file.h"
-#include "online/wire/crc32.h"
 #include "online/wire/record_json.h"
 #include "server/backend_fixture.h"
 
@@ -11,7 +10,10 @@ protected:
     void SetUp() override {
         BackendTest::SetUp();
         packs_ = OptionsFor(data_).packsDir;
-        ASSERT_FALSE(WriteFileDurably(packs_ / "catalog.json", catalog_));
+        // The layout the content build writes.
+        ASSERT_FALSE(WriteFileDurably(packs_ / "content.json",
+                                      R"({"version": 4242, "catalog": "catalog_D4242.json", "checksum": "checksums.json"})"));
+        ASSERT_FALSE(WriteFileDurably(packs_ / "catalog_D4242.json", catalog_));
         ASSERT_FALSE(WriteFileDurably(packs_ / "checksums.json", R"({"tracks.bundle": 1})"));
         ASSERT_FALSE(WriteFileDurably(packs_ / "common" / "tracks.bundle", pack_));
     }
@@ -20,12 +22,20 @@ protected:
     const std::string pack_ = std::string(70000, 'p') + "end";
 };
 
-TEST_F(ContentTest, CatalogVersionNamesTheCatalogsContents) {
+TEST_F(ContentTest, CatalogAsTheContentBuildPublishedIt) {
     const Json reply = CallOk("/hotassets/catalog");
-    EXPECT_EQ(reply["version"], static_cast<int>(wire::Crc32(catalog_) & 0x7FFFFFFF));
+    EXPECT_EQ(reply["version"], 4242);
+    EXPECT_EQ(reply["url"]["catalog"], backend_->Url() + "/content/catalog_D4242.json");
     const auto catalog = peer_->Send({.url = reply["url"]["catalog"]});
     EXPECT_EQ(catalog.body, catalog_);
     EXPECT_EQ(peer_->Send({.url = reply["url"]["checksum"]}).status, 200);
+    EXPECT_EQ(peer_->Send({.url = backend_->Url() + "/content/content.json"}).status, 404);  // only the two it names
+}
+
+TEST_F(ContentTest, APublishedNameOutsideThePacksIsNotServed) {
+    ASSERT_FALSE(WriteFileDurably(packs_ / "content.json",
+                                  R"({"version": 1, "catalog": "../secrets.json", "checksum": "checksums.json"})"));
+    EXPECT_EQ(CallOk("/hotassets/catalog")["status"], "FAIL");
 }
 
 TEST_F(ContentTest, SignedAddressesServeThePackAndNothingElse) {

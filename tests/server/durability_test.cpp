@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include "base/durable_file.h"
 #include "server/backend_fixture.h"
 
@@ -136,6 +138,19 @@ TEST(DurabilityTest, DamagedFilesAreReportedAndLeftAlone) {
         EXPECT_EQ(ReadWholeFile(data / c.file), c.contents);
         std::filesystem::remove_all(data);
     }
+    // A real database of some other program is not taken over either.
+    const auto data = FreshFolder("foreign");
+    std::filesystem::create_directories(data);
+    {
+        SQLite::Database foreign((data / "backend.db").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        foreign.exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')");
+    }
+    const auto before = ReadWholeFile(data / "backend.db");
+    auto started = Backend::Start(OptionsFor(data));
+    ASSERT_TRUE(std::holds_alternative<std::string>(started));
+    EXPECT_NE(std::get<std::string>(started).find("another program"), std::string::npos);
+    EXPECT_TRUE(ReadWholeFile(data / "backend.db") == before);  // byte for byte, without printing the file
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -64,6 +64,26 @@ TEST_F(HttpClientTest, TimeOutFollowsTheInjectedClockAndTheLateReplyIsDropped) {
     EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(HttpClientTest, AStalledReplyGivesUpLongBeforeItsTimeOut) {
+    Gate gate;
+    backend_->SetFaultSeam([&](const HttpRequest&) { return gate.Hold(); });
+    Peer peer(*backend_, clock_);
+    std::optional<net::HttpResult> result;
+    net::HttpRequest request = Get("/cn-android.json", 1000);
+    request.stallSeconds = 5.8;
+    const auto id = peer.Client().Send(request, [&](net::HttpResult r) { result = std::move(r); });
+    gate.WaitForArrival(1);
+    clock_.Advance(5.7);
+    peer.Client().Poll();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(peer.Client().BytesReceived(id), 0);
+    clock_.Advance(0.1);
+    peer.Client().Poll();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, net::HttpOutcome::TimedOut);
+    gate.Open();
+}
+
 TEST_F(HttpClientTest, RepliesForAGoneOwnerOrACancelledRequestAreNeverDelivered) {
     Peer peer(*backend_, clock_);
     int calls = 0;
@@ -75,6 +95,23 @@ TEST_F(HttpClientTest, RepliesForAGoneOwnerOrACancelledRequestAreNeverDelivered)
     peer.Wait([&] { return peer.Client().InFlight() == 0; });
     EXPECT_EQ(peer.Send(Get("/cn-android.json")).status, 200);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, HeadersCannotSmuggleLines) {
+    int arrived = 0;
+    backend_->SetFaultSeam([&](const HttpRequest&) -> std::optional<HttpReply> {
+        ++arrived;
+        return std::nullopt;
+    });
+    Peer peer(*backend_, clock_);
+    for (const net::Headers& headers : {net::Headers{{"X-Session", "a\r\nX-UID: 1"}}, net::Headers{{"X-A: b", "c"}},
+                                        net::Headers{{"", "c"}}}) {
+        net::HttpRequest request = Get("/cn-android.json");
+        request.headers = headers;
+        const auto result = peer.Send(request);
+        EXPECT_EQ(result.outcome, net::HttpOutcome::Failed);
+    }
+    EXPECT_EQ(arrived, 0);
 }
 
 TEST_F(HttpClientTest, PlainHttpOnlyToLoopback) {

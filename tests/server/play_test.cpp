@@ -1,3 +1,4 @@
+#include "base/durable_file.h"
 #include "server/backend_fixture.h"
 
 namespace zv::server::testing {
@@ -56,6 +57,57 @@ TEST_F(BackendTest, MultiUploadCarriesTotals) {
     EXPECT_EQ(CallOk("/play/upload_multi_result", Json{{"result_list", {play}}})["status"], "OK");
     const Json best = CallOk("/play/get_best")["data"];
     EXPECT_EQ(best[0]["play_statistic"], (Json{{"decrypted", 100}, {"received", 10}, {"lost", 5}, {"play_times", 9}}));
+}
+
+}  // namespace
+}  // namespace zv::server::testing
+
+namespace zv::server::testing {
+namespace {
+
+class CourseTest : public BackendTest {
+protected:
+    void SetUp() override {
+        // A content folder of its own, with one course that costs 300 data particles.
+        content_ = FreshFolder("content");
+        std::filesystem::copy(std::filesystem::path(ZV_ASSETS_DIR) / "server", content_,
+                              std::filesystem::copy_options::recursive);
+        ASSERT_FALSE(WriteFileDurably(content_ / "courses.json", R"([{"id": "c1", "type": 0, "play_cost_type": 1,
+            "play_cost": 300, "max_hp": 100, "chart_list": ["s/a/massive", "s/b/massive"], "challenge_reward": []}])"));
+        data_ = FreshFolder("data");
+        auto options = OptionsFor(data_, &calendar_);
+        options.contentDir = content_;
+        backend_ = StartOrFail(options);
+        ASSERT_TRUE(backend_);
+        peer_ = std::make_unique<Peer>(*backend_);
+        ASSERT_EQ(peer_->SignIn(42, kToken).value("status", ""), "OK");
+    }
+    void TearDown() override {
+        BackendTest::TearDown();
+        std::filesystem::remove_all(content_);
+    }
+    std::filesystem::path content_;
+};
+
+TEST_F(CourseTest, ARunCostsItsPriceAndReportsOnce) {
+    EXPECT_EQ(CallOk("/rank/list")["data"][0]["id"], "c1");
+    EXPECT_EQ(CallOk("/rank/start_play", Json{{"rank_id", "c1"}})["reason"], 10);  // not enough data particles
+    CallOk("/user/gift_code", Json{{"code", "FIRSTLIGHT"}});                        // 500
+    const std::string playId = CallOk("/rank/start_play", Json{{"rank_id", "c1"}})["play_id"];
+    EXPECT_EQ(CallOk("/rank/start_play", Json{{"rank_id", "nope"}})["reason"], 50);
+    const std::string resultId = CallOk("/play/upload_result", Json{{"score", 900000}, {"chart_id", "s/a/massive"}})["result_id"];
+    const Json report = {{"play_id", playId}, {"result_id_list", {resultId}}, {"pass_star_count", 2},
+                         {"is_passed", true}, {"get_reward_list", Json::array()}};
+    const Json result = CallOk("/rank/rank_result", report);
+    EXPECT_EQ(result["eco"]["dp"], 200);
+    EXPECT_EQ(CallOk("/rank/rank_result", report)["reason"], 51);  // a run reports once
+    const Json standing = CallOk("/rank/query_info", Json{{"rank_id_list", {"c1", "unknown"}}});
+    ASSERT_EQ(standing["data"].size(), 1u);
+    EXPECT_EQ(standing["data"][0]["clear_state"], 1);
+    EXPECT_EQ(standing["data"][0]["result_total_score"], 900000);
+    EXPECT_EQ(standing["data"][0]["pass_star_count"], 2);
+    EXPECT_EQ(standing["data"][0]["play_cost"], 300);
+    EXPECT_EQ(standing["contest_info"], (Json{{"contest_id", ""}, {"stage", 0}}));
 }
 
 }  // namespace

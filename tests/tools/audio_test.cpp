@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "packs/music/attacks.h"
 #include "packs/music/loudness.h"
 #include "packs/music/opus_codec.h"
 #include "packs/music/render.h"
@@ -14,15 +15,26 @@ namespace {
 
 constexpr double kOnsetTolerance = 0.005;  // seconds: a chart note must meet its sound this closely
 
-// First frame after `from` whose level rises above `threshold` (linear), or none.
+// First frame after `from` where the sound rises sharply: its level over the next millisecond passes `threshold`
+// (linear) and is four times what it was 5 ms before, so a note still ringing is not taken for the next one.
 std::optional<std::size_t> Onset(const Pcm& pcm, std::size_t from, float threshold) {
-    for (std::size_t i = from; i < pcm.Frames(); ++i) {
-        if (std::abs(pcm.samples[i * 2]) > threshold || std::abs(pcm.samples[i * 2 + 1]) > threshold) return i;
+    constexpr std::size_t kWindow = kSampleRate / 1000;
+    constexpr std::size_t kLookBack = kSampleRate / 200;
+    const auto level = [&](std::size_t at) {
+        float peak = 0;
+        for (std::size_t i = at; i < std::min(at + kWindow, pcm.Frames()); ++i) {
+            peak = std::max({peak, std::abs(pcm.samples[i * 2]), std::abs(pcm.samples[i * 2 + 1])});
+        }
+        return peak;
+    };
+    for (std::size_t i = std::max(from, kLookBack); i < pcm.Frames(); ++i) {
+        const float now = level(i);
+        if (now > threshold && now > 4.0f * level(i - kLookBack)) return i;
     }
     return std::nullopt;
 }
 
-// Isolated rim shots and plucks, one a beat apart after silence, at 100 BPM.
+// Isolated rim shots and plucks, one a beat apart after a bar of silence, at 100 BPM.
 const char* kSparseScore = R"(
 tempo 100
 voice drums kit=0 reverb=0
@@ -31,10 +43,11 @@ pattern drums hits
   rim x.......x.......
 pattern pluck notes
   . . . . c5 . . . . . . . c5 . . .
+section quiet 1
 section s 2
   drums hits
   pluck notes
-form s
+form quiet s
 )";
 
 TEST(Audio, DecodedOnsetsMeetTheScoreWithinFiveMilliseconds) {
@@ -55,6 +68,31 @@ TEST(Audio, DecodedOnsetsMeetTheScoreWithinFiveMilliseconds) {
         EXPECT_NEAR(static_cast<double>(*onset) / kSampleRate, expected, kOnsetTolerance) << "note at pulse " << note.pulse;
         searchFrom = *onset + kSampleRate / 4;
     }
+}
+
+TEST(Audio, AttacksTellSharpVoicesFromSwellingOnes) {
+    const Score score = ParseScore(R"(
+tempo 100
+voice drums kit=0 reverb=0
+voice pad program=89 low=c4 reverb=0
+pattern drums hits
+  rim x.......x.......
+pattern pad swell
+  . . . . c - - . . . . . c - - .
+section quiet 1
+section s 2
+  chords C
+  drums hits
+  pad swell
+form quiet s
+)", "attacks.score");
+    const std::vector<VoiceAttack> attacks = MeasureAttacks(score, FindSoundFont());
+    ASSERT_EQ(attacks.size(), 2u);
+    EXPECT_EQ(attacks[0].notes, 4);
+    EXPECT_EQ(attacks[0].withinWindow, 1.0);
+    EXPECT_LT(std::abs(attacks[0].medianDelay), kOnsetWindow);
+    EXPECT_GE(attacks[1].notes, 1);  // later ones rise out of the last one's long release and are not measured
+    EXPECT_GT(attacks[1].medianDelay, 0.02);  // a warm pad swells in over tens of milliseconds
 }
 
 TEST(Audio, NormaliseReachesTheTargetWithoutPassingTheCeiling) {

@@ -160,6 +160,14 @@ TEST(Build, IsDeterministicAndSkipsWhatIsUpToDate) {
     Build(Options(folder, "one"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "one/packs/track_tone.zvpk"));
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "one/packs/music.zvpk"));  // the score now ships on its own
+
+    // A score taken out takes its renders and stamp with it.
+    std::filesystem::remove(folder.Path() / "assets/music/tone.score");
+    Build(Options(folder, "one"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "one/work/music/tone.opus"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "one/work/stamps/music/tone.stamp"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "one/work/stamps/sound/tick.stamp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "one/packs/music.zvpk"));
 }
 
 struct Breakage {
@@ -207,6 +215,11 @@ TEST(Build, RefusesInconsistentContentNamingTheFile) {
         {"sound with leading silence", [](const TempFolder& f) { f.Write("assets/sounds/tick.sfx", "length 0.1\nlayer sine delay=0.05\n"); },
          "sounds/tick.sfx", "silence"},
         {"unknown file type", [](const TempFolder& f) { f.Write("assets/files/ui/notes.doc", "x"); }, "files/ui/notes.doc", "file type"},
+        {"program the sound font lacks", [](const TempFolder& f) {
+             std::string score(kScore);
+             score.replace(score.find("program=4"), 9, "program=4 bank=77");
+             f.Write("assets/music/tone.score", score);
+         }, "music/tone.score", "no program 77:4"},
     };
     for (const Breakage& breakage : cases) {
         TempFolder folder;

@@ -89,6 +89,21 @@ TEST(Score, ChordsVoiceCloseAndMoveLittle) {
     EXPECT_FALSE(ParseChordSymbol("Cmaj13"));
 }
 
+TEST(Score, HeldMinorNinthsAreReportedAndColoursAreNot) {
+    const Score score = Parse(R"(
+voice lead program=80
+pattern lead tune
+  f4 -*7 e4 -*3 f4 . . .
+  d4 -*15
+section s 2
+  chords E Dsus4
+  lead tune
+form s
+)");
+    // F over E major is the clash; E over E is a chord tone; a short F passes; D over Dsus4 is the chord.
+    EXPECT_EQ(HarmonyClashes(score), (std::vector<std::string>{"lead, bar 1 beat 1: f4 over a chord on e"}));
+}
+
 TEST(Score, FaultsNameTheFileAndLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"pattern bass a\n  1 2 3\nsection s 1\n  bass a\nform s\n", "test.score:8: this line has 3 steps"},
@@ -100,6 +115,7 @@ TEST(Score, FaultsNameTheFileAndLine) {
         {"form nowhere\n", "unknown section 'nowhere'"},
         {"tempo fast\n", "'fast' is not a number"},
         {"section s 1\n", "the score has no form"},
+        {"section s 256\nform s*100000\n", "the form lasts longer than 20 minutes"},
     };
     for (const auto& [body, wanted] : cases) {
         try {

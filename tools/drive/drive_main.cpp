@@ -1,4 +1,5 @@
 // zorvane-drive: the real game without a window, on a manual clock, with injected touches.
+#include "monkey.h"
 #include "play_command.h"
 #include "tour.h"
 
@@ -13,12 +14,17 @@ int main(int argc, char** argv) {
     tourCommand->add_option("dir", out, "Folder for the pictures")->required();
     tourCommand->add_option("--size", size, "WIDTHxHEIGHT");
     tourCommand->add_option("--language", language, "zh, tc, jp or en");
+    zv::MonkeyOptions monkey;
+    auto* monkeyCommand = cli.add_subcommand("monkey", "Random taps, drags and multi-touch from the first screen");
+    monkeyCommand->add_option("--seed", monkey.seed, "Seed of the random gestures");
+    monkeyCommand->add_option("--minutes", monkey.minutes, "Minutes of game time")->check(CLI::Range(0.0, 600.0));
     zv::PlayCommandOptions play;
     auto* playCommand = cli.add_subcommand("play", "Play a chart against silence with scripted touches; print the record");
     playCommand->add_option("--chart", play.chart, "Chart file")->required();
     playCommand->add_option("--touches", play.touches, "Lines of seconds,id,down|move|up,x,y")->required();
     playCommand->add_option("--fps", play.fps, "Frames a second (60)");
     CLI11_PARSE(cli, argc, argv);
+    if (monkeyCommand->parsed()) return zv::RunMonkey(monkey);
     if (playCommand->parsed()) return zv::RunPlayCommand(play);
     if (tourCommand->parsed()) {
         tour.out = out;

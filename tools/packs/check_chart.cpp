@@ -31,4 +31,16 @@ int CheckChart(const std::string& path, std::ostream& out) {
     return 0;
 }
 
+std::optional<std::string> FirstChartFault(const std::string& text) {
+    ParsaZorv parser;
+    try {
+        parser.Execute(text);
+    } catch (const GameSystemException& error) {
+        const std::string_view message = error.what();
+        return message.empty() ? fmt::format("Error: chart refused at {}", parser.PlaceString()) : std::string(message);
+    }
+    if (!parser.warnings.empty()) return parser.warnings.front();
+    return std::nullopt;
+}
+
 }  // namespace zv::packs

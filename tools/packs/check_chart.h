@@ -3,11 +3,16 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace zv::packs {
 
 // The exit code; `out` gets the warnings or the error.
 int CheckChart(const std::string& path, std::ostream& out);
+
+// The parser's error, or its first warning, for a chart text; nothing when the chart is clean. The content
+// build refuses a chart with either.
+[[nodiscard]] std::optional<std::string> FirstChartFault(const std::string& text);
 
 }  // namespace zv::packs

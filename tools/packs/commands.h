@@ -21,6 +21,7 @@ struct RenderCommandOptions {
     std::filesystem::path score;
     std::filesystem::path out;
     std::filesystem::path soundFont;
+    bool attacks = false;  // also measure how soon each voice is heard after its notes begin
 };
 
 // Exit codes: 0 built, 1 the content was refused or a step failed.

@@ -5,6 +5,7 @@
 
 #include "base/durable_file.h"
 #include "packs/commands.h"
+#include "packs/music/attacks.h"
 #include "packs/music/render.h"
 #include "packs/music/score.h"
 #include "packs/music/track_audio.h"
@@ -26,6 +27,13 @@ int RunRenderCommand(const RenderCommandOptions& options) {
                    audio.seconds, score.notes.size(), audio.loudness, audio.peak, 20.0 * std::log10(audio.peak),
                    audio.alignmentFrames, audio.previewStart);
         for (const auto& [name, loudness] : audio.sectionLoudness) fmt::print("  {:<10} {:6.1f} LUFS\n", name, loudness);
+        for (const std::string& clash : music::HarmonyClashes(score)) fmt::print("  clash: {}\n", clash);
+        if (options.attacks) {
+            for (const music::VoiceAttack& attack : music::MeasureAttacks(score, font)) {
+                fmt::print("  voice {:<10} {:4} starts, median {:5.1f} ms, {:3.0f} % within {:.0f} ms\n", attack.voice,
+                           attack.notes, attack.medianDelay * 1000.0, attack.withinWindow * 100.0, music::kOnsetWindow * 1000.0);
+            }
+        }
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());

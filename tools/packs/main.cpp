@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds Zorvane's content packs from their sources."};
     app.require_subcommand(1);
     zv::packs::BuildCommandOptions build;
+    build.checkChart = zv::packs::FirstChartFault;
     CLI::App* buildCommand = app.add_subcommand("build", "Build the catalog, checksums and packs from an assets folder");
     buildCommand->add_option("--assets", build.assets, "The assets folder")->required();
     buildCommand->add_option("--out", build.out, "Where the content goes")->required();
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     renderCommand->add_option("score", render.score, "The score file")->required();
     renderCommand->add_option("out", render.out, "The Ogg Opus file to write")->required();
     renderCommand->add_option("--soundfont", render.soundFont, "General MIDI sound font to render with");
+    renderCommand->add_flag("--attacks", render.attacks, "Measure how soon each voice sounds after its notes begin");
 
     std::string chartPath;
     CLI::App* checkChart = app.add_subcommand("check-chart", "Parse a chart text and print its warnings or its error");

@@ -1,5 +1,7 @@
 #include "core/save/db_version_storage.h"
 
+#include "engine/platform/device_info.h"
+
 #include <stdexcept>
 
 #include "base/clock.h"
@@ -19,7 +21,7 @@ void DbVersionStorage::Refresh() {
     }
     const int64_t now = ports_->calendar->UnixMilliseconds();
     const int64_t local = now + int64_t{ports_->calendar->UtcOffsetSecondsAt(now / 1000)} * 1000;
-    UpdateRecord({local, ports_->device->UniqueId(), ports_->device->Model()});
+    UpdateRecord({local, ports_->device->uniqueIdentifier, ports_->device->model});
 }
 
 DbVersionRecord DbVersionStorage::GetCurrent() const {

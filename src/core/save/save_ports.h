@@ -24,12 +24,5 @@ public:
     [[nodiscard]] virtual std::vector<int> RewardCumsums(const std::string& chapterKey) const = 0;
 };
 
-// The device's identity, stamped into the old local save.
-class DeviceInfo {
-public:
-    virtual ~DeviceInfo() = default;
-    [[nodiscard]] virtual std::string UniqueId() const = 0;
-    [[nodiscard]] virtual std::string Model() const = 0;
-};
 
 }  // namespace zv

@@ -11,7 +11,7 @@ namespace zv {
 
 class SaveSyncPort;
 class ExplorationLevelSource;
-class DeviceInfo;
+struct DeviceInfo;
 class Calendar;
 
 struct SavePorts {

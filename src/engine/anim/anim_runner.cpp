@@ -20,7 +20,8 @@ bool Gone(const AnimRunner::Quick& quick) { return quick.targetGone && quick.tar
 Ref<Component> Anim::routineRunnder;
 
 void AnimWait::await_suspend(std::coroutine_handle<> handle) {
-    Until{[finished = finished_] { return *finished; }}.await_suspend(handle);
+    (void)handle;
+    routine_detail::SuspendUntil([finished = finished_] { return *finished; });
 }
 
 AnimRunner* AnimRunner::Instance() { return gInstance.TryGet(); }
@@ -42,18 +43,19 @@ void AnimRunner::Start() {
 void AnimRunner::OnDestroyed() {
     // The tweens end with their runner; whoever waits on them goes on.
     for (Quick& quick : quicks_) *quick.finished = true;
+    for (Quick& quick : started_) *quick.finished = true;
     quicks_.clear();
+    started_.clear();
 }
 
-void AnimRunner::Add(Quick quick) { quicks_.push_back(std::move(quick)); }
+void AnimRunner::Add(Quick quick) { (stepping_ ? started_ : quicks_).push_back(std::move(quick)); }
 
 void AnimRunner::Update() {
     const int64_t frame = GetWorld().Time().frameCount;
     const float dt = Anim::DT();
-    // By index: a callback may start another tween, which waits for the next frame.
-    for (size_t i = 0; i < quicks_.size(); ++i) {
-        if (quicks_[i].startFrame >= frame || *quicks_[i].finished) continue;
-        Quick& quick = quicks_[i];
+    stepping_ = true;
+    for (Quick& quick : quicks_) {
+        if (quick.startFrame >= frame || *quick.finished) continue;
         if (Gone(quick)) {
             *quick.finished = true;
             continue;
@@ -64,18 +66,20 @@ void AnimRunner::Update() {
         const float ratio = timed ? std::clamp(quick.t / quick.duration, 0.0f, 1.0f) : 1.0f;
         const bool last = !timed || !(quick.t / quick.duration < 1.0f);
         try {
-            auto progress = quick.progress;  // a copy: the callback may grow the list
-            progress(quick.ease ? Evaluate(*quick.ease, ratio) : ratio);
+            quick.progress(quick.ease ? Evaluate(*quick.ease, ratio) : ratio);
             if (last) {
-                *quicks_[i].finished = true;
-                if (auto finish = quicks_[i].finish) finish();
+                *quick.finished = true;
+                if (quick.finish) quick.finish();
             }
         } catch (const std::exception& error) {
-            *quicks_[i].finished = true;
+            *quick.finished = true;
             log::Write(log::Level::Error, std::string("tween callback: ") + error.what(), "AnimRunner");
         }
     }
+    stepping_ = false;
     std::erase_if(quicks_, [](const Quick& quick) { return *quick.finished; });
+    for (Quick& quick : started_) quicks_.push_back(std::move(quick));
+    started_.clear();
 }
 
 float Anim::DT() {

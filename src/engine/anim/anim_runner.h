@@ -52,7 +52,7 @@ public:
         int64_t startFrame = 0;
     };
     void Add(Quick quick);
-    [[nodiscard]] size_t RunningCount() const { return quicks_.size(); }
+    [[nodiscard]] size_t RunningCount() const { return quicks_.size() + started_.size(); }
 
     [[nodiscard]] const char* TypeName() const override { return "AnimRunner"; }
 
@@ -64,6 +64,8 @@ protected:
 
 private:
     std::vector<Quick> quicks_;
+    std::vector<Quick> started_;  // made while the runner steps; they join after the step
+    bool stepping_ = false;
 };
 
 class Anim {

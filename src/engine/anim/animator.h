@@ -2,7 +2,8 @@
 //
 // Clip events are exact: each fires once per pass over its time, in time order, also when a long frame jumps
 // over it, several passes of a looping clip or several states at once. Time left over when a state is left
-// at its exit time carries into the next state. Parameters and states are named or given by AnimatorHash.
+// at its exit time carries into the next state. During a cross-fade both states run and both fire their events.
+// Parameters and states are named or given by AnimatorHash.
 // Disabling the animator (or deactivating its object) resets it: it starts again from the default states with
 // the parameters at their defaults, unless keepStateOnDisable is set.
 #pragma once
@@ -40,10 +41,13 @@ struct AnimatorStateInfo {
     bool loop = false;
 };
 
-class Animator : public Component {
+class Animator : public ComponentOf<Animator> {
 public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+    // A copy (of a template) plays the same controller from its start; event handlers are not copied, as they
+    // name the receivers of the original.
+    Animator(const Animator& other);
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     [[nodiscard]] const AnimatorController* Controller() const { return controller_.get(); }

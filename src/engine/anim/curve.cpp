@@ -93,7 +93,7 @@ float Curve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
     if (keys_.size() == 1 || std::isnan(time)) return keys_.front().value;
     const float t = Wrap(time);
-    if (t <= keys_.front().time) return keys_.front().value;
+    if (std::isnan(t) || t <= keys_.front().time) return keys_.front().value;  // NaN: wrapping an infinite time
     if (t >= keys_.back().time) return keys_.back().value;
     // The first key after t; the segment runs from the key before it.
     auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });

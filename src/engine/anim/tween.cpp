@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/anim/tween_runner.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/world.h"
 
 namespace zv {
@@ -16,9 +17,7 @@ std::shared_ptr<State> Make(const LifeWatch& owner, float duration) {
 
 void Launch(const std::shared_ptr<State>& state) {
     if (state->owner.Empty()) log::Warning("a tween without an owner never runs");
-    World& world = World::Current();
-    state->madeInFrame = world.Time().frameCount + (world.InFrame() ? 0 : 1);
-    TweenRunner::Of(world).Add(state);
+    TweenRunner::Of(World::Current()).Add(state);
 }
 
 }  // namespace tween_detail
@@ -45,6 +44,11 @@ void TweenHandle::Pause() {
 }
 void TweenHandle::Play() {
     if (state_) state_->paused = false;
+}
+
+void TweenHandle::await_suspend(std::coroutine_handle<> handle) {
+    (void)handle;
+    routine_detail::SuspendUntil([tween = *this] { return !tween.IsActive(); });
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {

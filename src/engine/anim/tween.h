@@ -5,12 +5,13 @@
 //
 // Every tween is tied to an owner: once the owner is destroyed the tween ends at its next step without calling
 // anything. Tweens step in the animation phase of the frame, on scaled time unless made independent of the time
-// scale. A tween made during a frame shows its start value in that frame and moves from the next one on.
+// scale. Its first step shows its start value and moves by nothing; it moves from the next frame on.
 #pragma once
 
 #include "base/lifetime.h"
 #include "engine/anim/ease.h"
 
+#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ struct State {
     std::function<void()> onComplete;
     double elapsed = 0.0;  // seconds since the delay ended
     double delayed = 0.0;  // seconds of the delay gone by
-    int64_t madeInFrame = -1;
+    bool stepped = false;  // its first step shows the start and moves by nothing
     bool begun = false;
     bool paused = false;
     bool done = false;
@@ -91,6 +92,11 @@ public:
     TweenHandle& LinkTo(const LifeWatch& life);
     TweenHandle& OnUpdate(std::function<void()> callback);
     TweenHandle& OnComplete(std::function<void()> callback);
+
+    // A routine that awaits a tween resumes in the first frame after it ended, however it ended.
+    bool await_ready() const noexcept { return !IsActive(); }
+    void await_suspend(std::coroutine_handle<> handle);
+    void await_resume() const noexcept {}
 
 private:
     std::shared_ptr<tween_detail::State> state_;

@@ -8,12 +8,14 @@
 #include "engine/scene/world.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zv {
 namespace {
 
 constexpr const char* kRunnerName = "Tween Runner";
-constexpr int kTweenSystemOrder = 0;  // tweens step before animators and directors of the same phase
+constexpr int kTweenSystemOrder = 0;
+constexpr double kMaxPasses = 1e12;  // an endless tween stops counting its passes here  // tweens step before animators and directors of the same phase
 
 bool Lives(const tween_detail::State& state) {
     return state.owner.Alive() && (state.link.Empty() || state.link.Alive());
@@ -57,8 +59,9 @@ TweenRunner::Position TweenRunner::PositionAt(const tween_detail::State& state, 
     bool finished = true;
     // A duration of 0 or less (or not a number) reaches its end at once, however many cycles were asked for.
     if (duration > 0.0 && std::isfinite(duration)) {
-        pass = int64_t(std::floor(elapsed / duration));
-        u = elapsed / duration - double(pass);
+        const double passes = std::min(elapsed / duration, kMaxPasses);
+        pass = int64_t(std::floor(passes));
+        u = passes - double(pass);
         finished = state.cycles >= 0 && pass >= state.cycles;
         if (finished) {
             pass = std::max<int64_t>(state.cycles - 1, 0);
@@ -134,7 +137,7 @@ void TweenRunner::Tick() {
             continue;
         }
         if (state->paused) continue;
-        const double delta = state->madeInFrame >= time.frameCount ? 0.0
+        const double delta = !std::exchange(state->stepped, true) ? 0.0
                              : state->independent                ? time.unscaledDeltaTime
                                                                  : time.deltaTime;
         try {

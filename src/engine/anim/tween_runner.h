@@ -35,6 +35,9 @@ public:
 
     [[nodiscard]] const char* TypeName() const override { return "TweenRunner"; }
 
+protected:
+    void OnDestroyed() override { system_.Disconnect(); }
+
 private:
     void Tick();
 

@@ -19,8 +19,7 @@ namespace zv {
 
 namespace assets_detail {
 bool WaitUntilDone(std::shared_ptr<const StateBase> state) {
-    Until wait{[state] { return !state || state->status != LoadStatus::Loading; }};
-    wait.await_suspend({});
+    routine_detail::SuspendUntil([state] { return !state || state->status != LoadStatus::Loading; });
     return true;
 }
 }  // namespace assets_detail

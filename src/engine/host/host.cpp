@@ -9,6 +9,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/text_input.h"
 
 #include <atomic>
 #include <cstdio>
@@ -52,6 +53,12 @@ std::unique_ptr<Host> Host::Create(const HostOptions& options, std::string& erro
     } else {
         host->world_->Service<AudioService>().UseDevice(*host->realClock_);
     }
+    if (Window* window = host->window_.get()) {
+        auto& text = host->world_->Service<TextInput>();
+        text.setTextInputActive = [window](bool on) { on ? window->StartTextInput() : window->StopTextInput(); };
+        text.readClipboard = [window] { return window->Clipboard(); };
+        text.writeClipboard = [window](const std::string& value) { window->SetClipboard(value); };
+    }
     auto& render = host->world_->Service<RenderSystem>();
     render.SetScreenSize(host->width_, host->height_);
     if (host->window_ && options.manualClock) {
@@ -91,8 +98,13 @@ void Host::HandlePlatformEvents() {
             world_->Events().focus.Emit(focus->focused);
         } else if (auto* background = std::get_if<BackgroundEvent>(&event)) {
             world_->Events().pause.Emit(background->background);
+        } else if (std::holds_alternative<LowMemoryEvent>(event)) {
+            world_->Events().lowMemory.Emit();
         } else if (std::holds_alternative<QuitEvent>(event)) {
             quit_ = true;
+        } else {
+            // Typed text, an input method's composition and keys go to the focused input field.
+            (void)world_->Service<TextInput>().Forward(event);
         }
     }
 }

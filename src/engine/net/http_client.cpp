@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kIdlePollMilliseconds = 1000;  // the worker wakes at once on new work; this only bounds a missed wake
 constexpr long kConnectTimeoutSeconds = 30;  // a backstop for the worker; callers' time-outs come from the clock
+constexpr std::size_t kMaxReplyInMemory = 64u << 20;  // larger replies must go to a file (downloadTo)
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -108,10 +109,10 @@ public:
         curl_multi_cleanup(multi_);
     }
 
-    void Add(RequestId id, HttpRequest request) {
+    void Add(RequestId id, HttpRequest request, std::shared_ptr<std::atomic<std::int64_t>> received) {
         {
             std::lock_guard lock(mutex_);
-            adds_.emplace_back(id, std::move(request));
+            adds_.push_back({id, std::move(request), std::move(received)});
         }
         curl_multi_wakeup(multi_);
     }
@@ -130,8 +131,15 @@ public:
     }
 
 private:
+    struct Added {
+        RequestId id;
+        HttpRequest request;
+        std::shared_ptr<std::atomic<std::int64_t>> received;
+    };
+
     struct Transfer {
         RequestId id = 0;
+        std::shared_ptr<std::atomic<std::int64_t>> received;
         CURL* easy = nullptr;
         curl_slist* headerList = nullptr;
         std::string body;
@@ -143,7 +151,9 @@ private:
         auto* t = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
         t->result.bytesReceived += static_cast<std::int64_t>(bytes);
+        t->received->store(t->result.bytesReceived, std::memory_order_relaxed);
         if (t->file) return std::fwrite(data, 1, bytes, t->file);
+        if (t->result.body.size() + bytes > kMaxReplyInMemory) return 0;  // curl then ends the transfer with an error
         t->result.body.append(data, bytes);
         return bytes;
     }
@@ -166,9 +176,10 @@ private:
         return size * count;
     }
 
-    void Start(RequestId id, HttpRequest request) {
+    void Start(RequestId id, HttpRequest request, std::shared_ptr<std::atomic<std::int64_t>> received) {
         auto t = std::make_unique<Transfer>();
         t->id = id;
+        t->received = std::move(received);
         t->easy = curl_easy_init();
         t->body = std::move(request.body);
         CURL* e = t->easy;
@@ -241,7 +252,7 @@ private:
 
     void Run() {
         for (;;) {
-            std::vector<std::pair<RequestId, HttpRequest>> adds;
+            std::vector<Added> adds;
             std::vector<RequestId> cancels;
             {
                 std::lock_guard lock(mutex_);
@@ -249,7 +260,7 @@ private:
                 adds = std::exchange(adds_, {});
                 cancels = std::exchange(cancels_, {});
             }
-            for (auto& [id, request] : adds) Start(id, std::move(request));
+            for (auto& added : adds) Start(added.id, std::move(added.request), std::move(added.received));
             for (const RequestId id : cancels) {
                 const auto it = transfers_.find(id);
                 if (it == transfers_.end()) continue;
@@ -287,7 +298,7 @@ private:
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;  // worker thread only
     std::mutex mutex_;
     bool stop_ = false;
-    std::vector<std::pair<RequestId, HttpRequest>> adds_;
+    std::vector<Added> adds_;
     std::vector<RequestId> cancels_;
     std::vector<std::pair<RequestId, HttpResult>> finished_;
     std::thread thread_;
@@ -300,15 +311,24 @@ HttpClient::~HttpClient() = default;
 
 RequestId HttpClient::Send(HttpRequest request, Callback done, std::optional<std::weak_ptr<void>> owner) {
     const RequestId id = nextId_++;
-    pending_.emplace_back(id, Pending{std::move(done), std::move(owner), clock_.Seconds() + request.timeoutSeconds});
-    if (auto problem = AddressProblem(request.url)) {
+    const double now = clock_.Seconds();
+    auto received = std::make_shared<std::atomic<std::int64_t>>(0);
+    pending_.emplace_back(id, Pending{std::move(done), std::move(owner), now + request.timeoutSeconds,
+                                      request.stallSeconds, received, 0, now});
+    const bool headersClean = std::none_of(request.headers.begin(), request.headers.end(), [](const auto& header) {
+        return header.first.find_first_of("\r\n:") != std::string::npos || header.first.empty() ||
+               header.second.find_first_of("\r\n") != std::string::npos;
+    });
+    std::optional<std::string> problem = AddressProblem(request.url);
+    if (!problem && !headersClean) problem = "a header holds a line break or a colon in its name";
+    if (problem) {
         HttpResult refused;
         refused.outcome = HttpOutcome::Failed;
         refused.error = *problem;
         refusedEarly_.emplace_back(id, std::move(refused));
         return id;
     }
-    worker_->Add(id, std::move(request));
+    worker_->Add(id, std::move(request), std::move(received));
     return id;
 }
 
@@ -320,6 +340,11 @@ void HttpClient::Cancel(RequestId id) {
 }
 
 std::size_t HttpClient::InFlight() const { return pending_.size(); }
+
+std::int64_t HttpClient::BytesReceived(RequestId id) const {
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [id](const auto& p) { return p.first == id; });
+    return it == pending_.end() ? 0 : it->second.received->load(std::memory_order_relaxed);
+}
 
 void HttpClient::Deliver(Pending pending, HttpResult result) {
     if (pending.owner && pending.owner->expired()) return;
@@ -339,14 +364,23 @@ void HttpClient::Poll() {
     }
     const double now = clock_.Seconds();
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (now < it->second.deadline) {
+        Pending& p = it->second;
+        const std::int64_t seen = p.received->load(std::memory_order_relaxed);
+        if (seen != p.lastSeen) {
+            p.lastSeen = seen;
+            p.lastProgress = now;
+        }
+        const bool stalled = p.stallSeconds && now - p.lastProgress >= *p.stallSeconds;
+        if (now < p.deadline && !stalled) {
             ++it;
             continue;
         }
         worker_->Cancel(it->first);
         HttpResult late;
         late.outcome = HttpOutcome::TimedOut;
-        late.error = "the operation was cancelled: no complete reply in time";
+        late.bytesReceived = seen;
+        late.error = stalled ? "the operation was cancelled: the reply stopped coming"
+                             : "the operation was cancelled: no complete reply in time";
         ready.emplace_back(std::move(it->second), std::move(late));
         it = pending_.erase(it);
     }

@@ -4,6 +4,7 @@
 // certificate verified.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,9 @@ struct HttpRequest {
     std::string body;                                  // sent when not empty, or when the method is POST or PUT
     double timeoutSeconds = 10;                        // from Send to the complete reply, on the client's clock
     std::optional<std::filesystem::path> downloadTo;  // write the reply body here instead of memory
+    // Give up (TimedOut) when no byte of the reply arrives for this long, on the client's clock; for downloads
+    // whose overall time-out is generous.
+    std::optional<double> stallSeconds;
 };
 
 enum class HttpOutcome {
@@ -82,6 +86,8 @@ public:
     // Delivers finished results and elapsed time-outs. Never waits.
     void Poll();
     [[nodiscard]] std::size_t InFlight() const;
+    // Reply bytes received so far by a request still in flight (0 once it is done or unknown).
+    [[nodiscard]] std::int64_t BytesReceived(RequestId id) const;
 
     // Whether the client would send to this address at all (https, or http to a loopback host).
     [[nodiscard]] static std::optional<std::string> AddressProblem(const std::string& url);
@@ -93,6 +99,10 @@ private:
         Callback done;
         std::optional<std::weak_ptr<void>> owner;
         double deadline;
+        std::optional<double> stallSeconds;
+        std::shared_ptr<std::atomic<std::int64_t>> received;  // written by the worker
+        std::int64_t lastSeen = 0;
+        double lastProgress = 0;
     };
     void Deliver(Pending pending, HttpResult result);
 

@@ -18,6 +18,8 @@ struct BackgroundEvent {
     bool background;
 };
 struct QuitEvent {};
+// The system is short of memory.
+struct LowMemoryEvent {};
 struct TextEvent {
     std::string utf8;
 };
@@ -30,6 +32,7 @@ struct KeyEvent {
     bool down;
 };
 
-using PlatformEvent = std::variant<ResizeEvent, FocusEvent, BackgroundEvent, QuitEvent, TextEvent, EditingEvent, KeyEvent>;
+using PlatformEvent =
+    std::variant<ResizeEvent, FocusEvent, BackgroundEvent, QuitEvent, LowMemoryEvent, TextEvent, EditingEvent, KeyEvent>;
 
 }  // namespace zv

@@ -18,7 +18,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The video subsystem stays up for the rest of the process once started: quitting it unloads the GL driver,
+    // which a later window would load again, and the driver's own memory would look lost to leak checkers.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("No display could be opened (") + SDL_GetError() + ").";
         return nullptr;
     }
@@ -58,7 +60,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_); }
@@ -89,6 +90,7 @@ bool Window::Pump(InputSystem& input, const Clock& clock) {
         const float h = float(height_.load());
         switch (event.type) {
             case SDL_QUIT: Post(QuitEvent{}); open = false; break;
+            case SDL_APP_LOWMEMORY: Post(LowMemoryEvent{}); break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {

@@ -1,6 +1,7 @@
 // Runtime meshes: vertices and triangles that game code builds and changes, drawn through a material.
 #pragma once
 
+#include "engine/anim/tintable.h"
 #include "engine/render/material.h"
 #include "engine/render/renderable.h"
 #include "engine/render/vertex.h"
@@ -33,8 +34,11 @@ private:
 };
 
 // A flat sprite facing the object's forward axis, `size` world units across, centred on the object.
-class SpriteRenderer : public ComponentOf<SpriteRenderer, Renderable> {
+class SpriteRenderer : public ComponentOf<SpriteRenderer, Renderable>, public Tintable {
 public:
+    [[nodiscard]] glm::vec4 Tint() const override { return {color.r, color.g, color.b, color.a}; }
+    void SetTint(const glm::vec4& c) override { color = {c.r, c.g, c.b, c.a}; }
+
     std::shared_ptr<const struct Sprite> sprite;
     Color color = kWhite;
     glm::vec2 size{1.0f, 1.0f};

@@ -75,7 +75,10 @@ void RenderSystem::Render() {
         device.Clear(Color::Hex("#070A16"), true, true);
     }
 
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Stable by depth, in place: std::stable_sort would take a heap buffer every frame.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    }
     for (Camera* camera : cameras_) {
         const int tw = camera->targetTexture ? camera->targetTexture->Width() : sceneWidth;
         const int th = camera->targetTexture ? camera->targetTexture->Height() : sceneHeight;

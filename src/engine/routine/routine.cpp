@@ -60,6 +60,8 @@ World& RunningWorld() {
     return tRunning.scheduler->GetWorld();
 }
 
+void SuspendUntil(std::function<bool()> ready) { RunningLeaf().wait = WaitPredicate{std::move(ready)}; }
+
 }  // namespace routine_detail
 
 void RoutineSetLeaf(routine_detail::PromiseBase& promise) { promise.entry->leaf = &promise; }
@@ -82,9 +84,9 @@ void Seconds::await_suspend(std::coroutine_handle<>) {
 void RealSeconds::await_suspend(std::coroutine_handle<>) {
     SetWait(routine_detail::WaitReal{routine_detail::RunningWorld().RealSeconds() + seconds});
 }
-void Until::await_suspend(std::coroutine_handle<>) { SetWait(routine_detail::WaitPredicate{std::move(ready)}); }
+void Until::await_suspend(std::coroutine_handle<>) { SetWait(routine_detail::WaitPredicate{std::move(ready_)}); }
 void While::await_suspend(std::coroutine_handle<>) {
-    SetWait(routine_detail::WaitPredicate{[holds = std::move(holds)] { return !holds(); }});
+    SetWait(routine_detail::WaitPredicate{[holds = std::move(holds_)] { return !holds(); }});
 }
 
 bool RoutineHandle::Running() const {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <variant>
@@ -90,6 +91,8 @@ struct VoidPromise : PromiseBase {
 // The innermost routine now running; waits are recorded on it.
 PromiseBase& RunningLeaf();
 World& RunningWorld();
+// For awaitables of other kinds: inside their await_suspend, makes the running routine wait until `ready`.
+void SuspendUntil(std::function<bool()> ready);
 
 }  // namespace routine_detail
 
@@ -211,18 +214,45 @@ struct RealSeconds {
     void await_suspend(std::coroutine_handle<> handle);
     void await_resume() const noexcept {}
 };
+namespace routine_detail {
+// The compiler this project builds with destroys some temporaries of a co_await expression twice: an aggregate
+// with members that have destructors, and a lambda whose captures have destructors. Waits are therefore built by
+// constructors, and a lambda written inside `co_await Until(...)` may capture only what needs no destructor
+// (pointers, references, numbers). To capture a string or a shared pointer, name the lambda first:
+//   auto done = [operation] { return operation->isDone; };
+//   co_await Until(done);
+template <class F>
+constexpr bool kSafeInAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>;
+}  // namespace routine_detail
+
 // Checked once a frame after the updates; resumes on the first frame it holds (not at once if true now).
-struct Until {
-    std::function<bool()> ready;
+class Until {
+public:
+    template <class F>
+    explicit Until(F&& ready) : ready_(std::forward<F>(ready)) {
+        static_assert(routine_detail::kSafeInAwait<F>,
+                      "a lambda inside co_await may capture only pointers, references and numbers; name it first");
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle);
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()> ready_;
 };
-struct While {
-    std::function<bool()> holds;
+class While {
+public:
+    template <class F>
+    explicit While(F&& holds) : holds_(std::forward<F>(holds)) {
+        static_assert(routine_detail::kSafeInAwait<F>,
+                      "a lambda inside co_await may capture only pointers, references and numbers; name it first");
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle);
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()> holds_;
 };
 
 // --- The scheduler -------------------------------------------------------------------------------------------

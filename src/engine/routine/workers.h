@@ -59,8 +59,8 @@ public:
 
     bool await_ready() const noexcept { return Done(); }
     void await_suspend(std::coroutine_handle<> handle) {
-        Until wait{[state = state_] { return state->done.load(std::memory_order_acquire); }};
-        wait.await_suspend(handle);
+        (void)handle;
+        routine_detail::SuspendUntil([state = state_] { return state->done.load(std::memory_order_acquire); });
     }
     decltype(auto) await_resume() {
         if (state_->error) std::rethrow_exception(state_->error);

@@ -38,6 +38,7 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, started and on an object active in the hierarchy.
     [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] bool Destroyed() const { return destroyed_; }
 
     // Runs the routine to its first wait now; it belongs to this component from then on.
     RoutineHandle StartRoutine(Routine routine);

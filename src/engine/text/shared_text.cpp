@@ -4,10 +4,12 @@
 
 namespace zv::text {
 
-SharedText& Shared(const FontFileReader& reader) {
+namespace {
+
+SharedText* Made(const FontFileReader* reader) {
     static SharedText* shared = [&] {
         auto* made = new SharedText;  // lives to the end of the process, past every world
-        auto loaded = LoadStandardFamilies(made->fonts, reader);
+        auto loaded = LoadStandardFamilies(made->fonts, reader ? *reader : SystemFontReader());
         if (auto* families = std::get_if<StandardFamilies>(&loaded)) {
             made->families = *families;
         } else {
@@ -16,7 +18,12 @@ SharedText& Shared(const FontFileReader& reader) {
         }
         return made;
     }();
-    return *shared;
+    return shared;
 }
+
+}  // namespace
+
+SharedText& Shared(const FontFileReader& reader) { return *Made(&reader); }
+SharedText& Shared() { return *Made(nullptr); }
 
 }  // namespace zv::text

@@ -22,6 +22,8 @@ struct SharedText {
 };
 
 // Fonts come from `reader` the first time; later calls return the same text world.
-SharedText& Shared(const FontFileReader& reader = SystemFontReader());
+SharedText& Shared(const FontFileReader& reader);
+// The same with the system's fonts. Cheap once loaded: drawing asks for it for every glyph.
+SharedText& Shared();
 
 }  // namespace zv::text

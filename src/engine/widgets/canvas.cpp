@@ -6,7 +6,9 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/event_system.h"
 #include "engine/widgets/graphic.h"
+#include "engine/widgets/layout_element.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/soft_mask.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -19,7 +21,7 @@ namespace {
 void LayoutTree(Object& object, const Rect& parentRect) {
     Rect rect = parentRect;
     if (auto* own = object.GetComponent<RectTransform>()) {
-        own->Layout(parentRect);
+        LayoutObject(object, parentRect);  // layout groups and fitters run around the placing
         rect = own->LocalRect();
     }
     for (const auto& child : object.Children()) {
@@ -95,8 +97,17 @@ void Canvas::Draw(DrawContext& context) {
     EmitTree(GetObject(), emit, level);
 }
 
-void Canvas::EmitTree(Object& object, EmitContext& context, int& stencilLevel) {
+void Canvas::EmitTree(Object& object, EmitContext& context, int& stencilLevel, bool softlyMasked) {
     if (!object.ActiveInHierarchy()) return;
+    if (auto* soft = object.GetComponent<SoftMask>(); soft && soft->Enabled() && !softlyMasked) {
+        // The subtree is gathered apart, then cut and faded into the canvas's list.
+        DrawList& scratch = soft->Scratch();
+        scratch.Clear();
+        EmitContext inner{scratch, context.state, context.alpha};
+        EmitTree(object, inner, stencilLevel, true);
+        soft->Apply(scratch, context.list);
+        return;
+    }
     const float savedAlpha = context.alpha;
     const DrawState savedState = context.state;
     if (auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
@@ -192,11 +203,19 @@ Graphic* Canvas::RaycastTree(Object& object, const glm::vec2& point, bool& block
     if (auto* clip = object.GetComponent<RectMask>(); clip && clip->Enabled()) {
         if (auto* rect = object.GetComponent<RectTransform>(); rect && !rect->ContainsWorld(point)) return nullptr;
     }
-    if (auto* mask = object.GetComponent<StencilMask>(); mask && mask->Enabled() && !mask->inverted) {
-        if (auto* shape = object.GetComponent<Graphic>(); shape && !shape->Hits(point)) return nullptr;
+    if (auto* soft = object.GetComponent<SoftMask>(); soft && soft->Enabled()) {
+        if (auto* rect = object.GetComponent<RectTransform>(); rect && !rect->ContainsWorld(point)) return nullptr;
+    }
+    bool childrenHidden = false;
+    if (auto* mask = object.GetComponent<StencilMask>(); mask && mask->Enabled()) {
+        if (auto* shape = object.GetComponent<Graphic>()) {
+            const bool inside = shape->Hits(point);
+            if (!mask->inverted && !inside) return nullptr;
+            childrenHidden = mask->inverted && inside;  // an inverted mask cuts a hole through its subtree
+        }
     }
     // Later siblings draw on top, so they are hit first.
-    for (size_t i = object.Children().size(); i-- > 0;) {
+    for (size_t i = childrenHidden ? 0 : object.Children().size(); i-- > 0;) {
         if (Graphic* hit = RaycastTree(*object.Children()[i], point, blocked)) return hit;
     }
     Graphic* graphic = object.GetComponent<Graphic>();

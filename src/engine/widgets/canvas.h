@@ -63,7 +63,7 @@ protected:
     void OnDisabled() override;
 
 private:
-    void EmitTree(Object& object, EmitContext& context, int& stencilLevel);
+    void EmitTree(Object& object, EmitContext& context, int& stencilLevel, bool softlyMasked = false);
     Graphic* RaycastTree(Object& object, const glm::vec2& point, bool& blocked) const;
 
     float scale_ = 1.0f;

@@ -61,17 +61,29 @@ void EventSystem::Pump() {
 }
 
 Object* EventSystem::Hit(const glm::vec2& pixel) const {
-    std::vector<Canvas*> order = canvases_;
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+    // Kept in a member and sorted without a temporary buffer, so that a touch allocates nothing.
+    order_.assign(canvases_.begin(), canvases_.end());
+    std::sort(order_.begin(), order_.end(), [this](const Canvas* a, const Canvas* b) {
         const bool aOverlay = a->mode == CanvasMode::ScreenOverlay, bOverlay = b->mode == CanvasMode::ScreenOverlay;
         if (aOverlay != bOverlay) return aOverlay;  // overlays sit above camera canvases
-        return a->sortOrder > b->sortOrder;
+        if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
+        return std::find(canvases_.begin(), canvases_.end(), a) < std::find(canvases_.begin(), canvases_.end(), b);
     });
-    for (Canvas* canvas : order) {
+    for (Canvas* canvas : order_) {
         if (!canvas->IsActiveAndEnabled()) continue;
         if (Graphic* graphic = canvas->Raycast(pixel)) return &graphic->GetObject();
     }
     return nullptr;
+}
+
+void EventSystem::Hover(Pointer& pointer, Object* hit) {
+    Object* enter = nullptr;
+    if (hit && Interactable(hit)) HandlerInParents<PointerEnterExitHandler>(hit, &enter);
+    Object* now = pointer.hover.TryGet();
+    if (enter == now) return;
+    pointer.hover = enter;
+    Send<PointerEnterExitHandler>(now, [&](PointerEnterExitHandler& h) { h.OnPointerExit(pointer.event); });
+    Send<PointerEnterExitHandler>(enter, [&](PointerEnterExitHandler& h) { h.OnPointerEnter(pointer.event); });
 }
 
 void EventSystem::Dispatch(const TouchEvent& touch) {
@@ -96,6 +108,7 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
         Object* dragOwner = nullptr;
         HandlerInParents<DragHandler>(hit, &dragOwner);
         pointer.drag = dragOwner;
+        Hover(pointer, hit);
         Send<PointerDownHandler>(pressOwner, [&](PointerDownHandler& h) { h.OnPointerDown(pointer.event); });
         if (Object* drag = pointer.drag.TryGet()) {
             Send<DragHandler>(drag, [&](DragHandler& h) { h.OnInitializePotentialDrag(pointer.event); });
@@ -109,6 +122,7 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
     pointer.event.position = position;
     pointer.event.time = touch.time;
     if (touch.phase == TouchPhase::Moved) {
+        if (hoverEvents) Hover(pointer, Hit(position));
         if (!pointer.event.dragging && pointer.drag &&
             glm::length(position - pointer.event.pressPosition) >= dragThreshold) {
             pointer.event.dragging = true;
@@ -141,6 +155,8 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
     if (ended.event.dragging) {
         Send<DragHandler>(ended.drag.TryGet(), [&](DragHandler& h) { h.OnEndDrag(ended.event); });
     }
+    // A lifted finger hovers nothing.
+    Send<PointerEnterExitHandler>(ended.hover.TryGet(), [&](PointerEnterExitHandler& h) { h.OnPointerExit(ended.event); });
 }
 
 }  // namespace zv

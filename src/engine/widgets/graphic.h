@@ -1,6 +1,7 @@
 // Graphics: widgets that put geometry on a canvas. The canvas walks its tree in order and asks each to emit.
 #pragma once
 
+#include "engine/anim/tintable.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
@@ -20,7 +21,7 @@ struct EmitContext {
     float alpha = 1.0f;
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public Tintable {
 public:
     Color color = kWhite;
     // Multiplied over `color` by the widget's state (pressed, disabled), so the two never fight.
@@ -33,6 +34,10 @@ public:
     virtual void Emit(EmitContext& context) = 0;
     // Whether a canvas point (world coordinates of the canvas) hits this graphic.
     [[nodiscard]] virtual bool Hits(const glm::vec2& worldPoint) const;
+
+    // Animation fades and tints a graphic through its colour.
+    [[nodiscard]] glm::vec4 Tint() const override { return {color.r, color.g, color.b, color.a}; }
+    void SetTint(const glm::vec4& c) override { color = {c.r, c.g, c.b, c.a}; }
 
 protected:
     // A quad over the given local rectangle (x, y, w, h) with the given uvs, transformed to world space.

@@ -42,6 +42,27 @@ glm::vec2 Label::PreferredSize() {
     return {layout->width, layout->height};
 }
 
+float Label::MeasureWidth(std::string_view plain) const {
+    if (plain.empty()) return 0.0f;
+    text::TextStyle style = Style();
+    style.wrap = false;
+    style.shrinkToFit = false;
+    style.richText = false;
+    style.align = text::HAlign::Left;
+    // Trailing spaces leave no ink, so measure up to a stop mark and take the mark's own ink away.
+    constexpr std::string_view kStop = "|";
+    std::string probe(plain);
+    probe += kStop;
+    auto& cache = text::Shared().cache;
+    auto line = [](const text::TextLayout& layout) {
+        return layout.lines.empty() ? 0.0f : layout.lines.back().left + layout.lines.back().width;
+    };
+    const float withStop = line(*cache.Get(probe, style, text::kUnbounded, text::kUnbounded));
+    const auto stop = cache.Get(kStop, style, text::kUnbounded, text::kUnbounded);
+    const float stopInk = stop->lines.empty() ? 0.0f : stop->lines.back().width;
+    return withStop - stopInk;
+}
+
 const std::string* Label::LinkAt(const glm::vec2& worldPoint) {
     const RectTransform* rect = GetRect();
     if (!rect || !layout_) return nullptr;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -38,6 +39,8 @@ public:
     [[nodiscard]] const std::string* LinkAt(const glm::vec2& worldPoint);
     // The size the text wants at `size` with the rectangle's width (unbounded when not wrapping).
     [[nodiscard]] glm::vec2 PreferredSize();
+    // How far the pen moves over `plain` (no tags) in this label's style and size: where a caret after it sits.
+    [[nodiscard]] float MeasureWidth(std::string_view plain) const;
 
     void Emit(EmitContext& context) override;
 

@@ -22,7 +22,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Raised whenever a change to the renderer or synthesiser changes what the same source sounds like.
-constexpr std::string_view kMusicRecipe = "music-1";
+constexpr std::string_view kMusicRecipe = "music-3";
 constexpr std::string_view kSoundRecipe = "sound-1";
 constexpr const char* kOpusType = "audio/ogg";
 constexpr const char* kWavType = "audio/wav";
@@ -53,7 +53,15 @@ std::string SoundFontFingerprint(const std::filesystem::path& soundFont) {
 std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options, const Paths& paths) {
     std::vector<Step> steps;
     const std::string font = SoundFontFingerprint(options.soundFont);
+    // The longest pieces render first, so that no long render is left running alone at the end.
+    std::vector<std::pair<double, std::string>> byLength;
     for (const auto& [name, file] : sources.scores) {
+        const music::Score score = music::ParseScore(ReadOrThrow(sources.root / file), file.generic_string());
+        byLength.emplace_back(-score.Seconds(score.endPulse), name);
+    }
+    std::sort(byLength.begin(), byLength.end());
+    for (const auto& [length, name] : byLength) {
+        const std::filesystem::path& file = sources.scores.at(name);
         const std::string text = ReadOrThrow(sources.root / file);
         const std::filesystem::path music = paths.music / (name + ".opus");
         const std::filesystem::path preview = paths.music / (name + ".preview.opus");
@@ -104,7 +112,7 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     std::vector<PackPlan> packs;
     std::set<std::string> trackScores;
     for (const TrackSource& track : sources.tracks) {
-        PackPlan pack{.path = fmt::format("packs/track_{}.zvpk", track.address.substr(2))};
+        PackPlan pack{.path = fmt::format("packs/track_{}.zvpk", track.file.parent_path().filename().string())};
         pack.entries.push_back({track.address + "/music", kOpusType, ReadOrThrow(paths.music / (track.score + ".opus"))});
         pack.entries.push_back({track.address + "/preview", kOpusType, ReadOrThrow(paths.music / (track.score + ".preview.opus"))});
         for (const ChartSource& chart : track.charts) pack.entries.push_back({chart.key, kChartType, ReadOrThrow(sources.root / chart.file)});
@@ -139,6 +147,22 @@ bool WritePackIfChanged(const std::filesystem::path& path, const std::string& by
     return true;
 }
 
+// Renders and stamps of sources that are gone, so the work folder does not grow without end.
+void RemoveStaleWork(const Paths& paths, const std::vector<Step>& steps) {
+    std::set<std::filesystem::path> keep;
+    for (const Step& step : steps) {
+        keep.insert(paths.stamps / (step.name + ".stamp"));
+        keep.insert(step.outputs.begin(), step.outputs.end());
+    }
+    std::error_code error;
+    for (const std::filesystem::path& folder : {paths.music, paths.sounds, paths.stamps / "music", paths.stamps / "sound"}) {
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
 void RemoveStale(const std::filesystem::path& out, const std::set<std::string>& keep) {
     std::error_code error;
     for (const std::filesystem::path& folder : {out, out / "packs"}) {
@@ -158,7 +182,9 @@ BuildSummary Build(const BuildOptions& options) {
     const Sources sources = ReadSources(options.assets, options.checkChart);
     const Paths paths(options.out);
     BuildSummary summary;
-    summary.steps = RunSteps(PlanSteps(sources, options, paths), paths.stamps, options.jobs, options.progress);
+    const std::vector<Step> steps = PlanSteps(sources, options, paths);
+    summary.steps = RunSteps(steps, paths.stamps, options.jobs, options.progress);
+    RemoveStaleWork(paths, steps);
 
     Json packsJson = Json::object();
     Json assetsJson = Json::object();

@@ -71,6 +71,13 @@ bool IsDifficulty(const std::string& name) {
     return std::any_of(std::begin(kDifficultyNames), std::end(kDifficultyNames), [&](const char* d) { return name == d; });
 }
 
+// Folder "nwad" holds "s/nwad"; folder "special_calibration" holds "/special/calibration".
+std::string AddressOfFolder(const std::string& folder) {
+    constexpr std::string_view kSpecial = "special_";
+    if (folder.starts_with(kSpecial)) return "/special/" + folder.substr(kSpecial.size());
+    return "s/" + folder;
+}
+
 class TrackReader {
 public:
     TrackReader(Sources& sources, FaultList& faults, const ChartCheck& checkChart)
@@ -101,9 +108,11 @@ public:
             }
         }
         track.address = record["address"].get<std::string>();
-        static const std::regex kAddress("s/[a-z0-9_]+");
-        if (!std::regex_match(track.address, kAddress)) Fault(fmt::format("address '{}' is not s/ and a plain name", track.address));
-        if (track.address != "s/" + folder.filename().string()) {
+        static const std::regex kAddress("(s|/special)/[a-z0-9_]+");
+        if (!std::regex_match(track.address, kAddress)) {
+            Fault(fmt::format("address '{}' is not s/ or /special/ and a plain name", track.address));
+        }
+        if (track.address != AddressOfFolder(folder.filename().string())) {
             Fault(fmt::format("address '{}' differs from its folder's name", track.address));
         }
         if (record["title"].get<std::string>().empty()) Fault("has an empty title");

@@ -119,7 +119,7 @@ void Scale(Pcm& pcm, double decibels) {
 }  // namespace
 
 double Normalise(Pcm& pcm, double targetLufs, float ceiling) {
-    constexpr int kPasses = 3;  // limiting lowers the loudness a little; a few passes close the gap
+    constexpr int kPasses = 6;  // limiting lowers the loudness a little; a few passes close the gap
     double loudness = IntegratedLoudness(pcm);
     if (loudness <= kAbsoluteGate) return loudness;
     for (int pass = 0; pass < kPasses; ++pass) {

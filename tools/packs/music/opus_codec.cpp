@@ -20,6 +20,7 @@ namespace zv::packs::music {
 namespace {
 
 constexpr int kIoBufferBytes = 1 << 16;
+constexpr int kCompressionLevel = 10;  // the encoder's slowest, best setting; encoding is a small part of a build
 
 // FFmpeg's notes on stream time stamps are no faults here; real faults come back as error codes.
 void QuietFfmpeg() {
@@ -111,7 +112,7 @@ std::string EncodeOggOpus(const Pcm& pcm, int bitsPerSecond) {
     encoder->flags |= AV_CODEC_FLAG_BITEXACT;
     av_channel_layout_default(&encoder->ch_layout, 2);
     av_opt_set(encoder->priv_data, "application", "audio", 0);
-    av_opt_set_int(encoder->priv_data, "compression_level", 10, 0);
+    av_opt_set_int(encoder->priv_data, "compression_level", kCompressionLevel, 0);
     Check(avcodec_open2(encoder.get(), codec, nullptr), "opening the Opus encoder");
 
     std::string bytes;

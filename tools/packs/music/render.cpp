@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kChunkFrames = 4096;
 constexpr double kSynthGain = 0.3;  // loudness is set afterwards; this only keeps headroom inside the synth
+constexpr int kPolyphony = 512;     // dense chords over long releases; voices beyond this would be cut
+constexpr int kGateFrames = 24;     // 0.5 ms: a melodic note ends this early so a repeat of it strikes anew
 
 struct Event {
     long long sample;
@@ -56,7 +58,7 @@ Pcm RenderScore(const Score& score, const RenderSettings& settings) {
     std::unique_ptr<fluid_settings_t, SettingsDeleter> fluidSettings(new_fluid_settings());
     fluid_settings_setnum(fluidSettings.get(), "synth.sample-rate", kSampleRate);
     fluid_settings_setnum(fluidSettings.get(), "synth.gain", kSynthGain);
-    fluid_settings_setint(fluidSettings.get(), "synth.polyphony", 512);
+    fluid_settings_setint(fluidSettings.get(), "synth.polyphony", kPolyphony);
     fluid_settings_setint(fluidSettings.get(), "synth.cpu-cores", 1);
     fluid_settings_setint(fluidSettings.get(), "synth.midi-channels", 16);
     fluid_settings_setint(fluidSettings.get(), "synth.reverb.active", 1);
@@ -64,6 +66,7 @@ Pcm RenderScore(const Score& score, const RenderSettings& settings) {
     fluid_settings_setint(fluidSettings.get(), "synth.dynamic-sample-loading", 1);
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(fluidSettings.get()));
     if (!synth) throw std::runtime_error("the synthesiser could not start");
+    // One medium hall for every piece; each voice sets how much of it it sends.
     fluid_synth_set_reverb_group_roomsize(synth.get(), -1, 0.55);
     fluid_synth_set_reverb_group_damp(synth.get(), -1, 0.4);
     fluid_synth_set_reverb_group_width(synth.get(), -1, 0.9);
@@ -90,8 +93,8 @@ Pcm RenderScore(const Score& score, const RenderSettings& settings) {
     events.reserve(score.notes.size() * 2);
     for (const Note& note : score.notes) {
         const long long on = PulseSample(score, note.pulse);
-        // Drum hits ring on their own; a short gate keeps repeated notes of melodic voices from running together.
-        const long long off = std::max(on + 1, PulseSample(score, note.pulse + note.length) - (score.voices[note.voice].kit ? 0 : 24));
+        // Drum hits ring on their own; melodic notes are gated.
+        const long long off = std::max(on + 1, PulseSample(score, note.pulse + note.length) - (score.voices[note.voice].kit ? 0 : kGateFrames));
         events.push_back({on, 1, note.voice, note.pitch, note.velocity});
         events.push_back({off, 0, note.voice, note.pitch, 0});
     }

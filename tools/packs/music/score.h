@@ -49,6 +49,13 @@ struct SectionPlay {
     int bars = 0;
 };
 
+// A chord as it sounds from `pulse` on: its root (pitch class, 0 = C) and its intervals above the root.
+struct ChordChange {
+    std::int64_t pulse = 0;
+    int root = 0;
+    std::vector<int> intervals;
+};
+
 struct Score {
     double bpm = 120.0;
     int beatsPerBar = 4;
@@ -58,6 +65,7 @@ struct Score {
     std::vector<Voice> voices;
     std::vector<SectionPlay> form;
     std::vector<Note> notes;      // by pulse, then voice, then pitch
+    std::vector<ChordChange> chords;  // by pulse; sections without chords leave the last one sounding
     std::int64_t endPulse = 0;    // end of the last bar
 
     [[nodiscard]] double Seconds(std::int64_t pulse) const { return static_cast<double>(pulse) * 60.0 / (bpm * kPulsesPerBeat); }
@@ -66,5 +74,9 @@ struct Score {
 
 // Parses a score text. `fileName` only labels errors ("name:line: text").
 [[nodiscard]] Score ParseScore(std::string_view text, std::string_view fileName);
+
+// Held notes (0.3 s or longer) a minor ninth above a tone of the chord under them, the clash that sounds wrong rather than coloured;
+// one line each, "voice, bar B beat N: pitch over chord". For writing scores; the build does not refuse them.
+[[nodiscard]] std::vector<std::string> HarmonyClashes(const Score& score);
 
 }  // namespace zv::packs::music

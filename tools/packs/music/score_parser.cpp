@@ -1,4 +1,4 @@
-// The score text: a few top-level statements, with patterns and sections as indented blocks under their header.
+// Reading a score text: a few top-level statements, with patterns and sections as indented blocks under their header.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,13 +10,11 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "packs/music/score.h"
-#include "packs/music/theory.h"
+#include "packs/music/score_definition.h"
 
 namespace zv::packs::music {
 namespace {
 
-constexpr int kDefaultVelocity = 96;
 constexpr int kAccentVelocity = 120;
 constexpr int kSoftVelocity = 66;
 constexpr int kGhostVelocity = 44;
@@ -40,40 +38,6 @@ struct Line {
     std::vector<std::string> words;
 };
 
-struct Atom {
-    enum class Kind { Absolute, Degree, Chord } kind = Kind::Absolute;
-    int value = 0;        // pitch, or chord degree
-    int octave = 0;       // octave marks
-    int velocity = kDefaultVelocity;
-};
-
-struct Step {
-    enum class Kind { Rest, Hold, Strike } kind = Kind::Rest;
-    std::vector<Atom> atoms;
-};
-
-struct Pattern {
-    std::vector<Step> steps;
-};
-
-struct PatternRef {
-    const Pattern* pattern = nullptr;  // none: a bar of rest
-    int transpose = 0;
-};
-
-struct ChordSpan {
-    Chord chord;
-    std::int64_t pulses = 0;
-};
-
-struct SectionDef {
-    int bars = 0;
-    int line = 0;
-    std::vector<ChordSpan> chords;
-    std::map<int, std::vector<PatternRef>> parts;  // voice index -> patterns in order
-    float levelFrom = 1.0f;
-    float levelTo = 1.0f;
-};
 
 class Parser {
 public:
@@ -90,7 +54,14 @@ public:
             Statement(head, body);
             i = j;
         }
-        return Finish();
+        return PlayOut({.file = file_,
+                        .score = std::move(score_),
+                        .swing = swing_,
+                        .patterns = std::move(patterns_),
+                        .sections = std::move(sections_),
+                        .form = std::move(form_),
+                        .lastLine = lines_.empty() ? 1 : lines_.back().number,
+                        .previewLine = previewLine_});
     }
 
 private:
@@ -205,6 +176,7 @@ private:
         if (head.words.size() < 2) Fail(head.number, "a voice needs a name");
         Voice voice{.name = head.words[1]};
         if (voiceIndex_.contains(voice.name)) Fail(head.number, fmt::format("voice '{}' is declared twice", voice.name));
+        if (voice.name == "chords" || voice.name == "level") Fail(head.number, fmt::format("'{}' is a section word, not a voice name", voice.name));
         for (std::size_t i = 2; i < head.words.size(); ++i) {
             const std::string& setting = head.words[i];
             const std::size_t equals = setting.find('=');
@@ -237,7 +209,7 @@ private:
         score_.voices.push_back(voice);
     }
 
-    int StepsPerBar() const { return score_.beatsPerBar * score_.stepsPerBeat; }
+    int StepsPerBar() const { return music::StepsPerBar(score_); }
 
     void PatternStatement(const Line& head, const std::vector<const Line*>& body) {
         if (head.words.size() != 3) Fail(head.number, "write: pattern VOICE NAME");
@@ -419,140 +391,23 @@ private:
             ref.transpose = Integer(line.number, text.substr(caret + 1));
             text.resize(caret);
         }
-        const auto found = patterns_.find({voice, text});
+        // "other.name" borrows another voice's pattern, for doublings.
+        int owner = voice;
+        if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
+            owner = VoiceIndex(line.number, text.substr(0, dot));
+            text = text.substr(dot + 1);
+            if (score_.voices[owner].kit != score_.voices[voice].kit) {
+                Fail(line.number, "a drum voice and a pitched voice cannot share patterns");
+            }
+        }
+        const auto found = patterns_.find({owner, text});
         if (found == patterns_.end()) {
-            Fail(line.number, fmt::format("voice '{}' has no pattern '{}'", score_.voices[voice].name, text));
+            Fail(line.number, fmt::format("voice '{}' has no pattern '{}'", score_.voices[owner].name, text));
         }
         ref.pattern = &found->second;
         return ref;
     }
 
-    std::int64_t StepPulse(std::int64_t step) const {
-        const std::int64_t stepPulses = kPulsesPerBeat / score_.stepsPerBeat;
-        const std::int64_t swingPulses = std::llround(swing_ * static_cast<double>(stepPulses));
-        return step * stepPulses + ((step % 2 == 1 && score_.stepsPerBeat % 2 == 0) ? swingPulses : 0);
-    }
-
-    Score Finish() {
-        if (form_.empty()) Fail(lines_.empty() ? 1 : lines_.back().number, "the score has no form");
-        if (!score_.previewSection.empty() && !sections_.contains(score_.previewSection)) {
-            Fail(previewLine_, fmt::format("preview names unknown section '{}'", score_.previewSection));
-        }
-        std::map<int, std::vector<int>> lastVoicing;
-        std::int64_t barStep = 0;
-        for (std::size_t f = 0; f < form_.size(); ++f) {
-            const SectionDef& section = sections_.at(form_[f]);
-            const std::int64_t firstStep = barStep;
-            const std::int64_t steps = static_cast<std::int64_t>(section.bars) * StepsPerBar();
-            score_.form.push_back({form_[f], StepPulse(firstStep), section.bars});
-            if (section.chords.empty() && HasChordAtoms(section)) {
-                Fail(section.line, fmt::format("section '{}' uses chord notes but has no chords", form_[f]));
-            }
-            for (const auto& [voice, refs] : section.parts) {
-                ExpandPart(section, static_cast<int>(f), voice, refs, firstStep, steps, lastVoicing[voice]);
-            }
-            barStep += steps;
-        }
-        score_.endPulse = StepPulse(barStep);
-        Tidy();
-        return std::move(score_);
-    }
-
-    bool HasChordAtoms(const SectionDef& section) const {
-        for (const auto& [voice, refs] : section.parts) {
-            for (const PatternRef& ref : refs) {
-                if (!ref.pattern) continue;
-                for (const Step& step : ref.pattern->steps) {
-                    for (const Atom& atom : step.atoms) {
-                        if (atom.kind != Atom::Kind::Absolute) return true;
-                    }
-                }
-            }
-        }
-        return false;
-    }
-
-    const Chord& ChordAt(const SectionDef& section, std::int64_t pulseInSection) const {
-        std::int64_t cycle = 0;
-        for (const ChordSpan& span : section.chords) cycle += span.pulses;
-        std::int64_t at = pulseInSection % cycle;
-        for (const ChordSpan& span : section.chords) {
-            if (at < span.pulses) return span.chord;
-            at -= span.pulses;
-        }
-        return section.chords.back().chord;
-    }
-
-    void ExpandPart(const SectionDef& section, int formIndex, int voiceIndex, const std::vector<PatternRef>& refs,
-                    std::int64_t firstStep, std::int64_t steps, std::vector<int>& voicing) {
-        const Voice& voice = score_.voices[voiceIndex];
-        // The part's steps laid end to end, repeated to fill the section; a rest ref is one bar of rests.
-        std::vector<std::pair<const Step*, int>> line;
-        static const Step kRest{};
-        while (static_cast<std::int64_t>(line.size()) < steps) {
-            for (const PatternRef& ref : refs) {
-                if (!ref.pattern) {
-                    for (int s = 0; s < StepsPerBar(); ++s) line.emplace_back(&kRest, 0);
-                } else {
-                    for (const Step& step : ref.pattern->steps) line.emplace_back(&step, ref.transpose);
-                }
-            }
-        }
-        line.resize(static_cast<std::size_t>(steps));
-        for (std::int64_t s = 0; s < steps; ++s) {
-            const Step& step = *line[s].first;
-            if (step.kind != Step::Kind::Strike) continue;
-            std::int64_t length = 1;
-            while (s + length < steps && line[s + length].first->kind == Step::Kind::Hold) ++length;
-            const float progress = static_cast<float>(s) / static_cast<float>(steps);
-            const float level = section.levelFrom + (section.levelTo - section.levelFrom) * progress;
-            const std::int64_t start = StepPulse(firstStep + s);
-            const std::int64_t end = StepPulse(firstStep + s + length);
-            const std::int64_t sectionPulse = StepPulse(firstStep + s) - StepPulse(firstStep);
-            for (const Atom& atom : step.atoms) {
-                std::vector<int> pitches;
-                if (atom.kind == Atom::Kind::Absolute) {
-                    pitches.push_back(atom.value);
-                } else if (atom.kind == Atom::Kind::Degree) {
-                    pitches.push_back(ChordDegreePitch(ChordAt(section, sectionPulse), atom.value, voice.low));
-                } else {
-                    voicing = VoiceChord(ChordAt(section, sectionPulse), voice.low, voicing);
-                    pitches = voicing;
-                }
-                for (int pitch : pitches) {
-                    if (!voice.kit) pitch += atom.octave * 12 + line[s].second + voice.transpose;
-                    const int velocity = std::clamp(static_cast<int>(std::lround(atom.velocity * level)), 1, 127);
-                    if (pitch < 0 || pitch > 127) {
-                        Fail(section.line, fmt::format("voice '{}' goes out of the MIDI range", voice.name));
-                    }
-                    score_.notes.push_back({voiceIndex, pitch, velocity, start, end - start, formIndex});
-                }
-            }
-        }
-    }
-
-    // Orders the notes and resolves doubled and overlapping notes of one pitch in one voice, which a synthesiser
-    // would otherwise cut or stack unpredictably.
-    void Tidy() {
-        auto& notes = score_.notes;
-        std::sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) {
-            return std::tie(a.pulse, a.voice, a.pitch, b.velocity) < std::tie(b.pulse, b.voice, b.pitch, a.velocity);
-        });
-        notes.erase(std::unique(notes.begin(), notes.end(),
-                                [](const Note& a, const Note& b) {
-                                    return a.pulse == b.pulse && a.voice == b.voice && a.pitch == b.pitch;
-                                }),
-                    notes.end());
-        std::map<std::pair<int, int>, std::size_t> sounding;
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-            const std::pair key{notes[i].voice, notes[i].pitch};
-            if (const auto found = sounding.find(key); found != sounding.end()) {
-                Note& earlier = notes[found->second];
-                earlier.length = std::min(earlier.length, notes[i].pulse - earlier.pulse);
-            }
-            sounding[key] = i;
-        }
-    }
 
     std::string file_;
     std::vector<Line> lines_;

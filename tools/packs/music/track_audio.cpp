@@ -71,6 +71,9 @@ TrackAudio MakeTrackAudio(const Score& score, const std::filesystem::path& sound
     const Pcm decoded = DecodeAudio(audio.music);
     audio.peak = SamplePeak(decoded);
     audio.alignmentFrames = Alignment(pcm, decoded);
+    if (std::abs(audio.loudness - kTargetLufs) > kLoudnessTolerance) {
+        throw std::runtime_error(fmt::format("the music reaches only {:.1f} LUFS of {:.1f}", audio.loudness, kTargetLufs));
+    }
     if (audio.peak >= 1.0f) throw std::runtime_error(fmt::format("the encoded music clips (peak {:.3f})", audio.peak));
     if (std::abs(audio.alignmentFrames) > kMaxAlignmentFrames) {
         throw std::runtime_error(fmt::format("the decoded music is {} frames off the render", audio.alignmentFrames));

@@ -12,11 +12,12 @@ namespace zv::packs::music {
 struct Score;
 
 inline constexpr double kTargetLufs = -15.0;
-inline constexpr float kCeiling = 0.84f;            // -1.5 dBFS before encoding; the codec may overshoot a little
+inline constexpr float kCeiling = 0.8f;             // -1.9 dBFS before encoding; the codec may overshoot a little
 inline constexpr int kMusicBitsPerSecond = 128000;
 inline constexpr int kPreviewBitsPerSecond = 96000;
 inline constexpr double kPreviewSeconds = 20.0;
 inline constexpr int kMaxAlignmentFrames = 48;       // 1 ms: decoded audio must line up with the render
+inline constexpr double kLoudnessTolerance = 1.0;    // LU off the target that a track may end up
 
 struct TrackAudio {
     std::string music;       // Ogg Opus
@@ -29,8 +30,8 @@ struct TrackAudio {
     std::vector<std::pair<std::string, double>> sectionLoudness;  // LUFS of each section as played, in form order
 };
 
-// Renders, levels, encodes and checks. Throws std::runtime_error when the decoded music would clip or would not line
-// up with the score's times.
+// Renders, levels, encodes and checks. Throws std::runtime_error when the decoded music would clip, would not line
+// up with the score's times, or could not be brought to the target loudness.
 [[nodiscard]] TrackAudio MakeTrackAudio(const Score& score, const std::filesystem::path& soundFont);
 
 }  // namespace zv::packs::music

@@ -1,0 +1,170 @@
+// The table of every cosmetic style: its enum name (the style id the backend, text keys and logs use) and its
+// number. Numbers are stored by the backend and named by other screens, so a row never changes its number; new
+// styles take numbers that no row holds. The first letters of a name give its kind and level (see style_id.h).
+#pragma once
+
+// X(name, number)
+#define ZV_STYLE_LIST(X)                                                                                             \
+    X(GTrackFullAD, 0)                                                                                               \
+    X(NWelcomeBack, 1)                                                                                               \
+    /* Story sections viewed. */                                                                                     \
+    X(NNewJourney, 2)                                                                                                \
+    X(BGStory02, 3)                                                                                                  \
+    X(BGStory14, 4)                                                                                                  \
+    X(BGStory17, 5)                                                                                                  \
+    X(BGStory26, 6)                                                                                                  \
+    X(BGStory33, 7)                                                                                                  \
+    X(BGStory37, 8)                                                                                                  \
+    X(BGStory43B, 9)                                                                                                 \
+    X(BGStory47, 10)                                                                                                 \
+    /* Short checks. */                                                                                              \
+    X(GMengDieShiZai, 11)                                                                                            \
+    X(GForgotNothing, 12)                                                                                            \
+    X(GUnknownLogin, 13)                                                                                             \
+    X(NEncore, 14)                                                                                                   \
+    X(BShakeTP, 15)                                                                                                  \
+    X(RRateS, 16)                                                                                                    \
+    X(GRateA, 17)                                                                                                    \
+    X(SRateB, 18)                                                                                                    \
+    X(BRateC, 19)                                                                                                    \
+    /* Record table. */                                                                                              \
+    X(BGObservatory, 20)                                                                                             \
+    X(BGDuplexFusion, 21)                                                                                            \
+    X(BGDuplexFusionAwaken, 22)                                                                                      \
+    X(GSakuraThunderAD, 23)                                                                                          \
+    X(NMilkClear, 24)                                                                                                \
+    X(GAllMarvelous, 25)                                                                                             \
+    X(GWearetheFUTURE, 26)                                                                                           \
+    X(SArgoNavis, 27)                                                                                                \
+    X(NTrickOrTreat, 28)                                                                                             \
+    X(NKokoro, 29)                                                                                                   \
+    X(GInvading, 30)                                                                                                 \
+    X(NAoine, 31)                                                                                                    \
+    X(SOh, 32)                                                                                                       \
+    X(NThanks4YourPatron, 33)                                                                                        \
+    X(SDecryptionOVERFLOW, 34)                                                                                       \
+    X(BGLanternWings, 35)                                                                                            \
+    X(BGLanternWingsAwaken, 36)                                                                                      \
+    X(NWinterCubeClear, 37)                                                                                          \
+    X(GAllThePupae, 38)                                                                                              \
+    X(NSpinTheWheel, 39)                                                                                             \
+    X(NIntebreeze, 40)                                                                                               \
+    X(GEmancipated, 41)                                                                                              \
+    X(NFirstLight, 42)                                                                                               \
+    X(SStardustDetected, 43)                                                                                         \
+    X(NChaoticTimesUp, 44)                                                                                           \
+    X(SZozuvOverflow, 45)                                                                                            \
+    /* Unlocked tracks and skins. */                                                                                 \
+    X(SVirtualSouls, 46)                                                                                             \
+    X(NNWAD, 47)                                                                                                     \
+    X(NUnforgettableMemories, 48)                                                                                    \
+    X(GStormArrived, 49)                                                                                             \
+    X(SLastNocturne, 50)                                                                                             \
+    X(GInfinitePassionSkin, 51)                                                                                      \
+    X(SBoltsBestie, 52)                                                                                              \
+    X(SReachTheStars, 53)                                                                                            \
+    X(GIcanhearyou, 54)                                                                                              \
+    X(GYingYuDie, 55)                                                                                                \
+    X(GBandOnStage, 56)                                                                                              \
+    X(BGBandStage, 57)                                                                                               \
+    /* Standing facts written out. */                                                                                \
+    X(BInnerInnerNorm, 58)                                                                                           \
+    X(NVivaciousPartyAll, 59)                                                                                        \
+    X(SInferno, 60)                                                                                                  \
+    X(NShounennA, 61)                                                                                                \
+    X(NPlaytime0, 62)                                                                                                \
+    X(BPlaytime1, 63)                                                                                                \
+    X(SPlaytime2, 64)                                                                                                \
+    X(GPlaytime3, 65)                                                                                                \
+    X(RPlaytime4, 66)                                                                                                \
+    X(BGEternalDiver, 67)                                                                                            \
+    X(BGEternalDiverLily, 68)                                                                                        \
+    X(BGEternalDiverReverse, 69)                                                                                     \
+    X(BGDiveWithU, 70)                                                                                               \
+    X(GLuinXIV, 71)                                                                                                  \
+    X(BGDefault, 72)                                                                                                 \
+    /* After a play. */                                                                                              \
+    X(NInnerNorm, 73)                                                                                                \
+    X(BAventyr, 74)                                                                                                  \
+    X(NAlmostPupa, 75)                                                                                               \
+    X(BRedAlarm, 76)                                                                                                 \
+    X(N0Hisei, 77)                                                                                                   \
+    X(N0Guiling, 78)                                                                                                 \
+    X(N0Zozuv, 79)                                                                                                   \
+    X(B7FFF00, 80)                                                                                                   \
+    X(NReceived1, 81)                                                                                                \
+    X(BOneFlakeAstray, 82)                                                                                           \
+    X(Nohmygod, 83)                                                                                                  \
+    X(NTakeMeWithYou, 84)                                                                                            \
+    X(NWhereamI, 85)                                                                                                 \
+    X(NLostInTheDome, 86)                                                                                            \
+    X(ROmega, 87)                                                                                                    \
+    X(BDisorderForever, 88)                                                                                          \
+    X(BApocalypse, 89)                                                                                               \
+    X(BFreedomRings, 90)                                                                                             \
+    X(GObservatoryINF, 91)                                                                                           \
+    X(GWEIRDINF, 92)                                                                                                 \
+    X(GAllReceived, 93)                                                                                              \
+    X(RAllImpreciselyDecrypted, 94)                                                                                  \
+    X(SMissless, 95)                                                                                                 \
+    X(SMorningEternalDiver, 96)                                                                                      \
+    X(N0EternalDiver, 97)                                                                                            \
+    X(BPurified, 98)                                                                                                 \
+    X(BItsBroken, 99)                                                                                                \
+    X(BTuned, 100)                                                                                                   \
+    X(NIdlePlay, 101)                                                                                                \
+    X(NQAQ, 102)                                                                                                     \
+    X(SSupersonic, 103)                                                                                              \
+    X(GMillionMasterHuh, 104)                                                                                        \
+    X(STP100, 105)                                                                                                   \
+    X(GMTP100, 106)                                                                                                  \
+    X(BTakeoff, 107)                                                                                                 \
+    X(NConnectionFailed, 108)                                                                                        \
+    X(NYoursGreatExplorer, 109)                                                                                      \
+    X(NMyGreatExplorer, 110)                                                                                         \
+    X(NCrossoverAstronomer, 111)                                                                                     \
+    X(BSoarToINFwithCiel, 112)                                                                                       \
+    X(Blogsetup, 113)                                                                                                \
+    X(NNonexistentWitness, 114)                                                                                      \
+    X(BZorvsMelancholy, 115)                                                                                         \
+    X(BLetULily, 116)                                                                                                \
+    X(NLanternSong, 117)                                                                                             \
+    X(BMondayNoWork, 118)                                                                                            \
+    X(BSaturdayTimeLeap, 119)                                                                                        \
+    X(GVelocityOverflowMinus, 120)                                                                                   \
+    X(GVelocityOverflowPlus, 121)                                                                                    \
+    X(NTedaNebula, 122)                                                                                              \
+    X(NMeetInTower, 123)                                                                                             \
+    X(NOFortuna, 124)                                                                                                \
+    X(NTowardsTheEndlessSky, 125)                                                                                    \
+    X(NThroughTheDoor, 126)                                                                                          \
+    X(GZorvaneVelkor, 127)                                                                                           \
+    X(NFairy, 128)                                                                                                   \
+    X(NHeart2Heart, 129)                                                                                             \
+    X(NOnceAgainMyFarewell, 130)                                                                                     \
+    X(NTwinTraces, 131)                                                                                              \
+    X(NDDAAWWNN, 132)                                                                                                \
+    X(NGrgMrmTheory, 133)                                                                                            \
+    X(NChristmasEvesPressure, 134)                                                                                   \
+    X(BBetaTester, 135)                                                                                              \
+    X(NPupaTrilogy, 136)                                                                                             \
+    X(NForLettingMe, 137)                                                                                            \
+    X(BPriceRaisedAgain, 138)                                                                                        \
+    X(BSignalBooster, 139)                                                                                           \
+    X(BSHIFTw, 140)                                                                                                  \
+    X(BMakukaikeda, 141)                                                                                             \
+    X(SSourceGateDrain, 142)                                                                                         \
+    X(NSpecialTraining, 143)                                                                                         \
+    X(GTurningHeartPoint, 144)                                                                                       \
+    X(GDiveWithU, 145)                                                                                               \
+    X(RAllPerfectPlus, 146)                                                                                          \
+    /* Side event. */                                                                                                \
+    X(GShika01, 147)                                                                                                 \
+    X(GShika02, 148)                                                                                                 \
+    /* Worn together with the rain background, it opens the way into the false storm chapter. */                   \
+    X(SRainWalker, 183)                                                                                              \
+    /* Given by the hidden page of the in-game browser. */                                                           \
+    X(BGEverlastingRain, 185)                                                                                        \
+    /* Given by the two dream-skin line challenges. */                                                               \
+    X(GYunZankyou404, 428)                                                                                           \
+    X(GCorianInvertedParadise, 429)

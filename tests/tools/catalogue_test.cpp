@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "packs/build/content_error.h"
+#include "packs/build/sources.h"
+#include "temp_folder.h"
+
+namespace zv::packs {
+namespace {
+
+using testing::TempFolder;
+using Json = nlohmann::ordered_json;
+
+Json StoryOf(const TempFolder& folder, std::string_view story) {
+    folder.Write("assets/catalogue/story.json", story);
+    const Sources sources = ReadSources(folder.Path() / "assets", {});
+    return sources.records.at("meta/story");
+}
+
+TEST(Catalogue, RewardLevelsTakeTheirSumsAndMapPointsInOrder) {
+    TempFolder folder;
+    const Json story = StoryOf(folder, R"({"mainChapters": [{"key": "chapter4",
+      "map": [{"section": {"key": "4-6"}, "bossType": "Killer"},
+              {"section": {"key": "4-7"}, "bossType": "None"},
+              {"section": {"key": "4-8"}, "bossType": "SpecialObs"}],
+      "rewardLevels": [{"guid": "g1", "rewardType": "StorySection", "requiredExplore": 1000},
+                       {"guid": "g2", "rewardType": "DataParticle", "requiredExplore": 1500},
+                       {"guid": "g3", "rewardType": "StorySection", "requiredExplore": 500},
+                       {"guid": "g4", "rewardType": "StorySection"},
+                       {"guid": "g5", "rewardType": "StorySection", "requiredExplore": 0}]}]})");
+    const Json& levels = story["mainChapters"][0]["rewardLevels"];
+    const std::vector<std::tuple<int, std::string, std::string>> expected = {
+        {1000, "4-6", "Killer"}, {2500, "", "None"}, {3000, "4-8", "SpecialObs"}, {4000, "4-8", "SpecialObs"}, {4000, "", "None"},
+    };
+    ASSERT_EQ(levels.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(levels[i]["cumsumExplore"].get<int>(), std::get<0>(expected[i])) << i;
+        EXPECT_EQ(levels[i]["poiKey"].get<std::string>(), std::get<1>(expected[i])) << i;
+        EXPECT_EQ(levels[i]["bossType"].get<std::string>(), std::get<2>(expected[i])) << i;
+        EXPECT_EQ(levels[i]["numCoins"].get<int>(), 1000) << i;
+    }
+    EXPECT_EQ(story["sideChapters"], Json::array());
+}
+
+TEST(Catalogue, RefusesRepeatedKeysAndGuids) {
+    TempFolder folder;
+    folder.Write("assets/catalogue/story.json", R"({"mainChapters": [
+      {"key": "prelude", "rewardLevels": [{"guid": "same"}]},
+      {"key": "prelude", "rewardLevels": [{"guid": "same"}, {"rewardType": "Treasure", "guid": "other"}]}]})");
+    folder.Write("assets/catalogue/skins.json", R"([{"id": "vuderi/default"}, {"id": "vuderi/default"}, {"name": "no id"}])");
+    try {
+        (void)ReadSources(folder.Path() / "assets", {});
+        FAIL() << "accepted";
+    } catch (const ContentRefused& refused) {
+        const std::string text = refused.what();
+        for (const char* wanted : {"catalogue/story.json: chapter 'prelude' is listed twice",
+                                   "catalogue/story.json: chapter 'prelude', reward level 1: guid 'same' is used twice",
+                                   "catalogue/story.json: chapter 'prelude', reward level 2: unknown rewardType",
+                                   "catalogue/skins.json: skin 'vuderi/default' is listed twice",
+                                   "catalogue/skins.json: every skin needs an 'id'"}) {
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv::packs

@@ -1,0 +1,67 @@
+#include "headless_game.h"
+
+#include "app/game.h"
+#include "base/log.h"
+#include "engine/host/host.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/settings.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace zv {
+
+struct HeadlessGame::Sink {
+    log::SinkHandle handle;
+};
+
+std::unique_ptr<HeadlessGame> HeadlessGame::Start(int width, int height, const std::string& language) {
+    std::unique_ptr<HeadlessGame> game(new HeadlessGame);
+    HeadlessGame* raw = game.get();
+    game->sink_ = std::make_unique<Sink>(Sink{log::AddSink([raw](const log::Record& record) {
+        if (record.level != log::Level::Error) return;
+        std::lock_guard guard(raw->lock_);
+        raw->errors_.push_back(std::string(record.place) + ": " + std::string(record.text));
+    })});
+    HostOptions options;
+    options.offscreen = true;
+    options.manualClock = true;
+    options.width = width;
+    options.height = height;
+    std::string error;
+    game->host_ = Host::Create(options, error);
+    if (!game->host_) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return nullptr;
+    }
+    game->root_ = std::filesystem::temp_directory_path() / ("zorvane-drive-" + std::to_string(::getpid()));
+    const Folders folders = Folders::Under(game->root_);
+    folders.Create();
+    Settings settings;
+    settings.Set("startLanguage", language);
+    if (auto failure = InstallGame(*game->host_, folders, settings)) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return nullptr;
+    }
+    return game;
+}
+
+HeadlessGame::~HeadlessGame() {
+    host_.reset();
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+}
+
+std::vector<std::string> HeadlessGame::Errors() const {
+    std::lock_guard guard(lock_);
+    return errors_;
+}
+
+bool HeadlessGame::Report(const char* tool) const {
+    const auto errors = Errors();
+    for (const std::string& line : errors) std::fprintf(stderr, "%s: %s\n", tool, line.c_str());
+    return errors.empty();
+}
+
+}  // namespace zv
