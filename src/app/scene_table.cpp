@@ -6,6 +6,7 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
 
@@ -21,6 +22,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogUnlockSheet", BuildDialogUnlockSheet);
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
+    scenes.Define("OffsetHelper", BuildOffsetHelper);
 }
 
 }  // namespace zv

@@ -23,6 +23,7 @@
 #include "play/messenger.h"
 #include "play/pausing_panel.h"
 #include "play/play_settings.h"
+#include "play/views/play_views.h"
 
 namespace zv {
 
@@ -109,6 +110,7 @@ void BuildGamePlay(Scene& scene) {
     judge.gameControl = &game;
     judge.mainCamera = &camera;
     game.judgeSystemWrap = &judge;
+    AttachPlayViews(scene, game, camera, judge);
 
     Object& intro = scene.CreateRoot("ComingIn");
     intro.AddComponent<ComingIn>().gameControl = &game;
