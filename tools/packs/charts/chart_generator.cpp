@@ -38,7 +38,7 @@ constexpr std::array<Style, 4> kStyles = {{
     {ChartDifficulty::Detected, 1.25, 0.42, 1, 2.0, 0, true, 0.0, false, false, 1, 5},
     {ChartDifficulty::Invaded, 2.5, 0.2, 0, 1.5, 4, true, 0.2, false, false, 4, 9},
     {ChartDifficulty::Massive, 4.6, 0.105, 0, 1.0, 1, true, 0.17, true, false, 10, 15},
-    {ChartDifficulty::Chaotic, 6.4, 0.085, 0, 1.0, 1, true, 0.15, true, true, 15, 18},
+    {ChartDifficulty::Chaotic, 6.4, 0.085, 0, 1.0, 1, true, 0.15, true, true, 15, 17},
 }};
 
 enum class Hand { Left, Right };
@@ -48,6 +48,7 @@ struct Track {
     const music::Score& score;
     const MomentAnalysis& analysis;
     const Style& style;
+    double pace = 1;  // the density aimed at, against an ordinary track's
     double Seconds(std::int64_t pulse) const { return score.Seconds(pulse); }
     std::int64_t Pulses(double seconds) const { return static_cast<std::int64_t>(std::llround(seconds * score.bpm * 84.0)); }
     float PitchNorm(int pitch) const {
@@ -65,7 +66,7 @@ std::vector<const Moment*> Choose(const Track& track) {
     }
     std::stable_sort(order.begin(), order.end(), [](const Moment* a, const Moment* b) { return a->weight > b->weight; });
     const double span = track.Seconds(moments.back().pulse - moments.front().pulse) + 1.0;
-    const std::size_t wanted = static_cast<std::size_t>(std::lround(span * track.style.perSecond));
+    const std::size_t wanted = static_cast<std::size_t>(std::lround(span * track.style.perSecond * track.pace));
     const std::int64_t gap = track.Pulses(track.style.minGap);
     std::set<std::int64_t> taken;
     std::vector<const Moment*> chosen;
@@ -450,10 +451,23 @@ Density Measure(const ChartLayout& layout, const Track& track) {
 }
 
 int LevelOf(const Density& density, const Style& style) {
-    // One scale for every difficulty: the band of each keeps the difficulties apart.
+    // Each difficulty spreads its band over the densities it meets, so a busier chart never rates lower.
+    struct Scale {
+        double sparse, busy;  // the measure at the band's bottom and top
+    };
+    constexpr std::array<Scale, 4> kScales = {{{0.7, 2.0}, {1.6, 3.8}, {2.6, 6.2}, {5.0, 8.5}}};
+    const Scale scale = kScales[static_cast<std::size_t>(style.difficulty)];
     const double measure = 0.6 * density.mean + 0.4 * density.peak;
-    const double level = 1.0 + 2.4 * measure;
-    return std::clamp(static_cast<int>(std::lround(level)), style.levelLow, style.levelHigh);
+    const double share = std::clamp((measure - scale.sparse) / (scale.busy - scale.sparse), 0.0, 1.0);
+    return style.levelLow + static_cast<int>(std::lround(share * (style.levelHigh - style.levelLow)));
+}
+
+// Quick tracks carry a little more, slow ones a little less; the first steps of the introduction are gentle.
+double Pace(const music::Score& score, const ChartRequest& request) {
+    constexpr double kOrdinaryTempo = 128;
+    constexpr double kGentle = 0.7;
+    const double byTempo = std::clamp(std::sqrt(score.bpm / kOrdinaryTempo), 0.8, 1.2);
+    return request.trackId == "special_intro_bc" ? byTempo * kGentle : byTempo;
 }
 
 }  // namespace
@@ -485,7 +499,7 @@ std::vector<GeneratedChart> GenerateCharts(const music::Score& score, const std:
     int previousLevel = 0;
     for (const Style& style : kStyles) {
         if (style.difficulty == ChartDifficulty::Chaotic && !request.chaotic) continue;
-        const Track track{score, analysis, style};
+        const Track track{score, analysis, style, Pace(score, request)};
         const std::vector<const Moment*> chosen = Choose(track);
         ChartLayout layout = Layouter(track).Run(chosen);
         AddSpecialNotes(layout, track, request);
