@@ -138,7 +138,9 @@ public:
             }
 
             // One note, by one hand.
-            Hand hand = Preferred(moment, lastHand);
+            // One pointer keeps to one side for two bars at a time, so it runs along an edge instead of crossing.
+            Hand hand = single ? ((pulse / (2 * track_.score.PulsesPerBar())) % 2 == 0 ? Hand::Left : Hand::Right)
+                               : Preferred(moment, lastHand);
             if (!single) {
                 if (holding && hand == snakeHand) hand = Other(snakeHand);
                 if (!HandReady(handFree, hand, pulse)) hand = Other(hand);
