@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check_chart.h"
+#include "packs/charts/chart_command.h"
 #include "packs/commands.h"
 
 int main(int argc, char** argv) {
@@ -31,9 +32,18 @@ int main(int argc, char** argv) {
     CLI::App* checkChart = app.add_subcommand("check-chart", "Parse a chart text and print its warnings or its error");
     checkChart->add_option("FILE", chartPath, "the chart text")->required();
 
+    zv::packs::charts::ChartCommandOptions chart;
+    CLI::App* chartCommand = app.add_subcommand("chart", "Make every track's charts from its score and list them in its track.json");
+    chartCommand->add_option("--assets", chart.assets, "The assets folder")->required();
+    chartCommand->add_option("--track", chart.tracks, "Only these track folders");
+    chartCommand->add_option("--soundfont", chart.soundFont, "General MIDI sound font to measure with");
+    chartCommand->add_option("--jobs", chart.jobs, "Tracks made at once")->check(CLI::Range(1, 256));
+    chartCommand->add_flag("--reuse-delays", chart.reuseDelays, "Take voice delays from the charts already written");
+
     CLI11_PARSE(app, argc, argv);
     if (buildCommand->parsed()) return zv::packs::RunBuildCommand(build);
     if (renderCommand->parsed()) return zv::packs::RunRenderCommand(render);
     if (checkChart->parsed()) return zv::packs::CheckChart(chartPath, std::cout);
+    if (chartCommand->parsed()) return zv::packs::charts::RunChartCommand(chart);
     return 1;
 }
