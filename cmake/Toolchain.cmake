@@ -19,6 +19,12 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wall> $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
                     $<$<COMPILE_LANGUAGE:CXX>:-Werror> $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
 
+# The sanitizers' instrumentation misleads g++'s flow analysis into "may be used uninitialised" warnings about
+# library code (std::optional of a JSON value); the release build keeps the warning.
+if(ZV_SANITIZE)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-maybe-uninitialized>)
+endif()
+
 if(ZV_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
