@@ -126,6 +126,8 @@ TEST(ScriptParser, TachieModes) {
     // Any other mode word removes portraits and reads nothing more.
     EXPECT_EQ(script.clips[5].index(), Kind<TachieOffClip>());
     EXPECT_EQ(script.clips[6].index(), Kind<WaitClip>());
+    // Without options the story character table's log speaker is meant.
+    EXPECT_EQ(As<LogTachieOnClip>(ParseScript("Tachie ONRADIO 络 默认 L"), 0).emote, "1-0w&1-2w");
 }
 
 TEST(ScriptParser, NumbersReadInEveryStyle) {

@@ -1,6 +1,7 @@
 // Turns the text of a story script into the clips the story player plays, one command word at a time.
 #pragma once
 
+#include "content/catalogue/level_reward_meta.h"
 #include "story/player/story_clips.h"
 
 #include <optional>
@@ -12,7 +13,7 @@ namespace zv::story {
 
 struct ParseOptions {
     // The story character table's special log speaker, whose "ON" portraits take the log form.
-    std::string logSpeakerName;
+    std::string logSpeakerName = StoryCharacterMeta::SpecialCharacterLog::name;
     // Auto-mode reading time of a "DefaultText" block: seconds per UTF-16 unit and per block.
     float autoCharacterWaitTime = 0.08f;
     float autoCharacterExtraWait = 0.4f;
