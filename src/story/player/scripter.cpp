@@ -9,6 +9,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "story/player/story_hand_over.h"
+#include "story/player/story_portraits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,7 @@ void Scripter::Update() {
 
 void Scripter::LateUpdate() {
     if (player_) player_->LateUpdate();
+    if (portraits) portraits->Update();
     ApplyJitter(backgroundRect, backgroundJitter_);
     ApplyJitter(dialogTransform, dialogJitter_);
 }
@@ -88,6 +90,7 @@ void Scripter::FixedUpdate() {
 }
 
 void Scripter::OnDestroyed() {
+    portraits.reset();
     pictures_.clear();
     currentBackground_.Release();
     music_ = audio::AudioSource();
@@ -196,14 +199,17 @@ void Scripter::SetMusicVolume(float volume) {
 float Scripter::MusicVolume() const { return musicVolume_; }
 
 void Scripter::ShowPortrait(const TachieOnClip& portrait) {
+    if (portraits) portraits->Show(portrait);
     if (showPortrait) showPortrait(portrait);
 }
 
 void Scripter::ShowLogPortrait(const LogTachieOnClip& portrait) {
+    if (portraits) portraits->ShowLog(portrait);
     if (showLogPortrait) showLogPortrait(portrait);
 }
 
 void Scripter::ClearPortraits() {
+    if (portraits) portraits->Clear();
     if (clearPortraits) clearPortraits();
 }
 

@@ -33,6 +33,8 @@ struct SoundInfo {
     audio::ClipPtr clip;
 };
 
+class StoryPortraits;
+
 class Scripter : public ComponentOf<Scripter>, private StoryStage {
 public:
     Scripter();
@@ -51,6 +53,8 @@ public:
     std::vector<SoundInfo> sounds;
     ParseOptions parseOptions;
 
+    // Shows the portraits from the story character table; without it the portrait hooks below are called.
+    std::unique_ptr<StoryPortraits> portraits;
     // Connected by the scene: the choice dialog, the portraits, the behaviour log, the transition state and the
     // end of story. Unconnected ones do nothing.
     std::function<void(const std::vector<std::string>&)> offerChoices;

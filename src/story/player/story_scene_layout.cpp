@@ -6,7 +6,10 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/world.h"
 #include "story/player/scripter.h"
+#include "story/player/story_portraits.h"
 #include "story/widgets/design_palette.h"
 #include "story/widgets/story_widgets.h"
 
@@ -61,7 +64,8 @@ Label& Text(Object& object, float size, const Color& color, FontRole font) {
 
 }  // namespace
 
-StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::string_view)> translate) {
+StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::string_view)> translate,
+                                const StoryCharacterMeta* characters) {
     StorySceneParts parts;
     Object& root = Stretched(canvas, "Story");
     Scripter& scripter = root.AddComponent<Scripter>();
@@ -76,6 +80,13 @@ StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::s
         scripter.overlays.push_back(&Fill(overlay, i == 0 ? kInk.WithAlpha(0) : kSelected.WithAlpha(0)));
     }
     parts.portraitLayer = &Stretched(root, "Portraits");
+    Object& maskLayer = Stretched(root, "Masked Portrait");
+    if (characters) {
+        World* world = &canvas.GetWorld();
+        scripter.portraits = std::make_unique<StoryPortraits>(
+            *parts.portraitLayer, maskLayer, *characters,
+            [world](const std::string& key) { return world->Service<Assets>().LoadSprite(key); });
+    }
 
     Object& dialog = root.AddChild("Dialog");
     RectTransform& dialogRect = Rect(dialog);

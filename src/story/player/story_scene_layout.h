@@ -9,6 +9,7 @@
 namespace zv {
 class Object;
 class Label;
+struct StoryCharacterMeta;
 }  // namespace zv
 
 namespace zv::story {
@@ -21,7 +22,9 @@ struct StorySceneParts {
     Label* autoLabel = nullptr;
 };
 
-// `translate` gives the text of a key (the auto button's label); the scene connects the rest of the player.
-StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::string_view)> translate);
+// `translate` gives the text of a key (the auto button's label); `characters`, when given, must outlive the
+// scene and shows the portraits. The scene connects the rest of the player.
+StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::string_view)> translate,
+                                const StoryCharacterMeta* characters = nullptr);
 
 }  // namespace zv::story
