@@ -118,6 +118,7 @@ StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::s
     Object& mainTextObject = Stretched(dialog, "Main Text");
     mainTextObject.GetComponent<RectTransform>()->Stretch(80, 56, 80, 64);
     scripter.mainText = &Text(mainTextObject, kTextSize, kText, FontRole::Prose);
+    scripter.mainText->verticalAlign = text::VAlign::Top;  // typing must not move the lines already shown
 
     Object& hint = dialog.AddChild("Next Hint");
     RectTransform& hintRect = Rect(hint);
@@ -157,6 +158,7 @@ StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::s
     Object& autoTextObject = Stretched(autoObject, "Label");
     Label& autoLabel = Text(autoTextObject, 36, kText, FontRole::Heading);
     autoLabel.align = text::HAlign::Centre;
+    autoLabel.wrap = false;
     parts.autoLabel = &autoLabel;
     auto shared = std::make_shared<std::function<std::string(std::string_view)>>(std::move(translate));
     const auto showAuto = [&scripter, &autoLabel, shared] {
