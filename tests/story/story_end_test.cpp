@@ -207,5 +207,20 @@ TEST_F(StoryEndTest, ABrokenChainOrAnUnmappedSectionStillLeaves) {
     EXPECT_FALSE(StoryHandOver::hijack);
 }
 
+TEST_F(StoryEndTest, AnUnreadableStoryLeavesByItsRedirectOrToTheMap) {
+    StoryHandOver::StoryIndex = "1-1";
+    EXPECT_EQ(LeaveUnreadStory().scene, kChapterMapScene);
+    StoryHandOver::hijack = "Scenes/UI";
+    EXPECT_EQ(LeaveUnreadStory().scene, "Scenes/UI");
+    EXPECT_FALSE(StoryHandOver::hijack);
+    StoryHandOver::StoryIndex = "DM-2";
+    StoryHandOver::AutoPlayDataMiningStory = true;
+    StoryHandOver::hijack = "Scenes/Menu";
+    EXPECT_EQ(LeaveUnreadStory().scene, "Scenes/Menu");
+    EXPECT_FALSE(StoryHandOver::AutoPlayDataMiningStory);
+    EXPECT_FALSE(StoryHandOver::hijack);
+    EXPECT_FALSE(sections.HasViewed("1-1"));
+}
+
 }  // namespace
 }  // namespace zv::story

@@ -143,6 +143,20 @@ StoryExit EndStory(const StoryEndInput& input, SaveState& save, StoryEndPorts& p
     return HintThenChapterMap{};
 }
 
+GoToScene LeaveUnreadStory() {
+    if (StoryHandOver::StoryIndex.starts_with("DM-") && StoryHandOver::AutoPlayDataMiningStory) {
+        StoryHandOver::AutoPlayDataMiningStory = false;
+        StoryHandOver::hijack.reset();
+        return GoToScene{"Scenes/Menu"};
+    }
+    if (StoryHandOver::hijack) {
+        GoToScene exit{*StoryHandOver::hijack};
+        StoryHandOver::hijack.reset();
+        return exit;
+    }
+    return GoToScene{kChapterMapScene};
+}
+
 GoToScene AnswerPupaChoice(bool yes, SaveState& save) {
     if (yes) {
         GlobalStaticInfo::PupaClg = kPupaAccepted;

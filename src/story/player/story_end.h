@@ -51,6 +51,9 @@ inline constexpr const char* kChapterMapScene = "Scenes/StoryChapter";
 // Applies the end rules to the save and the hand-over, and says where to go. A map story with no section, or a
 // section on no chapter map, is logged as an error and records nothing, and the player still leaves.
 [[nodiscard]] StoryExit EndStory(const StoryEndInput& input, SaveState& save, StoryEndPorts& ports);
+// Where a story whose script cannot be read leads: its redirect, or the chapter map; a data-mining chain ends in
+// the menu. Nothing is marked viewed.
+[[nodiscard]] GoToScene LeaveUnreadStory();
 // Yes: the challenge is taken (PupaClg 2). No: "P-3" opens (PupaClg 1). Both lead to the chapter map.
 [[nodiscard]] GoToScene AnswerPupaChoice(bool yes, SaveState& save);
 
