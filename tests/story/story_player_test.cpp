@@ -188,6 +188,14 @@ TEST_F(StoryPlayerTest, ABackgroundStillLoadingHoldsItsClipAndAFailedOneLetsTheP
     EXPECT_EQ(stage.ends, 1);
 }
 
+TEST_F(StoryPlayerTest, ABlockTypedAtSpeedZeroStillEndsInAutoMode) {
+    player.autoMode = true;
+    Start("NoCharacter\nSpeedAddText 0 words\n\nSpeedAddText -1 more\n\nWait 0");
+    Frames(1);
+    EXPECT_EQ(stage.text, "more");
+    EXPECT_EQ(stage.ends, 1);
+}
+
 TEST_F(StoryPlayerTest, MissingSoundsAndOverlaysDoNotStopTheStory) {
     Start("PlaySE nothing 1\nPlayBGM nothing 1\nOverlayOn 7\nPlaySE ding 1\nSelectText2 a|b");
     Frames(1);

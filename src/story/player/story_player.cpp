@@ -158,8 +158,8 @@ float StoryPlayer::Length(const Clip& clip) const {
             [](const WaitClip& c) { return c.waitDurationInSecond; },
             [this](const ClearTextClip&) { return tuning_.clearTime; },
             [this](const AddTextClip& c) {
-                // A speed of zero or below would type for ever, and auto mode would never go on.
-                return TypingLength(Utf16Length(c.text), c.speedMul > 0 ? c.speedMul : 1.0f, tuning_);
+                // A speed of zero would type for ever, and auto mode would never go on.
+                return TypingLength(Utf16Length(c.text), c.speedMul != 0 ? c.speedMul : 1.0f, tuning_);
             },
             [](const PlaySEClip&) { return kInstantLength; },
             [](const SelectText1&) { return kInstantLength; },
