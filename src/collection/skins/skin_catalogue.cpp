@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/log.h"
+
 namespace zv {
 namespace {
 
@@ -169,6 +171,17 @@ SkinCatalogue ReadSkinCatalogue(const std::string& text) {
     const Json table = Json::parse(text, nullptr, false);
     if (table.is_discarded()) return {{}, {}, {"the skin table is not valid JSON"}};
     return ReadSkinCatalogue(table);
+}
+
+std::vector<Skin> TakeSkinsOrFallback(SkinCatalogue& catalogue) {
+    for (const std::string& fault : catalogue.faults) log::Error("Skin table: {}", fault);
+    std::vector<Skin> skins = std::move(catalogue.skins);
+    catalogue.skins.clear();
+    if (skins.empty()) {
+        skins.emplace_back();
+        skins.back().name = kFallbackSkinId;
+    }
+    return skins;
 }
 
 }  // namespace zv

@@ -37,4 +37,11 @@ struct SkinCatalogue {
 // The same from text; unreadable JSON is one fault and no skins.
 [[nodiscard]] SkinCatalogue ReadSkinCatalogue(const std::string& text);
 
+// The skins for the registry: the table's own, its faults logged. With no readable skin (a missing or damaged
+// table) the list holds one fallback without pictures, so that every screen still opens.
+[[nodiscard]] std::vector<Skin> TakeSkinsOrFallback(SkinCatalogue& catalogue);
+
+// The id of the fallback skin, which every player owns.
+inline constexpr const char* kFallbackSkinId = "vuderi/default";
+
 }  // namespace zv

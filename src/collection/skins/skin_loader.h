@@ -1,0 +1,80 @@
+// Draws a skin as a stack of image layers under its object: child 0 is an inactive image template, every drawn
+// layer a copy of it placed after it. A layer whose picture is missing logs, stays hidden and the rest is drawn;
+// pictures still loading fill in when they arrive. It also runs the tap-to-talk voice line.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "collection/skins/skin.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/routine/routine.h"
+
+namespace zv {
+
+class Object;
+class SkinManager;
+class CharactersVoiceManager;
+
+class SkinLoader final : public ComponentOf<SkinLoader> {
+public:
+    // The loader object's scale is the skin's scale for the screen times kSkinLoaderScale; the screen's shape is
+    // width over height of the main camera.
+    static constexpr float kDefaultAspect = 16.0f / 9.0f;
+    // At most one accepted tap in this long, in seconds.
+    static constexpr double kTapCooldown = 1.0;
+
+    bool autoLoadCurrentDefault = false;
+    std::string loadedSkinId;
+    bool VoiceLock = true;
+
+    // Where the pictures and skins come from; the world's assets and the registry's instance when not set.
+    void UseSprites(SpriteSource* sprites) { sprites_ = sprites; }
+    void UseSkins(SkinManager* skins) { skins_ = skins; }
+    void UseVoices(CharactersVoiceManager* voices) { voices_ = voices; }
+    void SetAspect(float aspect) { aspect_ = aspect; }
+
+    void Load(Skin& skin, SpriteRef* overlay, bool useAlt, SpriteRef* altBase2, SkinCondition condition);
+    void LoadCurrent(SpriteRef* overlay, bool useAlt, SpriteRef* altBase2, SkinCondition condition);
+    void LoadCurrentDefault();
+    // The current skin for a play's score: the grade's overlay, second-base override and condition.
+    void LoadCurrentWithScore(int score, bool useAlt);
+    // Removes every layer; the template stays.
+    void Clear();
+    // One layer on top.
+    Object& AddLayer(SpriteRef& ref);
+    // The template, child 0.
+    [[nodiscard]] Object* Layer() const;
+    // Drawn layers, bottom to top.
+    [[nodiscard]] size_t LayerCount() const { return layers_.size(); }
+    [[nodiscard]] Object* LayerAt(size_t i) const;
+
+    // Tap on the picture: a random menu line of the drawn skin, at most once a second.
+    void SkinOnTrigger();
+
+    [[nodiscard]] const char* TypeName() const override { return "SkinLoader"; }
+
+protected:
+    void Start() override;
+
+private:
+    SpriteSource& Sprites();
+    SkinManager& Skins();
+    Routine FillWhenLoaded(Ref<Object> layer, SpriteHandle handle, std::string skinId);
+    Routine CooldownTap();
+    Routine HoldLine(double seconds);
+
+    SpriteSource* sprites_ = nullptr;
+    std::unique_ptr<SpriteSource> ownSprites_;
+    SkinManager* skins_ = nullptr;
+    CharactersVoiceManager* voices_ = nullptr;
+    std::optional<float> aspect_;
+    std::vector<Ref<Object>> layers_;
+    std::minstd_rand random_{std::random_device{}()};
+};
+
+}  // namespace zv
