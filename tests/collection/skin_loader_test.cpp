@@ -10,6 +10,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
 #include "fake_assets.h"
 #include "log_capture.h"
 
@@ -120,21 +121,104 @@ TEST_F(SkinLoaderTest, AScoreChoosesTheGradesLayers) {
     EXPECT_EQ(loader_->LayerAt(3)->GetComponent<Image>()->sprite, skin.overlays[size_t(Grade::AAA)].handle.Get());
 }
 
-TEST_F(SkinLoaderTest, TapsSpeakAtMostOnceASecond) {
-    voices_.UnlockVoice = true;
-    voices_.DialogueCharacterList = {{"vuderi/default", {"hi"}, {}}};
-    loader_->LoadCurrentDefault();
+class LoaderTexts final : public SkinTexts {
+public:
+    bool Exists(std::string_view key) const override { return !Item(key).empty(); }
+    std::string Item(std::string_view key) const override {
+        if (key == "character_name_vuderi") return "Vuderi";
+        if (key == "character_dialogue_vuderi_default_hi") return "Hi";
+        if (key == "character_dialogue_vuderi_default_best") return "New record";
+        if (key == "character_dialogue_vuderi_default_fc") return "Full combo";
+        return {};
+    }
+};
+
+class SkinLoaderDialogueTest : public SkinLoaderTest {
+protected:
+    SkinLoaderDialogueTest() {
+        Object& box = loader_->GetObject().AddChild("DialogBox");
+        text_ = &box.AddComponent<Label>();
+        Object& plate = loader_->GetObject().AddChild("NamePlate");
+        name_ = &plate.AddComponent<Label>();
+        loader_->dialogBoxText = Ref<Object>(&box);
+        loader_->dialogBoxName = Ref<Object>(&plate);
+        loader_->characterText = Ref<Label>(text_);
+        loader_->characterName = Ref<Label>(name_);
+        loader_->UseTexts(&texts_);
+        voices_.UnlockVoice = true;
+        voices_.DialogueCharacterList = {{"vuderi/default", {"hi"}, {"best", "full", "ap", "fc", "clear"}}};
+        loader_->LoadCurrentDefault();
+    }
+    void Run(double seconds) {
+        for (double t = 0.0; t < seconds; t += kFrame) {
+            world_.Step(kFrame);
+            voices_.Poll();
+        }
+    }
+    static constexpr double kFrame = 1.0 / 60.0;
+    LoaderTexts texts_;
+    Label* text_ = nullptr;
+    Label* name_ = nullptr;
+};
+
+TEST_F(SkinLoaderDialogueTest, ATapSpeaksTypesTheLineAndGivesTheLockBack) {
     loader_->SkinOnTrigger();
     loader_->SkinOnTrigger();  // within the second: ignored
     EXPECT_EQ(clips_.loads.size(), 1u);
     clips_.Complete("character/voice/vuderi/default/hi", 2.0);
     voices_.Poll();
     EXPECT_EQ(output_.played.size(), 1u);
+    EXPECT_TRUE(loader_->DialogueOpen());
     EXPECT_FALSE(voices_.DialogTextSwitch);
-    for (int i = 0; i < 70; ++i) world_.Step(1.0 / 60.0);
-    loader_->SkinOnTrigger();  // a tap while the line sounds ends it
-    EXPECT_EQ(output_.stops, 1);
+    EXPECT_EQ(name_->Text(), "Vuderi");
+    EXPECT_EQ(text_->Text(), "<color=#00000000>Hi</color>");  // typing starts
+    Run(1.2);  // typed in half the line's length
+    EXPECT_EQ(text_->Text(), "Hi");
+    Run(1.0);  // held for the other half, then closed
+    EXPECT_FALSE(loader_->DialogueOpen());
     EXPECT_TRUE(voices_.DialogTextSwitch);
+    EXPECT_EQ(text_->Text(), "");
+}
+
+TEST_F(SkinLoaderDialogueTest, ATapWhileALineRunsEndsIt) {
+    loader_->SkinOnTrigger();
+    clips_.Complete("character/voice/vuderi/default/hi", 4.0);
+    voices_.Poll();
+    Run(1.1);
+    loader_->SkinOnTrigger();
+    EXPECT_EQ(output_.stops, 1);
+    EXPECT_FALSE(loader_->DialogueOpen());
+    EXPECT_TRUE(voices_.DialogTextSwitch);
+    EXPECT_EQ(output_.played.size(), 1u);
+}
+
+TEST_F(SkinLoaderDialogueTest, ANewBestSpeaksTheRecordLineThenTheClearLine) {
+    loader_->StartRoutine(loader_->ResultVoiceEvent(true, 3));
+    Run(1.8);
+    ASSERT_EQ(clips_.loads.size(), 1u);
+    clips_.Complete("character/voice/vuderi/default/best", 1.0);
+    Run(0.1);
+    EXPECT_EQ(text_->Text(), "New record");
+    Run(1.2);
+    ASSERT_EQ(clips_.loads.size(), 2u);
+    EXPECT_EQ(clips_.loads[1], "character/voice/vuderi/default/fc");
+    clips_.Complete("character/voice/vuderi/default/fc", 1.0);
+    Run(0.1);
+    EXPECT_EQ(text_->Text(), "Full combo");
+    Run(7.0);
+    EXPECT_EQ(text_->Text(), "");
+    EXPECT_TRUE(voices_.DialogTextSwitch);
+    EXPECT_EQ(output_.played.size(), 2u);
+}
+
+TEST_F(SkinLoaderDialogueTest, NoResultVoiceWithoutAKindOrAnEntry) {
+    loader_->StartRoutine(loader_->ResultVoiceEvent(false, -1));
+    Run(3.0);
+    EXPECT_TRUE(clips_.loads.empty());
+    voices_.DialogueCharacterList.clear();
+    loader_->StartRoutine(loader_->ResultVoiceEvent(false, 2));
+    Run(3.0);
+    EXPECT_TRUE(clips_.loads.empty());
 }
 
 }  // namespace

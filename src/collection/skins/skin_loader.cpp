@@ -2,8 +2,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "collection/skins/characters_voice_manager.h"
+#include "collection/skins/dialogue_text.h"
 #include "collection/skins/skin_layers.h"
 #include "collection/skins/skin_manager.h"
 #include "core/handover/global_static_info.h"
@@ -14,8 +17,25 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
 
 namespace zv {
+namespace {
+
+// Shares of a line's length: typing it, then holding it.
+constexpr double kTypeShare = 0.5;
+// A line of a new best score is held a little longer before the next one.
+constexpr double kRecordLineShare = 1.15;
+// Seconds a closing line stays up when asked to wait.
+constexpr double kExtraHold = 5.0;
+constexpr int kNoResultVoice = -1;
+constexpr int kNewBestLine = 0;
+// The result screen settles for these frames, then waits these seconds before speaking.
+constexpr int kResultVoiceFrames = 5;
+constexpr double kResultVoiceDelay = 1.8;
+constexpr double kRecordVoiceDelay = 1.6;
+
+}  // namespace
 
 SpriteSource& SkinLoader::Sprites() {
     if (sprites_) return *sprites_;
@@ -103,26 +123,45 @@ void SkinLoader::Start() {
     if (autoLoadCurrentDefault) LoadCurrentDefault();
 }
 
+CharactersVoiceManager* SkinLoader::Voices() const {
+    return voices_ ? voices_ : CharactersVoiceManager::Instance();
+}
+
+std::string SkinLoader::TextOf(const std::string& key) const { return texts_ ? texts_->Item(key) : std::string(); }
+
+void SkinLoader::ShowDialogue(bool shown) {
+    for (Ref<Object>* box : {&dialogBoxText, &dialogBoxName}) {
+        if (*box) (*box)->SetActive(shown);
+    }
+    if (!shown) {
+        if (characterText) characterText->SetText("");
+        if (characterName) characterName->SetText("");
+    }
+}
+
 void SkinLoader::SkinOnTrigger() {
     if (!VoiceLock) return;
     VoiceLock = false;
     StartRoutine(CooldownTap());
-    CharactersVoiceManager* voices = voices_ ? voices_ : CharactersVoiceManager::Instance();
+    CharactersVoiceManager* voices = Voices();
     if (!voices || !voices->UnlockVoice) return;
     const VoiceEntry* entry = voices->TryGetCharacterBySkinID(loadedSkinId);
-    if (!entry || entry->VoiceAddrIDMenu.empty()) return;
-    if (!voices->DialogTextSwitch) {
-        // A second tap while a line sounds ends it.
+    if (!entry) return;
+    if (!voices->DialogTextSwitch && activeDialogRoutine_.Running()) {
         log::Info("打断并停止语音");
+        activeDialogRoutine_.Stop();
+        activeDialogRoutine_ = {};
         voices->StopLine();
-        voices->DialogTextSwitch = true;
+        StopAndCloseDialog();
         return;
     }
     log::Info("正常播放语音");
-    const int index = std::uniform_int_distribution<int>(0, int(entry->VoiceAddrIDMenu.size()) - 1)(random_);
+    // An entry without menu lines draws index 0, which the voice manager refuses and reports as no line.
+    const int count = std::max(int(entry->VoiceAddrIDMenu.size()), 1);
+    const int index = std::uniform_int_distribution<int>(0, count - 1)(random_);
     Ref<SkinLoader> self(this);
     voices->PlayVoice(int(VoiceType::Menu), entry->SkinID, index, [self](std::optional<std::string> id, float length) {
-        if (self && id && !id->empty() && length >= 0.0f) self->StartRoutine(self->HoldLine(length));
+        if (self && id && !id->empty() && length >= 0.0f) self->DialogAniStart(*id, length, false);
     });
 }
 
@@ -131,10 +170,70 @@ Routine SkinLoader::CooldownTap() {
     VoiceLock = true;
 }
 
-Routine SkinLoader::HoldLine(double seconds) {
-    co_await Seconds{seconds};
-    CharactersVoiceManager* voices = voices_ ? voices_ : CharactersVoiceManager::Instance();
-    if (voices) voices->DialogTextSwitch = true;
+void SkinLoader::DialogAniStart(std::string lineId, float length, bool extraWait) {
+    if (activeDialogRoutine_.Running()) return;
+    activeDialogRoutine_ = StartRoutine(RunDialogAnimation(std::move(lineId), length, extraWait));
+}
+
+Routine SkinLoader::RunDialogAnimation(std::string lineId, float length, bool extraWait) {
+    const std::string line = TextOf(DialogueKey(loadedSkinId, lineId));
+    const std::string character = loadedSkinId.substr(0, loadedSkinId.find('/'));
+    ShowDialogue(true);
+    if (characterName) characterName->SetText(TextOf("character_name_" + character));
+    if (characterText) characterText->SetText("");
+    // Half the line's length types it, the other half holds it.
+    const int visible = VisibleCharacterCount(line);
+    const double interval = visible > 0 ? double(length) * kTypeShare / visible : 0.0;
+    const int steps = TypewriterSteps(line);
+    for (int i = 0; i < steps; ++i) {
+        if (characterText) characterText->SetText(TypewriterText(line, i));
+        co_await Seconds{interval};
+    }
+    if (characterText) characterText->SetText(line);
+    co_await Seconds{double(length) * kTypeShare};
+    if (extraWait) co_await Seconds{kExtraHold};
+    StopAndCloseDialog();
+}
+
+void SkinLoader::StopAndCloseDialog() {
+    ShowDialogue(false);
+    if (CharactersVoiceManager* voices = Voices()) voices->DialogTextSwitch = true;
+}
+
+Routine SkinLoader::SpeakResultLine(int index, double holdShare) {
+    CharactersVoiceManager* voices = Voices();
+    auto heard = std::make_shared<std::optional<std::pair<std::string, float>>>();
+    voices->PlayVoice(int(VoiceType::Result), loadedSkinId, index, [heard](std::optional<std::string> id, float length) {
+        *heard = std::make_pair(id.value_or(std::string()), length);
+    });
+    auto answered = [heard] { return heard->has_value(); };
+    if (!heard->has_value()) co_await Until(answered);
+    const auto [id, length] = **heard;
+    if (id.empty()) co_return;
+    ShowDialogue(true);
+    if (characterName) characterName->SetText(TextOf("character_name_" + loadedSkinId.substr(0, loadedSkinId.find('/'))));
+    if (characterText) characterText->SetText(TextOf(DialogueKey(loadedSkinId, id)));
+    co_await Seconds{double(length) * holdShare};
+}
+
+Routine SkinLoader::ResultVoiceEvent(bool newScore, int voiceType) {
+    if (voiceType == kNoResultVoice) co_return;
+    for (int i = 0; i < kResultVoiceFrames; ++i) co_await NextFrame{};
+    CharactersVoiceManager* voices = Voices();
+    if (!voices || !voices->UnlockVoice || !voices->TryGetCharacterBySkinID(loadedSkinId)) co_return;
+    if (!newScore) {
+        co_await Seconds{kResultVoiceDelay};
+        co_await SpeakResultLine(voiceType, 1.0);
+    } else {
+        // The new-best line, then the line of the clear kind.
+        co_await Seconds{kRecordVoiceDelay};
+        co_await SpeakResultLine(kNewBestLine, kRecordLineShare);
+        voices->DialogTextSwitch = true;
+        co_await SpeakResultLine(voiceType, 1.0);
+    }
+    co_await Seconds{kExtraHold};
+    ShowDialogue(false);
+    voices->DialogTextSwitch = true;
 }
 
 }  // namespace zv

@@ -17,6 +17,7 @@
 namespace zv {
 
 class Object;
+class Label;
 class SkinManager;
 class CharactersVoiceManager;
 
@@ -31,12 +32,16 @@ public:
     bool autoLoadCurrentDefault = false;
     std::string loadedSkinId;
     bool VoiceLock = true;
+    // The dialogue box of a spoken line and the speaker's name plate, shown while a line runs; may be left unset.
+    Ref<Object> dialogBoxText, dialogBoxName;
+    Ref<Label> characterText, characterName;
 
     // Where the pictures and skins come from; the world's assets and the registry's instance when not set.
     void UseSprites(SpriteSource* sprites) { sprites_ = sprites; }
     void UseSkins(SkinManager* skins) { skins_ = skins; }
     void UseVoices(CharactersVoiceManager* voices) { voices_ = voices; }
     void SetAspect(float aspect) { aspect_ = aspect; }
+    void UseTexts(const SkinTexts* texts) { texts_ = texts; }
 
     void Load(Skin& skin, SpriteRef* overlay, bool useAlt, SpriteRef* altBase2, SkinCondition condition);
     void LoadCurrent(SpriteRef* overlay, bool useAlt, SpriteRef* altBase2, SkinCondition condition);
@@ -53,8 +58,16 @@ public:
     [[nodiscard]] size_t LayerCount() const { return layers_.size(); }
     [[nodiscard]] Object* LayerAt(size_t i) const;
 
-    // Tap on the picture: a random menu line of the drawn skin, at most once a second.
+    // Tap on the picture: a random menu line of the drawn skin, at most once a second; a tap while a line runs
+    // ends it.
     void SkinOnTrigger();
+    // Opens the dialogue of a line unless one is open.
+    void DialogAniStart(std::string lineId, float length, bool extraWait);
+    void StopAndCloseDialog();
+    [[nodiscard]] bool DialogueOpen() const { return activeDialogRoutine_.Running(); }
+    // The result screen's lines: the line of the clear kind (`voiceType`, -1 none), after the new-best line when
+    // `newScore`.
+    Routine ResultVoiceEvent(bool newScore, int voiceType);
 
     [[nodiscard]] const char* TypeName() const override { return "SkinLoader"; }
 
@@ -66,13 +79,20 @@ private:
     SkinManager& Skins();
     Routine FillWhenLoaded(Ref<Object> layer, SpriteHandle handle, std::string skinId);
     Routine CooldownTap();
-    Routine HoldLine(double seconds);
+    Routine RunDialogAnimation(std::string lineId, float length, bool extraWait);
+    // Plays one result line with its text in the box and waits its share of the line's length.
+    Routine SpeakResultLine(int index, double holdShare);
+    CharactersVoiceManager* Voices() const;
+    std::string TextOf(const std::string& key) const;
+    void ShowDialogue(bool shown);
 
     SpriteSource* sprites_ = nullptr;
     std::unique_ptr<SpriteSource> ownSprites_;
     SkinManager* skins_ = nullptr;
     CharactersVoiceManager* voices_ = nullptr;
     std::optional<float> aspect_;
+    const SkinTexts* texts_ = nullptr;
+    RoutineHandle activeDialogRoutine_;
     std::vector<Ref<Object>> layers_;
     std::minstd_rand random_{std::random_device{}()};
 };
