@@ -7,6 +7,8 @@
 #include "collection/skins/skin_layers.h"
 #include "collection/skins/skin_manager.h"
 #include "core/save/db_lifetime.h"
+#include "core/save/dict_storage.h"
+#include "core/save/save_state.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/image.h"
@@ -219,6 +221,33 @@ TEST_F(SkinLoaderDialogueTest, NoResultVoiceWithoutAKindOrAnEntry) {
     loader_->StartRoutine(loader_->ResultVoiceEvent(false, 2));
     Run(3.0);
     EXPECT_TRUE(clips_.loads.empty());
+}
+
+TEST(ShikaStatus, FreshSaveShowsRoundZeroAndFullHp) {
+    SaveState save;
+    DictStorage dict(save);
+    ShikaStatus status = ReadShikaStatus(dict);
+    EXPECT_EQ(status.hp, 100);
+    EXPECT_EQ(status.round, 0);
+    EXPECT_EQ(status.core, 0);
+    dict.SetShikaRound(2);
+    dict.SetShikaMystery(7);
+    status = ReadShikaStatus(dict);
+    EXPECT_EQ(status.round, 3);
+    EXPECT_EQ(status.mystery, 7);
+}
+
+TEST_F(SkinLoaderDialogueTest, ThePanelShowsTheSavedStatus) {
+    Object& panel = loader_->GetObject().AddChild("Shika");
+    loader_->shikaPanel = Ref<Object>(&panel);
+    loader_->shikaRound = Ref<Label>(&panel.AddComponent<Label>());
+    world_.Step(kFrame);
+    EXPECT_FALSE(panel.ActiveSelf());
+    DbLifetime::Service().Dict().SetShikaRound(4);
+    loader_->LoadShikaData();
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_EQ(loader_->shikaRound->Text(), "5");
+    DbLifetime::Service().Dict().SetShikaRound(-1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "collection/skins/skin_manager.h"
 #include "core/handover/global_static_info.h"
 #include "core/save/db_lifetime.h"
+#include "core/save/dict_storage.h"
 #include "engine/scene/object.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/scene.h"
@@ -121,6 +122,24 @@ void SkinLoader::LoadCurrentWithScore(int score, bool useAlt) {
 
 void SkinLoader::Start() {
     if (autoLoadCurrentDefault) LoadCurrentDefault();
+    ShowDialogue(false);
+    if (shikaPanel) shikaPanel->SetActive(false);
+}
+
+ShikaStatus ReadShikaStatus(const DictStorage& dict) {
+    return {dict.shikaHp(),      dict.shikaSpeed(),   dict.shikaCore(),
+            dict.shikaSoothing(), dict.shikaMystery(), dict.shikaRound() + 1};
+}
+
+void SkinLoader::LoadShikaData() {
+    const ShikaStatus status = ReadShikaStatus(DbLifetime::Service().Dict());
+    if (shikaPanel) shikaPanel->SetActive(true);
+    const std::pair<Ref<Label>*, int> values[] = {{&shikaHpText, status.hp},         {&shikaSpeedText, status.speed},
+                                                  {&shikaCoreText, status.core},     {&shikaSoothingText, status.soothing},
+                                                  {&shikaMysteryText, status.mystery}, {&shikaRound, status.round}};
+    for (const auto& [label, value] : values) {
+        if (*label) (*label)->SetText(std::to_string(value));
+    }
 }
 
 CharactersVoiceManager* SkinLoader::Voices() const {

@@ -21,6 +21,15 @@ class Label;
 class SkinManager;
 class CharactersVoiceManager;
 
+class DictStorage;
+
+// The side event's status as its panel shows it: the stored values, and the round counted from 0 for a fresh
+// event (the save keeps -1 then).
+struct ShikaStatus {
+    int hp = 0, speed = 0, core = 0, soothing = 0, mystery = 0, round = 0;
+};
+[[nodiscard]] ShikaStatus ReadShikaStatus(const DictStorage& dict);
+
 class SkinLoader final : public ComponentOf<SkinLoader> {
 public:
     // The loader object's scale is the skin's scale for the screen times kSkinLoaderScale; the screen's shape is
@@ -35,6 +44,9 @@ public:
     // The dialogue box of a spoken line and the speaker's name plate, shown while a line runs; may be left unset.
     Ref<Object> dialogBoxText, dialogBoxName;
     Ref<Label> characterText, characterName;
+    // The side event's status panel and its values; hidden until LoadShikaData.
+    Ref<Object> shikaPanel;
+    Ref<Label> shikaHpText, shikaSpeedText, shikaCoreText, shikaSoothingText, shikaMysteryText, shikaRound;
 
     // Where the pictures and skins come from; the world's assets and the registry's instance when not set.
     void UseSprites(SpriteSource* sprites) { sprites_ = sprites; }
@@ -57,6 +69,9 @@ public:
     // Drawn layers, bottom to top.
     [[nodiscard]] size_t LayerCount() const { return layers_.size(); }
     [[nodiscard]] Object* LayerAt(size_t i) const;
+
+    // Fills and shows the side event's panel from the save.
+    void LoadShikaData();
 
     // Tap on the picture: a random menu line of the drawn skin, at most once a second; a tap while a line runs
     // ends it.

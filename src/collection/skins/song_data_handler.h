@@ -16,6 +16,9 @@ namespace zv {
 
 class SongDataHandler {
 public:
+    // The shipped table's key among the assets (assets/files/sidevent/shika_data.csv).
+    static constexpr const char* kShikaDataKey = "sidevent/shika_data";
+
     using Row = std::map<std::string, float>;
     // Reads a resource by its key; none when there is no such resource.
     using ResourceReader = std::function<std::optional<std::string>(const std::string& path)>;
