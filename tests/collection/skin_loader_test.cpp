@@ -196,7 +196,9 @@ TEST_F(SkinLoaderDialogueTest, ATapWhileALineRunsEndsIt) {
 
 TEST_F(SkinLoaderDialogueTest, ANewBestSpeaksTheRecordLineThenTheClearLine) {
     loader_->StartRoutine(loader_->ResultVoiceEvent(true, 3));
-    Run(1.8);
+    Run(1.5);
+    EXPECT_TRUE(clips_.loads.empty());  // the screen settles first
+    Run(0.5);
     ASSERT_EQ(clips_.loads.size(), 1u);
     clips_.Complete("character/voice/vuderi/default/best", 1.0);
     Run(0.1);
@@ -211,6 +213,32 @@ TEST_F(SkinLoaderDialogueTest, ANewBestSpeaksTheRecordLineThenTheClearLine) {
     EXPECT_EQ(text_->Text(), "");
     EXPECT_TRUE(voices_.DialogTextSwitch);
     EXPECT_EQ(output_.played.size(), 2u);
+}
+
+TEST_F(SkinLoaderDialogueTest, ResultMusicDropsUnderTheLineAndComesBack) {
+    std::vector<float> volumes;
+    loader_->resultMusicVolume = [&volumes](float volume) { volumes.push_back(volume); };
+    loader_->StartRoutine(loader_->ResultVoiceEvent(false, 4));
+    Run(2.1);
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_FLOAT_EQ(volumes.front(), 1.0f);
+    EXPECT_FLOAT_EQ(volumes.back(), 0.5f);
+    EXPECT_EQ(clips_.loads, std::vector<std::string>{"character/voice/vuderi/default/clear"});
+    clips_.Complete("character/voice/vuderi/default/clear", 1.0);
+    Run(1.5);
+    EXPECT_FLOAT_EQ(volumes.back(), 1.0f);
+    for (float volume : volumes) EXPECT_TRUE(volume >= 0.5f && volume <= 1.0f) << volume;
+}
+
+TEST_F(SkinLoaderTest, TheTestLoadMakesTheSkinCurrent) {
+    loader_->testKey = "vuderi/update";
+    loader_->testCondition = int(SkinCondition::Default);
+    loader_->test = true;
+    world_.Step(0.016);
+    EXPECT_FALSE(loader_->test);
+    EXPECT_EQ(loader_->loadedSkinId, "vuderi/update");
+    EXPECT_EQ(DbLifetime::Service().Dict().CurrentSkin(), "vuderi/update");
+    EXPECT_TRUE(skins_.GetSkin("vuderi/update").isLoaded);
 }
 
 TEST_F(SkinLoaderDialogueTest, NoResultVoiceWithoutAKindOrAnEntry) {

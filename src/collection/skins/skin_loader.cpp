@@ -35,6 +35,11 @@ constexpr int kNewBestLine = 0;
 constexpr int kResultVoiceFrames = 5;
 constexpr double kResultVoiceDelay = 1.8;
 constexpr double kRecordVoiceDelay = 1.6;
+// Music under a line drops to this share of its volume.
+constexpr float kDuckedVolume = 0.5f;
+// The result music's drop and rise take this long; the ramp's own length is kDuckRamp.
+constexpr double kDuckSeconds = 0.2;
+constexpr double kDuckRamp = 0.3;
 
 }  // namespace
 
@@ -184,6 +189,29 @@ void SkinLoader::SkinOnTrigger() {
     });
 }
 
+Routine SkinLoader::DuckResultMusic(float from, float to) {
+    for (double elapsed = 0.0; elapsed < kDuckSeconds; elapsed += GetWorld().Time().deltaTime) {
+        const float share = float(std::min(elapsed / kDuckRamp, 1.0));
+        if (resultMusicVolume) resultMusicVolume(from + (to - from) * share);
+        co_await NextFrame{};
+    }
+    if (resultMusicVolume) resultMusicVolume(to);
+}
+
+void SkinLoader::Update() {
+    if (!test || testKey.empty()) return;
+    Clear();
+    DictStorage dict = DbLifetime::Service().Dict();
+    const std::string character = testKey.substr(0, testKey.find('/'));
+    dict.SetCurrentCharacter(character);
+    dict.SetActiveSkin(character, testKey);
+    Skin& current = Skins().Current(dict);
+    current.Preload(Sprites());
+    Load(current, &Skins().GetSkin(testKey).ovDefault, false, nullptr, SkinCondition(testCondition));
+    test = false;
+    log::Info("Skin Test Load{}", testKey);
+}
+
 Routine SkinLoader::CooldownTap() {
     co_await Seconds{kTapCooldown};
     VoiceLock = true;
@@ -191,6 +219,7 @@ Routine SkinLoader::CooldownTap() {
 
 void SkinLoader::DialogAniStart(std::string lineId, float length, bool extraWait) {
     if (activeDialogRoutine_.Running()) return;
+    if (menuMusicVolume) menuMusicVolume(kDuckedVolume);
     activeDialogRoutine_ = StartRoutine(RunDialogAnimation(std::move(lineId), length, extraWait));
 }
 
@@ -216,6 +245,7 @@ Routine SkinLoader::RunDialogAnimation(std::string lineId, float length, bool ex
 
 void SkinLoader::StopAndCloseDialog() {
     ShowDialogue(false);
+    if (menuMusicVolume) menuMusicVolume(1.0f);
     if (CharactersVoiceManager* voices = Voices()) voices->DialogTextSwitch = true;
 }
 
@@ -242,14 +272,17 @@ Routine SkinLoader::ResultVoiceEvent(bool newScore, int voiceType) {
     if (!voices || !voices->UnlockVoice || !voices->TryGetCharacterBySkinID(loadedSkinId)) co_return;
     if (!newScore) {
         co_await Seconds{kResultVoiceDelay};
+        co_await DuckResultMusic(1.0f, kDuckedVolume);
         co_await SpeakResultLine(voiceType, 1.0);
     } else {
         // The new-best line, then the line of the clear kind.
         co_await Seconds{kRecordVoiceDelay};
+        co_await DuckResultMusic(1.0f, kDuckedVolume);
         co_await SpeakResultLine(kNewBestLine, kRecordLineShare);
         voices->DialogTextSwitch = true;
         co_await SpeakResultLine(voiceType, 1.0);
     }
+    co_await DuckResultMusic(kDuckedVolume, 1.0f);
     co_await Seconds{kExtraHold};
     ShowDialogue(false);
     voices->DialogTextSwitch = true;

@@ -3,6 +3,7 @@
 // pictures still loading fill in when they arrive. It also runs the tap-to-talk voice line.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -41,6 +42,14 @@ public:
     bool autoLoadCurrentDefault = false;
     std::string loadedSkinId;
     bool VoiceLock = true;
+    // Developer test load: set both to draw that skin under `testCondition` (a SkinCondition value) and make it
+    // the current one; `test` clears itself.
+    bool test = false;
+    std::string testKey;
+    int testCondition = 0;
+    // The music under a line: the menu music's target volume and the result music's volume (0 to 1); unset on
+    // screens without music.
+    std::function<void(float)> menuMusicVolume, resultMusicVolume;
     // The dialogue box of a spoken line and the speaker's name plate, shown while a line runs; may be left unset.
     Ref<Object> dialogBoxText, dialogBoxName;
     Ref<Label> characterText, characterName;
@@ -88,12 +97,15 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     SpriteSource& Sprites();
     SkinManager& Skins();
     Routine FillWhenLoaded(Ref<Object> layer, SpriteHandle handle, std::string skinId);
     Routine CooldownTap();
+    // Moves the result music's volume from `from` to `to` over kDuckSeconds, frame by frame.
+    Routine DuckResultMusic(float from, float to);
     Routine RunDialogAnimation(std::string lineId, float length, bool extraWait);
     // Plays one result line with its text in the box and waits its share of the line's length.
     Routine SpeakResultLine(int index, double holdShare);
