@@ -101,5 +101,24 @@ TEST(SkinCatalogue, TheShippedTableReadsWhole) {
     }
 }
 
+TEST(SkinCatalogue, TheDrawnSkinsNameOnlyPicturesThatShip) {
+    const char* root = std::getenv("ZV_TEST_DATA");
+    ASSERT_TRUE(root);
+    const std::string assets = std::string(root) + "/../../assets/";
+    std::ifstream file(assets + "catalogue/skins.json", std::ios::binary);
+    SkinCatalogue table = ReadSkinCatalogue(std::string(std::istreambuf_iterator<char>(file), {}));
+    int checked = 0;
+    for (Skin& skin : table.skins) {
+        if (skin.name != "vuderi/default" && skin.name != "vuderi/update") continue;
+        std::vector<std::string> keys{skin.avatar};
+        for (const SpriteRef* ref : skin.Traverse()) keys.push_back(ref->key);
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(std::ifstream(assets + "files/" + key + ".png").good()) << skin.name << ": " << key;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
 }  // namespace
 }  // namespace zv
