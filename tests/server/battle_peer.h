@@ -114,6 +114,8 @@ public:
     }
     Json Info() { return Json::parse(Call("GET", "/get_info").body, nullptr, false); }
     const wire::BattleKey& Key() const { return key_; }
+    const std::string& Token() const { return token_; }
+    Peer& Http() { return http_; }
 
 private:
     static std::string KindOf(const Json& message) {
