@@ -216,8 +216,8 @@ private:
                                                 .close = [weak](int code, std::string reason) {
                                                     if (auto live = weak.lock()) live->Close(code, std::move(reason));
                                                 }});
-        // The callbacks keep the link alive for as long as the connection lasts.
-        return WsCallbacks{.onMessage = [this, id, link](std::string message) { battle_->Receive(id, message); },
+        // The service holds the link weakly: the connection's own pending reads keep it alive, and nothing else.
+        return WsCallbacks{.onMessage = [this, id](std::string message) { battle_->Receive(id, message); },
                            .onClosed = [this, id] { battle_->Closed(id); }};
     }
 

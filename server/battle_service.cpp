@@ -390,6 +390,8 @@ private:
                 Connection& stays = connections_.at(other.connection);
                 if (room.phase == Phase::Play) {
                     SendLocked(stays, Json{{"action", "opponentOffline"}, {"data", {{"reason", "disconnected"}}}});
+                    // Whoever already reported the end of the play is waiting for the result: it is settled now.
+                    if (other.result) SendGameOver(room, other, true, settlement_[room.id]);
                 } else {
                     SendLocked(stays, Json{{"action", "cancelMatch"}, {"data", {{"reason", "opponent_left"}}}});
                     stays.roomId.clear();

@@ -2,6 +2,7 @@
 // socket's enciphered frames through the engine's WebSocket client. It is no part of the game.
 #pragma once
 
+#include <atomic>
 #include <deque>
 
 #include "base/durable_file.h"
@@ -10,6 +11,18 @@
 #include "server/backend_fixture.h"
 
 namespace zv::server::testing {
+
+// A calendar that the battle service's timer thread may read while the test moves it.
+class SharedCalendar final : public Calendar {
+public:
+    explicit SharedCalendar(std::int64_t unixMilliseconds) : now_(unixMilliseconds) {}
+    [[nodiscard]] std::int64_t UnixMilliseconds() const override { return now_.load(); }
+    [[nodiscard]] int UtcOffsetSecondsAt(std::int64_t) const override { return 0; }
+    void Advance(std::int64_t milliseconds) { now_ += milliseconds; }
+
+private:
+    std::atomic<std::int64_t> now_;
+};
 
 inline wire::BattleKey BattleKeyOf(const std::filesystem::path& dataDir) {
     const Json client = Json::parse(ReadWholeFile(dataDir / "client.json").value_or("{}"));

@@ -2,12 +2,22 @@
 
 #include "server/battle_records.h"
 #include "server/battle_service.h"
+#include "server/http_listener.h"
 
 namespace zv::server::testing {
 namespace {
 
 class BattleTest : public BackendTest {
 protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        // The same folder again, on a calendar the service's timer may read while the test moves it.
+        peer_.reset();
+        backend_.reset();
+        backend_ = StartOrFail(OptionsFor(data_, &shared_));
+        ASSERT_TRUE(backend_);
+    }
+
     std::unique_ptr<BattlePeer> Player(std::int64_t uid) { return std::make_unique<BattlePeer>(*backend_, data_, uid); }
 
     // Both connect and queue; returns what each was offered.
@@ -42,6 +52,8 @@ protected:
     static Json Score(int score, int total, int lost) {
         return {{"score", score}, {"totalNote", total}, {"near", 1}, {"received", 0}, {"lost", lost}, {"hasMiss", lost > 0}};
     }
+    SharedCalendar shared_{1'800'000'000'000};
+
     static Json Done(const std::string& resultId) { return {{"resultId", resultId}, {"judgeDetails", {5, 3, 1, 1}}}; }
 };
 
@@ -144,7 +156,7 @@ TEST_F(BattleTest, ASilentPeerTimesOutOfReadinessAndLoses) {
     Match(*a, *b);
     BanAndPick(*a, *b, -1, 0);
     EXPECT_EQ(a->AckOf(a->Send("playerReady"))["code"], "OK");
-    calendar_.Advance(static_cast<std::int64_t>(kReadyWindowSeconds * 1000) + 1000);
+    shared_.Advance(static_cast<std::int64_t>(kReadyWindowSeconds * 1000) + 1000);
     EXPECT_EQ(b->Next("cancelMatch")["data"]["reason"], "timeout");
     EXPECT_EQ(b->WaitClosed().code, kCloseTimedOut);
     EXPECT_EQ(a->Next("cancelMatch")["data"]["reason"], "opponent_left");
@@ -153,6 +165,22 @@ TEST_F(BattleTest, ASilentPeerTimesOutOfReadinessAndLoses) {
     a->Close();
     a->WaitClosed();
     Match(*a, *b);
+}
+
+TEST_F(BattleTest, APeerSilentAfterThePlayLosesAndTheOtherGetsItsResult) {
+    auto a = Player(101);
+    auto b = Player(102);
+    Match(*a, *b);
+    const std::string chart = BanAndPick(*a, *b, -1, -1);
+    Ready(*a, *b);
+    EXPECT_EQ(a->AckOf(a->Send("donePlaying", Done(a->Upload(chart, 500000))))["code"], "OK");
+    shared_.Advance(static_cast<std::int64_t>(kPlayLimitSeconds * 1000) + 1000);
+    EXPECT_EQ(b->WaitClosed().code, kCloseTimedOut);
+    a->Next("opponentOffline");
+    const Json over = a->Next("gameOver")["data"];
+    EXPECT_EQ(over["isWin"], true);
+    EXPECT_EQ(over["afterRating"], kStartingBattleRating + 16);
+    EXPECT_EQ(b->Info()["data"]["battleRating"], kStartingBattleRating - 16);
 }
 
 TEST_F(BattleTest, AGarbageFrameEndsThatConnectionClearlyAndBothCanMatchAgain) {
@@ -170,6 +198,9 @@ TEST_F(BattleTest, AGarbageFrameEndsThatConnectionClearlyAndBothCanMatchAgain) {
         b->WaitClosed();
     }
     Match(*a, *b);
+    a->SendRaw(std::string(kMaxWsMessageBytes + 1, 'A'));
+    EXPECT_EQ(a->WaitClosed().code, 1009);  // too big
+    EXPECT_EQ(b->Next("cancelMatch")["data"]["reason"], "opponent_left");
 }
 
 TEST_F(BattleTest, AloneInTheQueueTheSearchGoesOnUntilCancelled) {
@@ -177,7 +208,7 @@ TEST_F(BattleTest, AloneInTheQueueTheSearchGoesOnUntilCancelled) {
     ASSERT_TRUE(a->Connect());
     EXPECT_EQ(a->AckOf(a->Send("startMatch", {{"playerLevel", 1}}))["code"], "OK");
     EXPECT_EQ(a->AckOf(a->Send("startMatch", {{"playerLevel", 1}}))["code"], "IN_BATTLE_ALREADY");
-    calendar_.Advance(3'600'000);
+    shared_.Advance(3'600'000);
     EXPECT_FALSE(a->Received("matchSuccess"));
     EXPECT_FALSE(a->Received("cancelMatch"));
     EXPECT_EQ(a->AckOf(a->Send("cancelGame"))["code"], "OK");
