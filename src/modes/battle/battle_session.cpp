@@ -29,6 +29,11 @@ std::pair<int, int> HourAndMinute(const std::string& text) {
 
 }  // namespace
 
+BattleSession& BattleSession::Instance() {
+    static BattleSession holder;
+    return holder;
+}
+
 std::pair<int, int> AdjustTimeWithOffset(int baseHour, int baseMinute, int offsetMinutes) {
     const int total = baseHour * 60 + baseMinute + offsetMinutes;
     return {(total / 60) % 24, total % 60};

@@ -16,6 +16,10 @@ namespace zv::battle {
 
 class BattleSession {
 public:
+    // The holder the game shares between scenes; it lives for the whole process, so an earlier holder's token
+    // and state always survive a scene change. Tests make their own.
+    [[nodiscard]] static BattleSession& Instance();
+
     enum class SeasonStatus { NOT_STARTED = 0, STARTED = 1, ENDED = 2 };
 
     struct RankInfo {
