@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <stop_token>
+#include <thread>
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -19,6 +22,10 @@
 #include "online/wire/headers.h"
 #include "online/wire/record_json.h"
 #include "server/account_data.h"
+#include "server/battle_config.h"
+#include "server/battle_http.h"
+#include "server/battle_service.h"
+#include "server/sqlite_battle_records.h"
 #include "server/content.h"
 #include "server/credential_accounts.h"
 #include "server/http_listener.h"
@@ -35,6 +42,9 @@ constexpr int kMaxJsonDepth = 32;
 constexpr std::size_t kMinAccessToken = 16;
 constexpr std::size_t kMaxAccessToken = 512;
 constexpr int kUsernameIdDigits = 6;
+// How often the battle service looks at its deadlines; they are seconds long, so this only bounds the lateness.
+constexpr auto kBattleTickInterval = std::chrono::milliseconds(100);
+constexpr std::string_view kBattleSocketPath = "/battle_ws";
 
 // Holds an exclusive lock on DIR/backend.lock for the backend's life, so two backends never share a folder.
 class FolderLock {
@@ -82,13 +92,16 @@ std::string Digits(int count) {
 class Backend::Impl {
 public:
     Impl(BackendOptions options, std::unique_ptr<FolderLock> lock, Secrets secrets, ServerContent content,
-         std::unique_ptr<Store> store)
+         std::unique_ptr<Store> store, BattleConfig battleConfig, wire::BattleKey battleKey)
         : options_(std::move(options)),
           lock_(std::move(lock)),
           secrets_(std::move(secrets)),
           content_(std::move(content)),
           store_(std::move(store)),
-          calendar_(options_.calendar ? options_.calendar : &systemCalendar_) {
+          calendar_(options_.calendar ? options_.calendar : &systemCalendar_),
+          battleKey_(std::move(battleKey)),
+          battleRecords_(MakeSqliteBattleRecords(*store_, mutex_, *calendar_)),
+          battle_(std::make_unique<BattleService>(std::move(battleConfig), battleKey_, *battleRecords_, *calendar_)) {
         for (auto list : {AccountRoutes(), SaveRoutes(), PlayRoutes(), MailStyleRoutes(), ContentRoutes()})
             for (const Route& route : list) routes_.emplace(std::string(route.path), route);
     }
@@ -97,8 +110,9 @@ public:
         std::optional<TlsFiles> tls;
         if (!options_.tlsCertificate.empty() || !options_.tlsPrivateKey.empty())
             tls = TlsFiles{options_.tlsCertificate, options_.tlsPrivateKey};
-        auto started = HttpListener::Start(options_.listenAddress, options_.port,
-                                           [this](const HttpRequest& request) { return Handle(request); }, tls);
+        auto started = HttpListener::Start(
+            options_.listenAddress, options_.port, [this](const HttpRequest& request) { return Handle(request); }, tls,
+            [this](const HttpRequest& request, std::shared_ptr<WsLink> link) { return Upgrade(request, std::move(link)); });
         if (auto* error = std::get_if<std::string>(&started)) return *error;
         listener_ = std::move(std::get<std::unique_ptr<HttpListener>>(started));
         url_ = options_.publicUrl.empty()
@@ -114,11 +128,26 @@ public:
                              {"globalAccountServerUrl", url_ + std::string(kGlobalAccountPrefix)},
                              {"phoneAccountServerUrl", url_ + std::string(kPhoneAccountPrefix)},
                              {"battleServerUrl", url_},
+                             {"battleKey", battleKey_.Text()},
                              {"apiVersion", wire::kApiVersion}};
-        return WritePrivateFile(options_.dataDir / "client.json", client.dump(2));
+        if (auto error = WritePrivateFile(options_.dataDir / "client.json", client.dump(2))) return error;
+        ticker_ = std::jthread([this](std::stop_token stop) {
+            std::mutex idle;
+            std::unique_lock hold(idle);
+            std::condition_variable_any wake;
+            while (!stop.stop_requested()) {
+                wake.wait_for(hold, stop, kBattleTickInterval, [] { return false; });
+                if (!stop.stop_requested()) battle_->Tick();
+            }
+        });
+        return std::nullopt;
     }
 
     void Stop() {
+        if (ticker_.joinable()) {
+            ticker_.request_stop();
+            ticker_.join();
+        }
         if (listener_) listener_->Stop();
     }
 
@@ -141,6 +170,10 @@ private:
         if (seam) {
             if (auto forced = seam(request)) return *forced;
         }
+        // The battle records take the lock themselves.
+        if (auto reply = HandleBattleHttp(std::string_view(request.target).substr(0, request.target.find('?')), request,
+                                          *battleRecords_, battle_->Config(), battleKey_, *calendar_))
+            return *reply;
         std::lock_guard lock(mutex_);
         const std::string_view target = request.target;
         const auto queryAt = target.find('?');
@@ -166,6 +199,26 @@ private:
             return StoreReportArchive(request, path.substr(19));
         if (path == "/" && (request.method == "GET" || request.method == "HEAD")) return TextReply(200, "zorvane backend");
         return TextReply(404, "not found");
+    }
+
+    // "/battle_ws" with a valid bearer battle token becomes a connection of the battle service.
+    std::variant<WsCallbacks, HttpReply> Upgrade(const HttpRequest& request, std::shared_ptr<WsLink> link) {
+        if (std::string_view(request.target).substr(0, request.target.find('?')) != kBattleSocketPath)
+            return TextReply(404, "not found");
+        const auto token = BearerToken(request);
+        const auto uid = token ? battleRecords_->UidOfBattleToken(*token) : std::nullopt;
+        if (!uid) return TextReply(401, "battle token not valid");
+        const std::weak_ptr<WsLink> weak = link;
+        const auto id = battle_->Open(*uid, BattleLink{
+                                                .send = [weak](std::string frame) {
+                                                    if (auto live = weak.lock()) live->Send(std::move(frame));
+                                                },
+                                                .close = [weak](int code, std::string reason) {
+                                                    if (auto live = weak.lock()) live->Close(code, std::move(reason));
+                                                }});
+        // The service holds the link weakly: the connection's own pending reads keep it alive, and nothing else.
+        return WsCallbacks{.onMessage = [this, id](std::string message) { battle_->Receive(id, message); },
+                           .onClosed = [this, id] { battle_->Closed(id); }};
     }
 
     HttpReply HandleBackend(const HttpRequest& request, std::string_view path) {
@@ -360,6 +413,10 @@ private:
     std::filesystem::path pagesDir_ = options_.contentDir / "pages";
     std::mutex mutex_;
     FaultSeam seam_;
+    wire::BattleKey battleKey_;
+    std::unique_ptr<BattleRecords> battleRecords_;
+    std::unique_ptr<BattleService> battle_;
+    std::jthread ticker_;
 };
 
 // A signed address: "/packs/<path>?expires=<unix seconds>&sig=<hex HMAC of path, a line break and expires>".
@@ -407,8 +464,14 @@ std::variant<std::unique_ptr<Backend>, std::string> Backend::Start(BackendOption
     if (auto* message = std::get_if<std::string>(&secrets)) return *message;
     auto store = Store::Open(options.dataDir / "backend.db");
     if (auto* message = std::get_if<std::string>(&store)) return *message;
+    auto battleConfig = LoadBattleConfig(options.contentDir / "battle.json");
+    if (auto* message = std::get_if<std::string>(&battleConfig)) return *message;
+    auto battleKey = LoadOrCreateBattleKey(options.dataDir);
+    if (auto* message = std::get_if<std::string>(&battleKey)) return *message;
     auto impl = std::make_unique<Impl>(std::move(options), std::move(std::get<0>(lock)), std::get<Secrets>(secrets),
-                                       std::move(std::get<ServerContent>(content)), std::move(std::get<0>(store)));
+                                       std::move(std::get<ServerContent>(content)), std::move(std::get<0>(store)),
+                                       std::move(std::get<BattleConfig>(battleConfig)),
+                                       std::get<wire::BattleKey>(battleKey));
     if (auto message = impl->Listen()) return *message;
     return std::unique_ptr<Backend>(new Backend(std::move(impl)));
 }

@@ -1,13 +1,16 @@
-// The one translation unit that uses Beast on the backend side: it compiles slowly, so nothing else includes it.
+// The one translation unit that uses Beast on the backend side (HTTP and the WebSocket upgrade): it compiles slowly, so nothing else includes it.
 #include "server/http_listener.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <sstream>
 #include <thread>
 
@@ -19,24 +22,130 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr auto kWriteTimeout = std::chrono::seconds(120);
 constexpr auto kDrainTimeout = std::chrono::seconds(2);
 constexpr std::size_t kMaxDrainBytes = 8u << 20;
+// A WebSocket with no frame at all for this long is dead; the listener pings before giving up.
+constexpr auto kWsIdleTimeout = std::chrono::seconds(30);
 
 using PlainStream = beast::tcp_stream;
 using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
+// One upgraded connection. Its writes go out one at a time from a queue; everything runs on the connection's
+// executor, so Send and Close only post there.
+template <class Stream>
+class WsSession final : public WsLink, public std::enable_shared_from_this<WsSession<Stream>> {
+public:
+    explicit WsSession(asio::any_io_executor executor) : executor_(std::move(executor)) {}
+
+    void Attach(Stream&& stream, http::request<http::string_body> request, WsCallbacks callbacks) {
+        callbacks_ = std::move(callbacks);
+        ws_.emplace(std::move(stream));
+        beast::get_lowest_layer(*ws_).expires_never();
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.idle_timeout = kWsIdleTimeout;
+        timeouts.keep_alive_pings = true;
+        ws_->set_option(timeouts);
+        ws_->read_message_max(kMaxWsMessageBytes);
+        ws_->text(true);
+        auto shared = std::make_shared<http::request<http::string_body>>(std::move(request));
+        ws_->async_accept(*shared, [self = this->shared_from_this(), shared](beast::error_code error) {
+            if (error) return self->Finish();
+            self->accepted_ = true;
+            self->Flush();
+            self->Read();
+        });
+    }
+
+    void Send(std::string text) override {
+        asio::post(executor_, [self = this->shared_from_this(), text = std::move(text)]() mutable {
+            if (self->closing_ || self->finished_) return;
+            self->outbox_.push_back(std::move(text));
+            self->Flush();
+        });
+    }
+
+    void Close(int code, std::string reason) override {
+        asio::post(executor_, [self = this->shared_from_this(), code, reason = std::move(reason)]() mutable {
+            if (self->closing_ || self->finished_) return;
+            self->closing_ = true;
+            self->closeReason_.code = static_cast<std::uint16_t>(code);
+            self->closeReason_.reason = reason;
+            self->Flush();
+        });
+    }
+
+private:
+    void Flush() {
+        if (!accepted_ || writing_ || finished_) return;
+        if (!outbox_.empty()) {
+            writing_ = true;
+            ws_->async_write(asio::buffer(outbox_.front()), [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                self->writing_ = false;
+                self->outbox_.pop_front();
+                if (error) return self->Finish();
+                self->Flush();
+            });
+            return;
+        }
+        if (closing_ && !closeSent_) {
+            closeSent_ = true;
+            ws_->async_close(closeReason_, [self = this->shared_from_this()](beast::error_code) { self->Finish(); });
+        }
+    }
+
+    void Read() {
+        ws_->async_read(buffer_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->Finish();
+            std::string message = beast::buffers_to_string(self->buffer_.data());
+            self->buffer_.consume(self->buffer_.size());
+            if (!self->closing_ && self->callbacks_.onMessage) {
+                try {
+                    self->callbacks_.onMessage(std::move(message));
+                } catch (const std::exception& e) {
+                    log::Error("WebSocket message failed: {}", e.what());
+                }
+            }
+            self->Read();
+        });
+    }
+
+    void Finish() {
+        if (finished_) return;
+        finished_ = true;
+        outbox_.clear();
+        beast::error_code ignored;
+        beast::get_lowest_layer(*ws_).socket().close(ignored);
+        if (callbacks_.onClosed) callbacks_.onClosed();
+    }
+
+    asio::any_io_executor executor_;
+    std::optional<websocket::stream<Stream>> ws_;
+    WsCallbacks callbacks_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> outbox_;
+    websocket::close_reason closeReason_;
+    bool accepted_ = false;
+    bool writing_ = false;
+    bool closing_ = false;
+    bool closeSent_ = false;
+    bool finished_ = false;
+};
+
 template <class Stream>
 class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 public:
-    Connection(tcp::socket socket, const HttpListener::Handler& handler) requires std::same_as<Stream, PlainStream>
-        : stream_(std::move(socket)), handler_(handler) {}
-    Connection(tcp::socket socket, asio::ssl::context& tls, const HttpListener::Handler& handler)
+    Connection(tcp::socket socket, const HttpListener::Handler& handler, const HttpListener::UpgradeHandler& upgrade)
+        requires std::same_as<Stream, PlainStream>
+        : stream_(std::move(socket)), handler_(handler), upgrade_(upgrade) {}
+    Connection(tcp::socket socket, asio::ssl::context& tls, const HttpListener::Handler& handler,
+               const HttpListener::UpgradeHandler& upgrade)
         requires std::same_as<Stream, TlsStream>
-        : stream_(std::move(socket), tls), handler_(handler) {}
+        : stream_(std::move(socket), tls), handler_(handler), upgrade_(upgrade) {}
 
     void Start() {
         if constexpr (std::same_as<Stream, TlsStream>) {
@@ -97,6 +206,8 @@ private:
         }
         keepAlive_ = request.keep_alive();
 
+        if (upgrade_ && websocket::is_upgrade(request)) return Upgrade(std::move(request), plain);
+
         HttpReply reply;
         try {
             reply = handler_(plain);
@@ -105,6 +216,21 @@ private:
             reply = TextReply(500, "internal error");
         }
         Send(std::move(reply));
+    }
+
+    void Upgrade(http::request<http::string_body> request, const HttpRequest& plain) {
+        auto session = std::make_shared<WsSession<Stream>>(stream_.get_executor());
+        std::variant<WsCallbacks, HttpReply> decision = TextReply(500, "internal error");
+        try {
+            decision = upgrade_(plain, session);
+        } catch (const std::exception& e) {
+            log::Error("upgrade {} failed: {}", plain.target, e.what());
+        }
+        if (auto* refusal = std::get_if<HttpReply>(&decision)) {
+            keepAlive_ = false;
+            return Send(std::move(*refusal));
+        }
+        session->Attach(std::move(stream_), std::move(request), std::move(std::get<WsCallbacks>(decision)));
     }
 
     template <class Body>
@@ -193,12 +319,14 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     const HttpListener::Handler& handler_;
+    const HttpListener::UpgradeHandler& upgrade_;
     bool keepAlive_ = true;
 };
 
 class BeastListener final : public HttpListener {
 public:
-    BeastListener(Handler handler) : handler_(std::move(handler)), acceptor_(context_) {}
+    BeastListener(Handler handler, UpgradeHandler upgrade)
+        : handler_(std::move(handler)), upgrade_(std::move(upgrade)), acceptor_(context_) {}
 
     std::optional<std::string> UseTls(const TlsFiles& files) {
         tls_.emplace(asio::ssl::context::tls_server);
@@ -245,15 +373,16 @@ private:
                 log::Warning("accept failed: {}", error.message());
             } else {
                 if (tls_)
-                    std::make_shared<Connection<TlsStream>>(std::move(socket), *tls_, handler_)->Start();
+                    std::make_shared<Connection<TlsStream>>(std::move(socket), *tls_, handler_, upgrade_)->Start();
                 else
-                    std::make_shared<Connection<PlainStream>>(std::move(socket), handler_)->Start();
+                    std::make_shared<Connection<PlainStream>>(std::move(socket), handler_, upgrade_)->Start();
             }
             Accept();
         });
     }
 
     Handler handler_;
+    UpgradeHandler upgrade_;
     std::optional<asio::ssl::context> tls_;
     asio::io_context context_{1};
     tcp::acceptor acceptor_;
@@ -266,8 +395,9 @@ private:
 
 std::variant<std::unique_ptr<HttpListener>, std::string> HttpListener::Start(const std::string& address,
                                                                             std::uint16_t port, Handler handler,
-                                                                            const std::optional<TlsFiles>& tls) {
-    auto listener = std::make_unique<BeastListener>(std::move(handler));
+                                                                            const std::optional<TlsFiles>& tls,
+                                                                            UpgradeHandler upgrade) {
+    auto listener = std::make_unique<BeastListener>(std::move(handler), std::move(upgrade));
     if (tls) {
         if (auto error = listener->UseTls(*tls)) return *error;
     }

@@ -24,15 +24,36 @@ struct TlsFiles {
     std::filesystem::path privateKey;
 };
 
+// One accepted WebSocket. Send and Close may be called from any thread; what was sent before Close still goes
+// out, and nothing after it.
+class WsLink {
+public:
+    virtual ~WsLink() = default;
+    virtual void Send(std::string text) = 0;
+    virtual void Close(int code, std::string reason) = 0;
+};
+
+// Called on the listener's thread: each whole message, then once when the connection has ended either way.
+struct WsCallbacks {
+    std::function<void(std::string message)> onMessage;
+    std::function<void()> onClosed;
+};
+
+// A larger message ends the connection (close code 1009).
+inline constexpr std::size_t kMaxWsMessageBytes = 64u << 10;
+
 class HttpListener {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
+    // Decides on a WebSocket upgrade: callbacks take it, a reply refuses it. The link is live once accepted.
+    using UpgradeHandler = std::function<std::variant<WsCallbacks, HttpReply>(const HttpRequest&, std::shared_ptr<WsLink>)>;
 
     // Port 0 picks a free port. Returns the error text when the address cannot be bound.
     [[nodiscard]] static std::variant<std::unique_ptr<HttpListener>, std::string> Start(const std::string& address,
                                                                                         std::uint16_t port,
                                                                                         Handler handler,
-                                                                                        const std::optional<TlsFiles>& tls = std::nullopt);
+                                                                                        const std::optional<TlsFiles>& tls = std::nullopt,
+                                                                                        UpgradeHandler upgrade = {});
     virtual ~HttpListener() = default;
     [[nodiscard]] virtual std::uint16_t Port() const = 0;
     // Closes the listening socket and every connection, and joins the thread. Safe to call twice.
