@@ -12,7 +12,11 @@ if [ ! -f "$dir/build.ninja" ]; then
   cmake --preset "$preset" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 fi
 cmake --build "$dir" -j "$jobs"
-# The content is built by the release tools only: the sanitizer builds reuse it.
-if [ "$preset" = "release" ] && [ -x "$dir/bin/zorvane-packs" ] && [ -d "$root/assets" ]; then
-  "$dir/bin/zorvane-packs" build --assets "$root/assets" --out "$dir/content" --jobs "$jobs"
+# Every preset shares one content folder, build/content: the renders are stamped by their inputs, so a sanitizer
+# build after the release build finds them done. The program finds it beside itself, through a link.
+content="$root/build/content"
+if [ -x "$dir/bin/zorvane-packs" ] && [ -d "$root/assets" ]; then
+  mkdir -p "$content"
+  "$dir/bin/zorvane-packs" build --assets "$root/assets" --out "$content" --jobs "$jobs"
+  if [ "$dir" != "$root/build" ]; then ln -sfn "$content" "$dir/content"; fi
 fi
