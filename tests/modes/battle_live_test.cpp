@@ -123,10 +123,14 @@ TEST_F(BattleLiveTest, ASeasonRequestThatIsNeverAnsweredTimesOutAndFails) {
     std::mutex gate;
     std::condition_variable opened;
     bool release = false;
+    int inside = 0;  // requests held in the seam; the test waits for them to leave before its locals go
     backend_->SetFaultSeam([&](const server::HttpRequest& request) -> std::optional<server::HttpReply> {
         if (request.target != "/init_client") return std::nullopt;
         std::unique_lock lock(gate);
+        ++inside;
         opened.wait(lock, [&] { return release; });
+        --inside;
+        opened.notify_all();
         return server::TextReply(503, "late");
     });
     std::optional<bool> result;
@@ -141,11 +145,12 @@ TEST_F(BattleLiveTest, ASeasonRequestThatIsNeverAnsweredTimesOutAndFails) {
     clock.Advance(kBattleRequestTimeoutSeconds + 0.01);
     calls->Update();
     EXPECT_EQ(result, std::optional<bool>(false));
-    {
-        std::lock_guard lock(gate);
-        release = true;
-    }
+    std::unique_lock lock(gate);
+    release = true;
     opened.notify_all();
+    opened.wait(lock, [&] { return inside == 0; });
+    lock.unlock();
+    backend_->SetFaultSeam(nullptr);
 }
 
 TEST_F(BattleLiveTest, TheSeasonAfterLogin) {
