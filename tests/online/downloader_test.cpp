@@ -7,9 +7,18 @@
 namespace zv::online_testing {
 namespace {
 
+// Sets a held seam free when the test leaves, however it leaves.
+struct ReleaseOnExit {
+    std::atomic<bool>& flag;
+    ~ReleaseOnExit() { flag = true; }
+};
+
 TEST_F(OnlineTest, DownloaderKeepsTheLimitInFlightAndStartsOneMorePerCompletion) {
     ConcurrentDownloader downloader(client_->host.Worker(), client_->http, client_->clock, 6);
-    std::atomic<bool> release = false;
+    // Static, and let go on every way out: the backend may still call the seam after this test's body ends.
+    static std::atomic<bool> release;
+    release = false;
+    const ReleaseOnExit letGo{release};
     backend_->SetFaultSeam([&](const server::HttpRequest&) -> std::optional<server::HttpReply> {
         while (!release) std::this_thread::yield();
         return server::TextReply(200, "0123456789");
@@ -45,7 +54,10 @@ TEST_F(OnlineTest, DownloaderKeepsTheLimitInFlightAndStartsOneMorePerCompletion)
 
 TEST_F(OnlineTest, DownloaderAbortsATransferThatReceivesNothingButNotASlowOne) {
     ConcurrentDownloader downloader(client_->host.Worker(), client_->http, client_->clock, 6);
-    std::atomic<bool> release = false;
+    // Static, and let go on every way out: the backend may still call the seam after this test's body ends.
+    static std::atomic<bool> release;
+    release = false;
+    const ReleaseOnExit letGo{release};
     backend_->SetFaultSeam([&](const server::HttpRequest&) -> std::optional<server::HttpReply> {
         while (!release) std::this_thread::yield();
         return std::nullopt;
@@ -71,7 +83,10 @@ TEST_F(OnlineTest, DownloaderProgressRestartsTheStallStopwatch) {
     std::int64_t received = 0;
     ConcurrentDownloader downloader(client_->host.Worker(), client_->http, client_->clock, 1,
                                     [&](net::RequestId, const net::HttpRequest&) { return received; });
-    std::atomic<bool> release = false;
+    // Static, and let go on every way out: the backend may still call the seam after this test's body ends.
+    static std::atomic<bool> release;
+    release = false;
+    const ReleaseOnExit letGo{release};
     backend_->SetFaultSeam([&](const server::HttpRequest&) -> std::optional<server::HttpReply> {
         while (!release) std::this_thread::yield();
         return std::nullopt;

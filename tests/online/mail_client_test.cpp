@@ -9,6 +9,12 @@
 namespace zv::online_testing {
 namespace {
 
+// Sets a held seam free when the test leaves, however it leaves.
+struct ReleaseOnExit {
+    std::atomic<bool>& flag;
+    ~ReleaseOnExit() { flag = true; }
+};
+
 TEST_F(OnlineTest, WelcomeMailIsReadAndItsGiftClaimedOnce) {
     ASSERT_TRUE(client_->SignIn());
     std::optional<wire::MailEntries> mail;
@@ -71,7 +77,10 @@ TEST_F(OnlineTest, OnlineClientMadeWholeDrivesItsOverlayAndSignsIn) {
     ASSERT_TRUE(until([&] { return signedIn; }));
 
     // Hold one request back so the overlay stays up while frames pass.
-    std::atomic<bool> release = false;
+    // Static, and let go on every way out: the backend may still call the seam after this test's body ends.
+    static std::atomic<bool> release;
+    release = false;
+    const ReleaseOnExit letGo{release};
     backend_->SetFaultSeam([&](const server::HttpRequest&) -> std::optional<server::HttpReply> {
         while (!release) std::this_thread::yield();
         return std::nullopt;

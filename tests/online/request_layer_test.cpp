@@ -9,6 +9,12 @@
 namespace zv::online_testing {
 namespace {
 
+// Sets a held seam free when the test leaves, however it leaves.
+struct ReleaseOnExit {
+    std::atomic<bool>& flag;
+    ~ReleaseOnExit() { flag = true; }
+};
+
 // What one request called back.
 struct Outcome {
     int responses = 0;
@@ -205,8 +211,12 @@ TEST_F(OnlineTest, RenewedSessionIsCarriedByTheNextRequest) {
 
 TEST_F(OnlineTest, TimeOutOnTheClientsClockReportsTheHintAndARetryKeepsTheTimeOut) {
     ASSERT_TRUE(client_->SignIn());
-    std::atomic<bool> release = false;
-    std::atomic<int> held = 0;
+    // Static, and let go on every way out: the backend may still call the seam after this test's body ends.
+    static std::atomic<bool> release;
+    release = false;
+    const ReleaseOnExit letGo{release};
+    static std::atomic<int> held;
+    held = 0;
     backend_->SetFaultSeam([&](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
         if (!r.target.starts_with("/server/user/get_info")) return std::nullopt;
         ++held;
