@@ -11,8 +11,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/sanitizers/leak_suppressions.txt}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/thread_suppressions.txt}"
-# The software GL driver draws on threads of its own unless told not to; the thread sanitizer run needs none.
-if [ "$preset" = "tsan" ]; then export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"; fi
+# The software GL driver draws on threads of its own unless told not to. The sanitizer runs want none: the thread
+# sanitizer cannot see into them, and the leak checker's stop-the-world at exit can trip over them as they end.
+if [ "$preset" != "release" ]; then export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"; fi
 cd "$dir"
 ctest --output-on-failure -j "${ZV_JOBS:-$(nproc)}" --timeout 600
 if [ "$preset" != "tsan" ]; then
