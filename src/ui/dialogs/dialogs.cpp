@@ -466,20 +466,25 @@ Routine Dialogs::NewAchievementTitle(UnlockAchievementInfo achv, Action onConfir
 
 void Dialogs::NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm) {
     DialogView& view = unlockTitle;
-    if (view.buttons.empty()) return;
+    if (!OpenAchievement(view, achv, std::move(onConfirm))) return;
+    const int level = std::clamp(achv.level, 0, 4);
+    if (!view.fields.empty()) SetLabel(view.fields[0], kTitleLevelNames[level]);
+    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
+    PlayCue(kCueReward);
+}
+
+bool Dialogs::OpenAchievement(DialogView& view, const UnlockAchievementInfo& achv, Action onConfirm) {
+    if (view.buttons.empty()) return false;
     Open(view);
     SetLabel(view.title, achv.name);
     SetLabel(view.body, achv.unlockWay);
-    const int level = std::clamp(achv.level, 0, 4);
-    if (!view.fields.empty()) SetLabel(view.fields[0], kTitleLevelNames[level]);
     Bind(view.buttons[0], [this, &view, onConfirm] {
         if (!view.TakeAnswer()) return;
         if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
         Run(onConfirm);
         Close(view);
     });
-    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
-    PlayCue(kCueReward);
+    return true;
 }
 
 std::string NewSongBody(const std::vector<NewSongEntry>& catalogue, const std::vector<std::string>& songAddrs) {
@@ -630,17 +635,7 @@ Routine Dialogs::NewAchievementFrame(UnlockAchievementInfo achv, Action onConfir
 
 void Dialogs::NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm) {
     DialogView& view = unlockFrame;
-    if (view.buttons.empty()) return;
-    Open(view);
-    SetLabel(view.title, achv.name);
-    SetLabel(view.body, achv.unlockWay);
-    Bind(view.buttons[0], [this, &view, onConfirm] {
-        if (!view.TakeAnswer()) return;
-        if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
-        Run(onConfirm);
-        Close(view);
-    });
-    ShowBurstBehind(view);
+    if (OpenAchievement(view, achv, std::move(onConfirm))) ShowBurstBehind(view);
 }
 
 // Character or skin unlock.

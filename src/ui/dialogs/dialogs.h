@@ -169,6 +169,8 @@ public:
     static constexpr double kCoverWait = 0.15;
     void NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm);
     void NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm);
+    // Opens an achievement's dialog with its name, how it was won and the one button; false when it has no button.
+    bool OpenAchievement(DialogView& view, const UnlockAchievementInfo& achv, Action onConfirm);
     void YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverride, std::string noTextOverride);
     void _StorySelectTextDialog(int option, Action yes, Action no, std::string yesTextOverride,
                                 std::string noTextOverride, std::string title);
