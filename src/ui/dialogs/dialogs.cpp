@@ -70,6 +70,15 @@ void SetLabel(const Ref<zv::Label>& label, const std::string& text) {
     if (zv::Label* target = label.TryGet()) target->SetText(text);
 }
 
+// The buttons' own labels come back from their keys when a showing that overrode them ends.
+void RefreshButtonLabels(DialogView& view) {
+    for (DialogButton& button : view.buttons) {
+        if (zv::Label* label = button.label.TryGet()) {
+            if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
+        }
+    }
+}
+
 // Runs a callback that may be empty.
 void Run(const Dialogs::Action& action) {
     if (action) action();
@@ -334,13 +343,12 @@ void Dialogs::YesOrNoDialog(DialogView& view, std::string title, std::string bod
     SetLabel(view.title, title);
     SetLabel(view.body, body);
     // The buttons' own labels come back from their keys when the showing ends.
-    auto restore = [&view] {
-        for (DialogButton& button : view.buttons) {
-            if (zv::Label* label = button.label.TryGet()) {
-                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
-            }
-        }
-    };
+    auto restore = [&view] { RefreshButtonLabels(view); };
+    BindYesNo(view, yes, no, restore, yesTextOverride, noTextOverride);
+}
+
+void Dialogs::BindYesNo(DialogView& view, Action yes, Action no, Action restore, const std::string& yesTextOverride,
+                        const std::string& noTextOverride) {
     if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
     if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
     Bind(view.buttons[0], [this, &view, yes, restore] {
@@ -520,28 +528,10 @@ void Dialogs::YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverri
         if (unlocked("P-4") || unlocked("P-5")) SetChoiceColour(view.buttons[0], kStoryChoiceTaken);
     }
     auto restore = [&view] {
-        for (DialogButton& button : view.buttons) {
-            if (zv::Label* label = button.label.TryGet()) {
-                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
-            }
-            SetChoiceColour(button, kStoryChoiceOpen);
-        }
+        RefreshButtonLabels(view);
+        for (DialogButton& button : view.buttons) SetChoiceColour(button, kStoryChoiceOpen);
     };
-    if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
-    if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
-    Bind(view.buttons[0], [this, &view, yes, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[0].button->SetInteractable(false);
-        Run(yes);
-        Close(view, restore);
-    });
-    Bind(view.buttons[1], [this, &view, no, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[1].button->SetInteractable(false);
-        restore();
-        Run(no);
-        Close(view, restore);
-    });
+    BindYesNo(view, yes, no, restore, yesTextOverride, noTextOverride);
 }
 
 void Dialogs::StorySelectText(int option, Action yes, Action no, std::string yesTextOverride,
@@ -567,28 +557,10 @@ void Dialogs::_StorySelectTextDialog(int option, Action yes, Action no, std::str
         }
     }
     auto restore = [&view] {
-        for (DialogButton& button : view.buttons) {
-            if (zv::Label* label = button.label.TryGet()) {
-                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
-            }
-        }
+        RefreshButtonLabels(view);
         SetLabel(view.title, "");
     };
-    if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
-    if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
-    Bind(view.buttons[0], [this, &view, yes, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[0].button->SetInteractable(false);
-        Run(yes);
-        Close(view, restore);
-    });
-    Bind(view.buttons[1], [this, &view, no, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[1].button->SetInteractable(false);
-        restore();
-        Run(no);
-        Close(view, restore);
-    });
+    BindYesNo(view, yes, no, restore, yesTextOverride, noTextOverride);
 }
 
 // New songs.
