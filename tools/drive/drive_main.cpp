@@ -1,4 +1,5 @@
 // zorvane-drive: the real game without a window, on a manual clock, with injected touches.
+#include "bench.h"
 #include "monkey.h"
 #include "play_command.h"
 #include "tour.h"
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     playCommand->add_flag("--perfect", play.perfect, "Play every note perfectly, in place of --touches");
     playCommand->add_option("--fps", play.fps, "Frames a second (60)");
     playCommand->add_flag("!--no-draw", play.draw, "Run the scene without drawing it");
+    auto* benchCommand = cli.add_subcommand("bench", "Measure the play's speed figures and print them as JSON");
     CLI11_PARSE(cli, argc, argv);
+    if (benchCommand->parsed()) return zv::RunBench();
     if (monkeyCommand->parsed()) return zv::RunMonkey(monkey);
     if (playCommand->parsed()) return zv::RunPlayCommand(play);
     if (tourCommand->parsed()) {
