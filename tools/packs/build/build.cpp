@@ -12,6 +12,7 @@
 #include "packs/build/content_error.h"
 #include "packs/build/digest.h"
 #include "packs/build/pack_file.h"
+#include "packs/art/svg_picture.h"
 #include "packs/music/score.h"
 #include "packs/music/track_audio.h"
 #include "packs/sound/sound_effect.h"
@@ -24,6 +25,8 @@ using Json = nlohmann::ordered_json;
 // Raised whenever a change to the renderer or synthesiser changes what the same source sounds like.
 constexpr std::string_view kMusicRecipe = "music-3";
 constexpr std::string_view kSoundRecipe = "sound-1";
+constexpr std::string_view kArtRecipe = "art-1";
+constexpr const char* kPngType = "image/png";
 constexpr const char* kOpusType = "audio/ogg";
 constexpr const char* kWavType = "audio/wav";
 constexpr const char* kJsonType = "application/json";
@@ -41,9 +44,10 @@ void WriteOrThrow(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 struct Paths {
-    std::filesystem::path work, stamps, music, sounds, packs;
+    std::filesystem::path work, stamps, music, sounds, art, packs;
     explicit Paths(const std::filesystem::path& out)
-        : work(out / "work"), stamps(work / "stamps"), music(work / "music"), sounds(work / "sounds"), packs(out / "packs") {}
+        : work(out / "work"), stamps(work / "stamps"), music(work / "music"), sounds(work / "sounds"), art(work / "art"),
+          packs(out / "packs") {}
 };
 
 std::string SoundFontFingerprint(const std::filesystem::path& soundFont) {
@@ -100,6 +104,22 @@ std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options,
             },
         });
     }
+    const std::string renderer = SvgRendererVersion();
+    for (const ArtSource& picture : sources.art) {
+        const std::string text = ReadOrThrow(sources.root / picture.file);
+        const std::filesystem::path png = paths.art / (picture.key + ".png");
+        steps.push_back({
+            .name = "art/" + picture.key,
+            .source = picture.file,
+            .fingerprint = Fingerprint().Add(kArtRecipe).Add(renderer).Add(text).Hex(),
+            .outputs = {png},
+            .run = [=, where = picture.file.generic_string()] {
+                const SvgSize size = CheckSvg(text, where);
+                WriteOrThrow(png, RenderSvgToPng(text, where));
+                return fmt::format("{} x {}", size.width, size.height);
+            },
+        });
+    }
     return steps;
 }
 
@@ -133,6 +153,9 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     PackPlan files{.path = "packs/files.zvpk"};
     for (const FileSource& file : sources.files) files.entries.push_back({file.key, file.type, ReadOrThrow(sources.root / file.file)});
     if (!files.entries.empty()) packs.push_back(std::move(files));
+    PackPlan art{.path = "packs/art.zvpk"};
+    for (const ArtSource& picture : sources.art) art.entries.push_back({picture.key, kPngType, ReadOrThrow(paths.art / (picture.key + ".png"))});
+    if (!art.entries.empty()) packs.push_back(std::move(art));
     std::sort(packs.begin(), packs.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     return packs;
 }
@@ -159,6 +182,19 @@ void RemoveStaleWork(const Paths& paths, const std::vector<Step>& steps) {
         if (!std::filesystem::is_directory(folder, error)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
+        }
+    }
+    // Pictures sit in folders of their keys; emptied folders go too, deepest first.
+    for (const std::filesystem::path& folder : {paths.art, paths.stamps / "art"}) {
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        std::vector<std::filesystem::path> folders;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_directory()) folders.push_back(entry.path());
+            else if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
+        }
+        std::sort(folders.rbegin(), folders.rend());
+        for (const auto& empty : folders) {
+            if (std::filesystem::is_empty(empty, error)) std::filesystem::remove(empty, error);
         }
     }
 }

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 #include "base/durable_file.h"
+#include "packs/art/svg_picture.h"
 #include "packs/build/source_readers.h"
 #include "packs/music/score.h"
 #include "packs/sound/sound_effect.h"
@@ -94,6 +96,37 @@ void ReadFiles(Sources& sources, FaultList& faults) {
     }
 }
 
+// art/: every SVG becomes a picture under its path without the extension. Notes beside them (.md) are skipped.
+void ReadArt(Sources& sources, FaultList& faults) {
+    const std::filesystem::path folder = sources.root / "art";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), sources.root);
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".md") continue;
+        if (extension != ".svg") { faults.Add(relative, "art/ holds SVG pictures only"); continue; }
+        const std::optional<std::string> text = ReadWholeFile(entry.path());
+        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        try {
+            (void)CheckSvg(*text, relative.generic_string());
+        } catch (const std::exception& refused) {
+            faults.Add(relative, refused.what());
+            continue;
+        }
+        std::filesystem::path key = std::filesystem::relative(entry.path(), folder);
+        key.replace_extension();
+        sources.art.push_back({key.generic_string(), relative});
+    }
+    std::sort(sources.art.begin(), sources.art.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::set<std::string> fileKeys;
+    for (const FileSource& file : sources.files) fileKeys.insert(file.key);
+    for (const ArtSource& picture : sources.art) {
+        if (fileKeys.contains(picture.key)) faults.Add(picture.file, fmt::format("key '{}' is also taken by a file under files/", picture.key));
+    }
+}
+
 }  // namespace
 
 std::optional<nlohmann::ordered_json> ReadJsonFile(const Sources& sources, const std::filesystem::path& file,
@@ -120,6 +153,7 @@ Sources ReadSources(const std::filesystem::path& assets, const ChartCheck& check
     ReadScores(sources, faults);
     ReadSounds(sources, faults);
     ReadFiles(sources, faults);
+    ReadArt(sources, faults);
     ReadTracks(sources, faults, checkChart);
     ReadCatalogue(sources, faults);
     faults.ThrowIfAny();
