@@ -87,8 +87,11 @@ TEST(Art, RendersEachSvgToAPngUnderItsKeyAndOnlyWhenItChanged) {
     TempFolder folder;
     folder.Write("assets/art/pics/flag.svg", kFlag);
     folder.Write("assets/art/README.md", "notes are skipped\n");
+    folder.Write("assets/art/special/tone/cover.svg", kFlag);
     const BuildSummary first = Build(Options(folder));
-    EXPECT_EQ(first.steps.ran, 1);
+    EXPECT_EQ(first.steps.ran, 2);
+    // A special track's picture takes the slash its address starts with.
+    EXPECT_EQ(AssetBytes(folder.Path() / "out", "/special/tone/cover").substr(1, 3), "PNG");
     std::string type;
     const std::string png = AssetBytes(folder.Path() / "out", "pics/flag", &type);
     EXPECT_EQ(type, "image/png");
@@ -110,6 +113,7 @@ TEST(Art, RendersEachSvgToAPngUnderItsKeyAndOnlyWhenItChanged) {
 
     // A picture taken out takes its render, its stamp and their folders with it.
     std::filesystem::remove(folder.Path() / "assets/art/pics/flag.svg");
+    std::filesystem::remove_all(folder.Path() / "assets/art/special");
     Build(Options(folder));
     EXPECT_TRUE(AssetBytes(folder.Path() / "out", "pics/flag").empty());
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out/work/art/pics"));

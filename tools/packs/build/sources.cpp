@@ -117,7 +117,9 @@ void ReadArt(Sources& sources, FaultList& faults) {
         }
         std::filesystem::path key = std::filesystem::relative(entry.path(), folder);
         key.replace_extension();
-        sources.art.push_back({key.generic_string(), relative});
+        // The special tracks' addresses start with a slash ("/special/calibration"), and so do their pictures' keys.
+        const std::string name = key.generic_string();
+        sources.art.push_back({name.starts_with("special/") ? "/" + name : name, relative});
     }
     std::sort(sources.art.begin(), sources.art.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
     std::set<std::string> fileKeys;
