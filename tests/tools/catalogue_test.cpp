@@ -41,11 +41,14 @@ TEST(Catalogue, RewardLevelsTakeTheirSumsAndMapPointsInOrder) {
     EXPECT_EQ(story["sideChapters"], Json::array());
 }
 
-TEST(Catalogue, RefusesRepeatedKeysAndGuids) {
+TEST(Catalogue, RefusesRepeatedKeysAndGuidsAndUnknownNames) {
     TempFolder folder;
     folder.Write("assets/catalogue/story.json", R"({"mainChapters": [
-      {"key": "prelude", "rewardLevels": [{"guid": "same"}]},
-      {"key": "prelude", "rewardLevels": [{"guid": "same"}, {"rewardType": "Treasure", "guid": "other"}]}]})");
+      {"key": "prelude", "map": [{"section": {"key": "0-1"}}], "rewardLevels": [{"guid": "same"}]},
+      {"key": "prelude", "map": [{"section": {"key": "0-1"}}], "unlockChapterRequirementType": "AfterLunch",
+       "rewardLevels": [{"guid": "same"}, {"rewardType": "Treasure", "guid": "other"}]}]})");
+    folder.Write("assets/catalogue/albums.json", R"([{"scopedId": "all", "type": "EveryAlbum"},
+      {"scopedId": "two", "type": "SingleAlbum", "arrangedPlayableContents": [{"type": "Bundle"}]}])");
     folder.Write("assets/catalogue/skins.json", R"([{"id": "vuderi/default"}, {"id": "vuderi/default"}, {"name": "no id"}])");
     try {
         (void)ReadSources(folder.Path() / "assets", {});
@@ -55,6 +58,10 @@ TEST(Catalogue, RefusesRepeatedKeysAndGuids) {
         for (const char* wanted : {"catalogue/story.json: chapter 'prelude' is listed twice",
                                    "catalogue/story.json: chapter 'prelude', reward level 1: guid 'same' is used twice",
                                    "catalogue/story.json: chapter 'prelude', reward level 2: unknown rewardType",
+                                   "catalogue/story.json: chapter 'prelude': unknown unlockChapterRequirementType",
+                                   "catalogue/story.json: section '0-1' is on two maps, or twice on one",
+                                   "catalogue/albums.json: album 'all': unknown type",
+                                   "catalogue/albums.json: album 'two': unknown content type",
                                    "catalogue/skins.json: skin 'vuderi/default' is listed twice",
                                    "catalogue/skins.json: every skin needs an 'id'"}) {
             EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;

@@ -13,6 +13,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kRewardTypes[] = {"DataParticle", "StorySection", "Track", "Skin"};
 constexpr const char* kBossTypes[] = {"None", "Killer", "SpecialNWAD", "SpecialCV", "SpecialObs"};
+constexpr const char* kChapterUnlockTypes[] = {"None", "CompletePreviousChapter", "CompletePreviousAndChapter2",
+                                                "CompletePreviousAndChapter3", "CompletePreviousAndChapter4", "Side",
+                                                "SideWithScripter"};
+constexpr const char* kAlbumTypes[] = {"AllAlbum", "MainStoryAlbum", "PaidSideStoryAlbum", "EventStoryAlbum", "SingleAlbum", "LevelAlbum"};
+constexpr const char* kContentTypes[] = {"None", "ProductTracks", "SingleTrack"};
 constexpr int kDefaultRequiredExplore = 1000;
 constexpr int kDefaultCoins = 1000;
 constexpr const char* kChapterUnlockAfterPrevious = "CompletePreviousChapter";
@@ -88,8 +93,10 @@ private:
             if (!album.is_object() || !album.value("scopedId", Json()).is_string()) { Fault("every album needs a 'scopedId'"); continue; }
             const std::string id = album["scopedId"].get<std::string>();
             if (!albums_.insert(id).second) Fault(fmt::format("album '{}' is listed twice", id));
+            if (!OneOf(album.value("type", Json("AllAlbum")), kAlbumTypes)) Fault(fmt::format("album '{}': unknown type", id));
             for (const Json& content : album.value("arrangedPlayableContents", Json::array())) {
                 CheckTrack(content.value("trackId", Json("")), fmt::format("album '{}'", id));
+                if (!OneOf(content.value("type", Json("None")), kContentTypes)) Fault(fmt::format("album '{}': unknown content type", id));
             }
         }
         sources_.records["meta/albums"] = std::move(*albums);
@@ -120,6 +127,9 @@ private:
     void Chapter(Json& chapter, const std::set<std::string>& chapters, std::set<std::string>& guids) {
         const std::string key = chapter.value("key", "");
         const std::string album = chapter.value("arrangedAlbumScopedId", "");
+        if (!OneOf(chapter.value("unlockChapterRequirementType", Json("None")), kChapterUnlockTypes)) {
+            Fault(fmt::format("chapter '{}': unknown unlockChapterRequirementType", key));
+        }
         if (!album.empty() && !albums_.contains(album)) Fault(fmt::format("chapter '{}': unknown album '{}'", key, album));
         if (chapter.value("unlockChapterRequirementType", "None") == std::string(kChapterUnlockAfterPrevious)) {
             for (const Json& param : chapter.value("requirementParams", Json::array())) {
@@ -131,6 +141,10 @@ private:
         const Json map = chapter.value("map", Json::array());
         for (const Json& point : map) {
             const Json section = point.value("section", Json::object());
+            // Sections are saved by key alone, so one key can stand on one map only.
+            if (const std::string sectionKey = section.value("key", ""); !sections_.insert(sectionKey).second) {
+                Fault(fmt::format("section '{}' is on two maps, or twice on one", sectionKey));
+            }
             CheckTrack(section.value("songAddr", Json("")), fmt::format("section '{}'", section.value("key", "")));
             if (!OneOf(point.value("bossType", Json("None")), kBossTypes)) {
                 Fault(fmt::format("section '{}': unknown bossType", section.value("key", "")));
@@ -191,7 +205,7 @@ private:
     Sources& sources_;
     FaultList& faults_;
     std::filesystem::path file_;
-    std::set<std::string> tracks_, skins_, albums_;
+    std::set<std::string> tracks_, skins_, albums_, sections_;
 };
 
 }  // namespace
