@@ -69,5 +69,33 @@ TEST(Catalogue, RefusesRepeatedKeysAndGuidsAndUnknownNames) {
     }
 }
 
+TEST(Catalogue, RelicsNameTheirPicturesFramesAndChapters) {
+    TempFolder folder;
+    folder.Write("assets/art/relic/box.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>");
+    folder.Write("assets/catalogue/story.json", R"({"sideChapters": [{"key": "side_a"}]})");
+    const std::string frames = R"("backFrames": ["relic/box", "relic/box", "relic/box", "relic/box"], "frontFrames": ["relic/box", "relic/box", "relic/box", "relic/box"])";
+    folder.Write("assets/catalogue/relics.json", "{" + frames + R"(, "relics": [
+      {"id": "music_box", "rarity": "Purple", "sprite": "relic/box", "enterChapterId": "side_a"},
+      {"id": "weilan_device", "rarity": "Gold", "sprite": "relic/box", "enterChapterId": "carnival"}]})");
+    EXPECT_EQ(ReadSources(folder.Path() / "assets", {}).records.at("meta/relics")["relics"].size(), 2u);
+
+    folder.Write("assets/catalogue/relics.json", R"({"backFrames": ["relic/box"], "frontFrames": ["relic/box", "relic/box", "relic/box", "relic/gone"],
+      "relics": [{"id": "lucky_coin", "sprite": "relic/box", "enterChapterId": "side_a"},
+                 {"id": "music_box", "rarity": "Silver", "sprite": "relic/none", "enterChapterId": "side_b"},
+                 {"id": "music_box", "sprite": "relic/box", "enterChapterId": "side_a"}]})");
+    try {
+        (void)ReadSources(folder.Path() / "assets", {});
+        FAIL() << "accepted";
+    } catch (const ContentRefused& refused) {
+        const std::string text = refused.what();
+        for (const char* wanted : {"'backFrames' needs one picture per rarity", "frontFrames: picture \"relic/gone\"",
+                                   "relic 'lucky_coin': not a relic", "relic 'music_box': unknown rarity",
+                                   "relic 'music_box': picture \"relic/none\"", "relic 'music_box': unknown chapter 'side_b'",
+                                   "relic 'music_box': listed twice"}) {
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv::packs

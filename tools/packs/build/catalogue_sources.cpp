@@ -1,7 +1,8 @@
-// catalogue/*.json: albums, skins, story chapters, level rewards and story characters. They ship as written, with
+// catalogue/*.json: albums, skins, story chapters, level rewards, relics and story characters. They ship as written, with
 // the story's derived reward fields filled in, after every name they use is checked against the rest.
 #include <fmt/format.h>
 
+#include <iterator>
 #include <set>
 
 #include "packs/build/source_readers.h"
@@ -18,6 +19,16 @@ constexpr const char* kChapterUnlockTypes[] = {"None", "CompletePreviousChapter"
                                                 "SideWithScripter"};
 constexpr const char* kAlbumTypes[] = {"AllAlbum", "MainStoryAlbum", "PaidSideStoryAlbum", "EventStoryAlbum", "SingleAlbum", "LevelAlbum"};
 constexpr const char* kContentTypes[] = {"None", "ProductTracks", "SingleTrack"};
+// The relics the collection knows how to check; the list may hold only these.
+constexpr const char* kRelicIds[] = {"old_sensor_parts", "dim_earrings", "yellowed_diary", "timeworn_amulet", "damaged_device",
+                                     "music_box", "weilan_device", "black_disc", "scarlet_fruit", "dezoz_fairweather",
+                                     "research_journal", "butterfly", "starbound", "media_player", "stereoscopic_projector",
+                                     "ledger_memory", "spring_memories", "wedding_bouquet"};
+constexpr const char* kRarities[] = {"White", "Blue", "Purple", "Gold"};
+constexpr const char* kCheckOwnWays[] = {"Storage", "Calculation"};
+constexpr std::size_t kFramesPerRarity = std::size(kRarities);
+// A relic may lead to the carnival's track list instead of a chapter.
+constexpr std::string_view kCarnival = "carnival";
 constexpr int kDefaultRequiredExplore = 1000;
 constexpr int kDefaultCoins = 1000;
 constexpr const char* kChapterUnlockAfterPrevious = "CompletePreviousChapter";
@@ -38,6 +49,8 @@ class CatalogueReader {
 public:
     CatalogueReader(Sources& sources, FaultList& faults) : sources_(sources), faults_(faults) {
         for (const TrackSource& track : sources.tracks) tracks_.insert(track.address);
+        for (const FileSource& file : sources.files) pictures_.insert(file.key);
+        for (const ArtSource& picture : sources.art) pictures_.insert(picture.key);
     }
 
     void Run() {
@@ -46,6 +59,7 @@ public:
         Albums();
         Story();
         LevelRewards();
+        Relics();
         if (auto characters = Load("characters.json", Json::value_t::array)) sources_.records["meta/characters"] = *characters;
     }
 
@@ -109,6 +123,7 @@ private:
         for (const char* list : {"mainChapters", "sideChapters"}) {
             for (const Json& chapter : story->value(list, Json::array())) {
                 if (!chapter.value("key", Json()).is_string()) { Fault(fmt::format("every chapter of '{}' needs a 'key'", list)); continue; }
+                chapters_.insert(chapter["key"].get<std::string>());
                 if (!chapters.insert(chapter["key"].get<std::string>()).second) {
                     Fault(fmt::format("chapter '{}' is listed twice", chapter["key"].get<std::string>()));
                 }
@@ -202,10 +217,42 @@ private:
         sources_.records["meta/level_rewards"] = std::move(*rewards);
     }
 
+    void CheckPicture(const Json& value, std::string_view where) {
+        if (!value.is_string() || !pictures_.contains(value.get<std::string>())) {
+            Fault(fmt::format("{}: picture {} is neither under art/ nor under files/", where, value.dump()));
+        }
+    }
+
+    void Relics() {
+        auto relics = Load("relics.json", Json::value_t::object);
+        if (!relics) return;
+        for (const char* frames : {"backFrames", "frontFrames"}) {
+            const Json list = relics->value(frames, Json::array());
+            if (!list.is_array() || list.size() != kFramesPerRarity) {
+                Fault(fmt::format("'{}' needs one picture per rarity, {}", frames, kFramesPerRarity));
+                continue;
+            }
+            for (const Json& frame : list) CheckPicture(frame, frames);
+        }
+        std::set<std::string> seen;
+        for (const Json& relic : relics->value("relics", Json::array())) {
+            const std::string id = relic.is_object() ? relic.value("id", "") : "";
+            const std::string where = fmt::format("relic '{}'", id);
+            if (!OneOf(Json(id), kRelicIds)) { Fault(fmt::format("{}: not a relic the collection can check", where)); continue; }
+            if (!seen.insert(id).second) Fault(fmt::format("{}: listed twice", where));
+            if (!OneOf(relic.value("rarity", Json("White")), kRarities)) Fault(fmt::format("{}: unknown rarity", where));
+            if (!OneOf(relic.value("checkOwnWay", Json("Storage")), kCheckOwnWays)) Fault(fmt::format("{}: unknown checkOwnWay", where));
+            CheckPicture(relic.value("sprite", Json("")), where);
+            const std::string chapter = relic.value("enterChapterId", "");
+            if (chapter != kCarnival && !chapters_.contains(chapter)) Fault(fmt::format("{}: unknown chapter '{}'", where, chapter));
+        }
+        sources_.records["meta/relics"] = std::move(*relics);
+    }
+
     Sources& sources_;
     FaultList& faults_;
     std::filesystem::path file_;
-    std::set<std::string> tracks_, skins_, albums_, sections_;
+    std::set<std::string> tracks_, skins_, albums_, sections_, chapters_, pictures_;
 };
 
 }  // namespace
