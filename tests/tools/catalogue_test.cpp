@@ -97,5 +97,28 @@ TEST(Catalogue, RelicsNameTheirPicturesFramesAndChapters) {
     }
 }
 
+TEST(Catalogue, StoryPortraitsNamePicturesThatShip) {
+    TempFolder folder;
+    folder.Write("assets/art/story/a.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>");
+    folder.Write("assets/catalogue/story_characters.json", R"({
+      "characters": [{"name": "mira", "basic": "story/a", "variants": [{"name": "calm", "face": ""}, {"name": "smile", "face": "story/a"}]}],
+      "log": {"basicB": "story/a", "basicW": "story/a", "variants": [{"name": "happy", "face": "story/a"}]}})");
+    EXPECT_EQ(ReadSources(folder.Path() / "assets", {}).records.at("meta/story_characters")["characters"].size(), 1u);
+
+    folder.Write("assets/catalogue/story_characters.json", R"({
+      "characters": [{"name": "mira", "basic": "story/b", "variants": [{"name": "smile", "face": "story/c"}]}, {"name": "mira", "basic": "story/a"}],
+      "log": {"basicB": "story/a"}})");
+    try {
+        (void)ReadSources(folder.Path() / "assets", {});
+        FAIL() << "accepted";
+    } catch (const ContentRefused& refused) {
+        const std::string text = refused.what();
+        for (const char* wanted : {"story character 'mira': picture \"story/b\"", "story character 'mira', face 'smile': picture \"story/c\"",
+                                   "story character 'mira': needs a name of its own", "the log's basicW: picture \"\""}) {
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv::packs

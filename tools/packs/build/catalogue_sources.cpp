@@ -1,4 +1,4 @@
-// catalogue/*.json: albums, skins, story chapters, level rewards, relics and story characters. They ship as written, with
+// catalogue/*.json: albums, skins, story chapters, level rewards, relics, story portraits and characters. They ship as written, with
 // the story's derived reward fields filled in, after every name they use is checked against the rest.
 #include <fmt/format.h>
 
@@ -60,6 +60,7 @@ public:
         Story();
         LevelRewards();
         Relics();
+        StoryCharacters();
         if (auto characters = Load("characters.json", Json::value_t::array)) sources_.records["meta/characters"] = *characters;
     }
 
@@ -247,6 +248,33 @@ private:
             if (chapter != kCarnival && !chapters_.contains(chapter)) Fault(fmt::format("{}: unknown chapter '{}'", where, chapter));
         }
         sources_.records["meta/relics"] = std::move(*relics);
+    }
+
+    // The story's portraits: every character's basic picture, its overlay and faces, and the two bodies of the log.
+    void StoryCharacters() {
+        auto table = Load("story_characters.json", Json::value_t::object);
+        if (!table) return;
+        const auto faces = [&](const Json& owner, const std::string& where) {
+            for (const Json& variant : owner.value("variants", Json::array())) {
+                const Json face = variant.value("face", Json(""));
+                if (!(face.is_string() && face.get<std::string>().empty())) {
+                    CheckPicture(face, fmt::format("{}, face '{}'", where, variant.value("name", "")));
+                }
+            }
+        };
+        std::set<std::string> names;
+        for (const Json& character : table->value("characters", Json::array())) {
+            const std::string name = character.value("name", "");
+            const std::string where = fmt::format("story character '{}'", name);
+            if (name.empty() || !names.insert(name).second) Fault(fmt::format("{}: needs a name of its own", where));
+            CheckPicture(character.value("basic", Json("")), where);
+            if (const Json overlay = character.value("overlay", Json("")); overlay != Json("")) CheckPicture(overlay, where);
+            faces(character, where);
+        }
+        const Json log = table->value("log", Json::object());
+        for (const char* body : {"basicB", "basicW"}) CheckPicture(log.value(body, Json("")), fmt::format("the log's {}", body));
+        faces(log, "the log");
+        sources_.records["meta/story_characters"] = std::move(*table);
     }
 
     Sources& sources_;
