@@ -11,6 +11,9 @@
 namespace zv::packs {
 namespace {
 
+// "where: message", or the message alone when the caller names the file itself.
+std::string Blame(const std::string& where, const std::string& message) { return where.empty() ? message : where + ": " + message; }
+
 // Larger pictures than this are a mistake in the source, not a picture the game would load.
 constexpr double kLargestSide = 8192.0;
 
@@ -25,7 +28,7 @@ Handle Open(std::string_view text, const std::string& where) {
     if (handle == nullptr) {
         const std::string message = error != nullptr ? error->message : "unreadable";
         if (error != nullptr) g_error_free(error);
-        throw std::runtime_error(fmt::format("{}: not a readable SVG: {}", where, message));
+        throw std::runtime_error(Blame(where, "not a readable SVG: " + message));
     }
     return Handle(handle);
 }
@@ -38,12 +41,12 @@ SvgSize SizeOf(RsvgHandle* handle, const std::string& where) {
         RsvgLength w, h;
         RsvgRectangle box;
         rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
-        if (!hasViewBox) throw std::runtime_error(fmt::format("{}: the SVG gives no size in pixels (width, height or viewBox)", where));
+        if (!hasViewBox) throw std::runtime_error(Blame(where, "the SVG gives no size in pixels (width, height or viewBox)"));
         width = box.width;
         height = box.height;
     }
     if (!(width >= 1.0 && height >= 1.0 && width <= kLargestSide && height <= kLargestSide)) {
-        throw std::runtime_error(fmt::format("{}: the SVG's size {} x {} is outside 1 to {}", where, width, height, kLargestSide));
+        throw std::runtime_error(Blame(where, fmt::format("the SVG's size {} x {} is outside 1 to {}", width, height, kLargestSide)));
     }
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
@@ -72,12 +75,12 @@ std::string RenderSvgToPng(std::string_view text, const std::string& where) {
     if (!rsvg_handle_render_document(handle.get(), cairo, &viewport, &error)) {
         const std::string message = error != nullptr ? error->message : "failed";
         if (error != nullptr) g_error_free(error);
-        throw std::runtime_error(fmt::format("{}: the SVG does not render: {}", where, message));
+        throw std::runtime_error(Blame(where, "the SVG does not render: " + message));
     }
     cairo_surface_flush(surface);
     std::string png;
     if (cairo_surface_write_to_png_stream(surface, AppendBytes, &png) != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error(fmt::format("{}: the picture could not be encoded as PNG", where));
+        throw std::runtime_error(Blame(where, "the picture could not be encoded as PNG"));
     }
     return png;
 }

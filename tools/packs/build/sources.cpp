@@ -10,6 +10,7 @@
 #include "packs/build/source_readers.h"
 #include "packs/music/score.h"
 #include "packs/sound/sound_effect.h"
+#include "packs/video/abstract_video.h"
 
 namespace zv::packs {
 namespace {
@@ -110,7 +111,7 @@ void ReadArt(Sources& sources, FaultList& faults) {
         const std::optional<std::string> text = ReadWholeFile(entry.path());
         if (!text) { faults.Add(relative, "cannot be read"); continue; }
         try {
-            (void)CheckSvg(*text, relative.generic_string());
+            (void)CheckSvg(*text, "");  // the fault names the file
         } catch (const std::exception& refused) {
             faults.Add(relative, refused.what());
             continue;
@@ -126,6 +127,28 @@ void ReadArt(Sources& sources, FaultList& faults) {
     for (const FileSource& file : sources.files) fileKeys.insert(file.key);
     for (const ArtSource& picture : sources.art) {
         if (fileKeys.contains(picture.key)) faults.Add(picture.file, fmt::format("key '{}' is also taken by a file under files/", picture.key));
+    }
+}
+
+// video/: every recipe becomes the video video/NAME.
+void ReadVideos(Sources& sources, FaultList& faults) {
+    std::set<std::string> taken;
+    for (const FileSource& file : sources.files) taken.insert(file.key);
+    for (const auto& path : FilesIn(sources.root / "video", ".video")) {
+        const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
+        const std::string name = path.stem().string();
+        if (!IsPlainName(name)) { faults.Add(relative, "video names use a-z, 0-9, '_' and '-'"); continue; }
+        const std::optional<std::string> text = ReadWholeFile(path);
+        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        try {
+            (void)ParseVideoRecipe(*text, "");  // the fault names the file
+        } catch (const std::exception& refused) {
+            faults.Add(relative, refused.what());
+            continue;
+        }
+        const std::string key = "video/" + name;
+        if (taken.contains(key)) faults.Add(relative, fmt::format("key '{}' is also taken by a file under files/", key));
+        sources.videos.push_back({key, relative});
     }
 }
 
@@ -156,6 +179,7 @@ Sources ReadSources(const std::filesystem::path& assets, const ChartCheck& check
     ReadSounds(sources, faults);
     ReadFiles(sources, faults);
     ReadArt(sources, faults);
+    ReadVideos(sources, faults);
     ReadTracks(sources, faults, checkChart);
     ReadCatalogue(sources, faults);
     faults.ThrowIfAny();

@@ -5,6 +5,7 @@
 //   catalogue/albums.json, story.json, skins.json, level_rewards.json, characters.json   the other records
 //   files/KEY.EXT              any other asset, packed as it is under KEY
 //   art/KEY.svg                a vector picture, rendered and packed as the PNG picture KEY
+//   video/NAME.video           a short abstract video, rendered and packed as video/NAME
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,11 @@ struct ArtSource {
     std::filesystem::path file;      // art/s/nwad/cover.svg
 };
 
+struct VideoSource {
+    std::string key;                 // "video/w4t"
+    std::filesystem::path file;      // video/w4t.video
+};
+
 struct Sources {
     std::filesystem::path root;
     std::map<std::string, std::filesystem::path> scores;   // name -> music/NAME.score
@@ -52,6 +58,7 @@ struct Sources {
     std::vector<TrackSource> tracks;                       // by address
     std::vector<FileSource> files;                         // by key
     std::vector<ArtSource> art;                            // by key
+    std::vector<VideoSource> videos;                       // by key
     // Catalogue records by key ("meta/songs", "meta/albums", ...), as they ship.
     std::map<std::string, nlohmann::ordered_json> records;
 };
