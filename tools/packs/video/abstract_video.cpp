@@ -19,87 +19,24 @@ extern "C" {
 #include <sstream>
 #include <stdexcept>
 
+#include "packs/media/ffmpeg_io.h"
+
 namespace zv::packs {
 namespace {
 
-constexpr int kIoBufferBytes = 1 << 16;
 constexpr int kLargestWidth = 1920;
 constexpr int kLargestHeight = 1080;
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kStyles[] = {"rings", "tunnel", "drift", "bars"};
 
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-void Check(int code, std::string_view what) {
-    if (code < 0) throw std::runtime_error(fmt::format("{}: {}", what, AvError(code)));
-}
-
-struct CodecDeleter { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
-struct FrameDeleter { void operator()(AVFrame* f) const { av_frame_free(&f); } };
-struct PacketDeleter { void operator()(AVPacket* p) const { av_packet_free(&p); } };
-struct ScaleDeleter { void operator()(SwsContext* s) const { sws_freeContext(s); } };
-struct OutputDeleter { void operator()(AVFormatContext* f) const { avformat_free_context(f); } };
-struct InputDeleter { void operator()(AVFormatContext* f) const { avformat_close_input(&f); } };
-struct IoDeleter {
-    void operator()(AVIOContext* io) const {
-        if (!io) return;
-        av_freep(&io->buffer);
-        avio_context_free(&io);
-    }
-};
-
-// A seekable byte sink and source, so the muxer can go back and write the video's length and cue points.
-struct Bytes {
-    std::string data;
-    std::size_t at = 0;
-};
-
-int WriteBytes(void* opaque, uint8_t* data, int size) {
-    auto* bytes = static_cast<Bytes*>(opaque);
-    const auto count = static_cast<std::size_t>(size);
-    if (bytes->at + count > bytes->data.size()) bytes->data.resize(bytes->at + count);
-    std::memcpy(bytes->data.data() + bytes->at, data, count);
-    bytes->at += count;
-    return size;
-}
-
-int ReadBytes(void* opaque, uint8_t* data, int size) {
-    auto* bytes = static_cast<Bytes*>(opaque);
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(size), bytes->data.size() - bytes->at);
-    if (count == 0) return AVERROR_EOF;
-    std::memcpy(data, bytes->data.data() + bytes->at, count);
-    bytes->at += count;
-    return static_cast<int>(count);
-}
-
-int64_t SeekBytes(void* opaque, int64_t offset, int whence) {
-    auto* bytes = static_cast<Bytes*>(opaque);
-    const auto size = static_cast<int64_t>(bytes->data.size());
-    int64_t target = 0;
-    switch (whence & ~AVSEEK_FORCE) {
-        case AVSEEK_SIZE: return size;
-        case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = static_cast<int64_t>(bytes->at) + offset; break;
-        case SEEK_END: target = size + offset; break;
-        default: return -1;
-    }
-    if (target < 0) return -1;
-    bytes->at = static_cast<std::size_t>(target);
-    return target;
-}
-
-std::unique_ptr<AVIOContext, IoDeleter> MakeIo(Bytes& bytes, bool write) {
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-    if (!buffer) throw std::bad_alloc();
-    AVIOContext* io = avio_alloc_context(buffer, kIoBufferBytes, write ? 1 : 0, &bytes, write ? nullptr : ReadBytes,
-                                         write ? WriteBytes : nullptr, SeekBytes);
-    if (!io) { av_free(buffer); throw std::bad_alloc(); }
-    return std::unique_ptr<AVIOContext, IoDeleter>(io);
-}
+using media::Check;
+using media::CodecDeleter;
+using media::FrameDeleter;
+using media::InputDeleter;
+using media::OutputDeleter;
+using media::PacketDeleter;
+using media::ScaleDeleter;
+using Bytes = media::MemoryFile;
 
 std::array<double, 3> ParseColour(const std::string& word) {
     if (word.size() != 7 || word[0] != '#' || !std::all_of(word.begin() + 1, word.end(), [](unsigned char c) { return std::isxdigit(c) != 0; })) {
@@ -246,7 +183,7 @@ VideoRecipe ParseVideoRecipe(std::string_view text, const std::string& where) {
 }
 
 std::string RenderVideo(const VideoRecipe& recipe, const std::string& where) {
-    av_log_set_level(AV_LOG_ERROR);
+    media::QuietFfmpeg();
     const AVCodec* codec = avcodec_find_encoder_by_name("libvpx");
     if (!codec) throw std::runtime_error(fmt::format("{}: this FFmpeg has no VP8 encoder", where));
     std::unique_ptr<AVCodecContext, CodecDeleter> encoder(avcodec_alloc_context3(codec));
@@ -264,7 +201,7 @@ std::string RenderVideo(const VideoRecipe& recipe, const std::string& where) {
     av_opt_set_int(encoder->priv_data, "auto-alt-ref", 0, 0);
 
     Bytes bytes;
-    auto io = MakeIo(bytes, true);
+    auto io = media::MakeIo(bytes, true);
     AVFormatContext* rawOutput = nullptr;
     Check(avformat_alloc_output_context2(&rawOutput, nullptr, "webm", nullptr), "webm muxer");
     std::unique_ptr<AVFormatContext, OutputDeleter> output(rawOutput);
@@ -327,14 +264,14 @@ std::string RenderVideo(const VideoRecipe& recipe, const std::string& where) {
 std::string VideoEncoderVersion() { return fmt::format("{} {}", LIBAVCODEC_IDENT, LIBAVFORMAT_IDENT); }
 
 VideoProbe ProbeVideo(std::string_view data) {
-    av_log_set_level(AV_LOG_ERROR);
+    media::QuietFfmpeg();
     Bytes bytes{std::string(data)};
-    auto io = MakeIo(bytes, false);
+    auto io = media::MakeIo(bytes, false);
     AVFormatContext* rawInput = avformat_alloc_context();
     rawInput->pb = io.get();
     rawInput->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (const int code = avformat_open_input(&rawInput, nullptr, nullptr, nullptr); code < 0) {
-        throw std::runtime_error(fmt::format("not a video: {}", AvError(code)));
+        throw std::runtime_error(fmt::format("not a video: {}", media::AvError(code)));
     }
     std::unique_ptr<AVFormatContext, InputDeleter> input(rawInput);
     Check(avformat_find_stream_info(input.get(), nullptr), "reading the stream");
