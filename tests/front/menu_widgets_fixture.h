@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handover/global_static_info.h"
 #include "core/save/save_ports.h"
 #include "core/save/save_state.h"
 #include "core/save/story_storages.h"
@@ -42,7 +43,9 @@ public:
         host = Host::Create(options, error);
         if (!host) throw std::runtime_error(error);
         root = &host->GetWorld().CreateObject("Canvas");
+        host->GetWorld().KeepAcrossLoads(*root);
         save.ports.explorationLevels = &chapters;
+        info.OnEnable();
     }
     ~MenuWorld() {
         host->GetWorld().Destroy(*root);
@@ -57,6 +60,7 @@ public:
     // Gives the chapter `points` exploration; its levels come from `chapters`.
     void Explore(const std::string& chapter, int points) { StoryExplorationStorage(save).UpsertExplore(chapter, points); }
 
+    GlobalStaticInfo info;  // the cross-scene values, as the boot scene enables them
     std::unique_ptr<Host> host;
     Object* root = nullptr;
     Chapters chapters;

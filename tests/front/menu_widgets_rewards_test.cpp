@@ -2,6 +2,7 @@
 // marks and scroll of the window, including a chapter without rewards, a falling animation and level 0.
 #include "front/menu_widgets/exploration_reward.h"
 #include "front/menu_widgets/reward_bar.h"
+#include "front/menu_widgets/small_widgets.h"
 #include "menu_widgets_fixture.h"
 
 #include "content/catalogue/level_reward_meta.h"
@@ -179,6 +180,28 @@ TEST_F(ExplorationWindowTest, AtTheTopEveryLevelIsReachedAndNothingIsMarked) {
         EXPECT_FALSE(cell.currentMark || cell.nextMark);
     }
     EXPECT_FLOAT_EQ(window->scrollPosition, 1.0f);
+}
+
+TEST(SmallWidgets, ProgressLabelEndsOnTheLastViewedSection) {
+    MenuWorld world;
+    Chapter one;
+    one.key = "m1";
+    for (const char* key : {"1-1", "1-2", "1-3"}) one.map.push_back(POI{.section = StorySection{.key = key}});
+    StoryMeta meta({one}, {}, false);
+    StoryUnlockStorage unlocks(world.save);
+    MenuProgressReport& label = BuildProgressReport(world.Canvas(), world.save, &meta);
+    label.storyText->SetText("authored");
+    world.Frame();
+    EXPECT_EQ(label.storyText->Text(), "authored");
+    unlocks.View("1-1");
+    unlocks.View("1-3");
+    unlocks.Unlock("1-2");
+    MenuProgressReport& second = BuildProgressReport(world.Canvas(), world.save, &meta);
+    world.Frame();
+    EXPECT_EQ(second.storyText->Text(), "1-3");
+    EXPECT_EQ(MissionManager::Mission{.key = "first"}.DisplayName([](const std::string& k) { return "<" + k + ">"; }),
+              "<mission_name_first>");
+    EXPECT_THROW((void)MyRateMyAppController{}.CanShowPrompt(), MyRateMyAppController::NotImplemented);
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ void QuickNav::OnTransition(int from, int to) {
     }
     Scene* active = GetWorld().Scenes().Active();
     if (!active || BuildIndexOf(active->Name()) != kSongSelection) return;
-    const ECarnivalSignal signal = GlobalStaticInfo::Current().carnivalSignal;
+    const GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    const ECarnivalSignal signal = info ? info->carnivalSignal : ECarnivalSignal::None;
     if ((to == 2 || to == 6) && (signal == ECarnivalSignal::None || signal == ECarnivalSignal::Reentrance)) {
         SetAvailable(true);
     } else {
@@ -199,7 +200,9 @@ Routine QuickNav::WaitThenOpenHelper() {
 
 void QuickPageSetup::SetAllTracks() {
     handover::SelectController::currentAlbumIndex = -1;
-    GlobalStaticInfo& info = GlobalStaticInfo::Current();
+    GlobalStaticInfo* instance = GlobalStaticInfo::Instance();
+    if (!instance) return;
+    GlobalStaticInfo& info = *instance;
     if (ArrangedAlbumMeta::CommonInstance() && !ArrangedAlbumMeta::All().empty()) {
         info.selectedArrangedAlbum = ArrangedAlbumMeta::All().front().scopedId;
     }
@@ -207,10 +210,14 @@ void QuickPageSetup::SetAllTracks() {
     handover::UIManager::startOverridePN = std::pair{1, 2};
 }
 
-void QuickPageSetup::ResetCarnival() { GlobalStaticInfo::Current().carnivalSignal = ECarnivalSignal::None; }
-void QuickPageSetup::SetPlayData() { GlobalStaticInfo::Current().initTabInCollectionScene = CollectionSceneTab::PlayInfo; }
+void QuickPageSetup::ResetCarnival() {
+    if (GlobalStaticInfo* info = GlobalStaticInfo::Instance()) info->carnivalSignal = ECarnivalSignal::None;
+}
+void QuickPageSetup::SetPlayData() {
+    if (GlobalStaticInfo* info = GlobalStaticInfo::Instance()) info->initTabInCollectionScene = CollectionSceneTab::PlayInfo;
+}
 void QuickPageSetup::SetCharacter() {
-    GlobalStaticInfo::Current().initTabInCollectionScene = CollectionSceneTab::Character;
+    if (GlobalStaticInfo* info = GlobalStaticInfo::Instance()) info->initTabInCollectionScene = CollectionSceneTab::Character;
 }
 
 // --- Layout ----------------------------------------------------------------------------------------------------

@@ -162,7 +162,8 @@ void NewRewardBar::Start() {
 }
 
 Routine NewRewardBar::TestRun() {
-    const auto key = GlobalStaticInfo::Current().SelectedChapter();
+    const GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    const auto key = info ? info->SelectedChapter() : std::nullopt;
     if (!key) co_return;
     const Chapter* chapter = nullptr;
     try {

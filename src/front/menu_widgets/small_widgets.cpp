@@ -31,7 +31,8 @@ AskForReviewController::AskForReviewController(ReviewPromptPorts ports) : ports_
 }
 
 void AskForReviewController::Start() {
-    if (!ports_.save || GlobalStaticInfo::Current().playFromScene != "ED" ||
+    const GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (!ports_.save || !info || info->playFromScene != "ED" ||
         DictStorage(*ports_.save).HasKey(kAnsweredKey)) {
         done_ = true;
         return;

@@ -445,6 +445,8 @@ CommonUserInfo& BuildUserHeader(Node parent, UserHeaderPorts ports) {
     };
     counter("DataParticle", 1160, Icon::Diamond, theme::kOrange, header.dataParticleText, header.burstDataParticleText);
     counter("Navidata", 1440, Icon::Dot, theme::kCyan, header.navidataText, header.burstNavidataText);
+    // The enable step ran before its parts were in place.
+    header.Reread();
     return header;
 }
 
