@@ -27,7 +27,7 @@ namespace {
 
 GlobalExplorationReward* gInstance = nullptr;
 constexpr float kCellWidth = 400.0f;
-constexpr float kCellHeight = 760.0f;
+constexpr float kCellHeight = 820.0f;
 constexpr float kSpacerWidth = 160.0f;
 
 float EaseOutCubic(float a, float b, float p) { return a + (b - a) * (std::pow(p - 1.0f, 3.0f) + 1.0f); }
@@ -133,7 +133,7 @@ void GlobalExplorationReward::BuildCell(Cell& cell, bool reached) {
     Node covers = panel.Add("Covers", Column{.anchor = Anchor::Top, .offset = {0, -176}, .gap = theme::kGap});
     SongMeta* songs = SongMeta::CommonInstance();
     for (const std::string& address : cell.tracks) {
-        Node cover = covers.Add(address, Box{.size = {336, 240}});
+        Node cover = covers.Add(address, Box{.size = {336, cell.tracks.size() > 1 ? 150.0f : 240.0f}});
         auto& art = cover.Get().AddComponent<CoverArt>();
         const std::uint32_t h = Hash(address);
         art.look = CoverLook{theme::Rgb(0x3A148F | (h & 0x404040)), theme::Rgb(0x0E5A6E | ((h >> 8) & 0x303030)), h};
@@ -143,7 +143,8 @@ void GlobalExplorationReward::BuildCell(Cell& cell, bool reached) {
         auto& mark = check.Get().AddComponent<IconShape>();
         mark.icon = Icon::Check;
         mark.color = kWhite.WithAlpha(reached ? 1.0f : 0.0f);
-        std::string title = address;
+        // Without the catalogue the address's own name stands in.
+        std::string title = address.substr(address.rfind('/') + 1);
         std::string musician;
         if (songs) {
             try {
@@ -232,11 +233,11 @@ GlobalExplorationReward& BuildExplorationReward(Node parent, SaveState& save, bo
     window.canvasGroup = &group;
     Node shade = shown.Add("Shade", Box{.anchor = Anchor::Fill});
     shade.Get().AddComponent<Image>().color = theme::kInkDeep.WithAlpha(0.85f);
-    shown.Add("Heading", Text{.text = "exploration_reward_title", .anchor = Anchor::TopLeft, .offset = {80, -48},
+    shown.Add("Heading", Text{.text = "exploration_reward", .anchor = Anchor::TopLeft, .offset = {80, -48},
                               .size = {1400, 96}, .type = theme::kTypeTitle, .upper = true, .tracking = 0.08f});
     shown.Add("Close", IconButton{.icon = Icon::Close, .anchor = Anchor::TopRight, .offset = {-80, -40}})
         .OnClick(window.Watch(), [] { GlobalExplorationReward::Disable(); });
-    Node view = shown.Add("View", Box{.anchor = Anchor::Centre, .offset = {0, -60}, .size = {2400, 900}});
+    Node view = shown.Add("View", Box{.anchor = Anchor::Centre, .offset = {0, -60}, .size = {2400, 960}});
     view.Get().AddComponent<RectMask>();
     auto& scroll = view.Get().AddComponent<ScrollView>();
     scroll.vertical = false;

@@ -407,7 +407,7 @@ Mailbox& BuildMailbox(Node parent, MailboxPorts ports) {
 }
 
 MailButtonController& BuildMailButton(Node parent, BackendAPI* api, std::function<void()> onOpen, glm::vec2 offset) {
-    ButtonNode button = parent.Add("Mail", kit::Button{.text = "kit_mail", .offset = offset, .size = {348, 128}});
+    ButtonNode button = parent.Add("Mail", kit::Button{.text = "menu_mail", .offset = offset, .size = {348, 128}});
     auto& controller = button.Get().AddComponent<MailButtonController>(api);
     Node badge = button.Add("New", Box{.anchor = Anchor::TopRight, .offset = {-12, -12}, .size = {28, 28}});
     auto& dot = badge.Get().AddComponent<IconShape>();

@@ -132,6 +132,7 @@ void QuickNav::SnapShut() {
 }
 
 void QuickNav::ActiveSceneChanged(const Scene& scene) {
+    if (!followScenes) return;
     easeTarget = 0.0f;
     if (AllowedScenes.contains(BuildIndexOf(scene.Name()))) {
         SetAvailable(true);
@@ -142,6 +143,7 @@ void QuickNav::ActiveSceneChanged(const Scene& scene) {
 }
 
 void QuickNav::OnTransition(int from, int to) {
+    if (!followScenes) return;
     if (GlobalStaticInfo::IsChallengeScene) {
         if (from == 4 && to == 4) {
             SnapShut();
@@ -271,7 +273,7 @@ QuickNav& BuildQuickNav(Object& root, SaveState& save, std::string versionText, 
     nav.nextLevel = label(levels.Add("Next", Figure{.value = "", .anchor = Anchor::BottomLeft, .offset = {330, 24},
                                                     .size = {240, 96}, .type = theme::kTypeHeading,
                                                     .color = theme::kOrange, .align = Align::Left}));
-    ButtonNode rewards = levels.Add("Rewards", kit::Button{.text = "exploration_reward_title",
+    ButtonNode rewards = levels.Add("Rewards", kit::Button{.text = "exploration_reward",
                                                            .anchor = Anchor::Bottom, .offset = {0, -120},
                                                            .size = {604, 112}});
     rewards.OnClick(nav.Watch(), [] { QuickNav::EnableGlobalExplorationWindow(); });

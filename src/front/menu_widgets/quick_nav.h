@@ -65,6 +65,8 @@ public:
     Ref<CanvasGroup> dimGroup;
     Ref<Canvas> canvas;  // its input and drawing, switched as a whole
     std::function<LocalClockReading()> clock;  // default: the device's local clock
+    // False for a board placed in one scene of its own (the developer sheet): scene and panel changes leave it.
+    bool followScenes = true;
 
     void Refresh() override;
     void ContentUpdate() override;

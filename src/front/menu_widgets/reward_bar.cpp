@@ -64,7 +64,7 @@ void NewRewardBar::NormalFace(ERewardType reward) {
     if (itemFrame) itemFrame->GetObject().SetActive(true);
     bossActive = false;
     shownReward = reward;
-    if (barFill) barFill->color = kWhite;
+    if (barFill) barFill->color = kNormalFill;
 }
 
 void NewRewardBar::BossFace() {
@@ -92,7 +92,7 @@ void NewRewardBar::UpdateBar(const Chapter& chapter, int exp, bool noClamp) {
         if (itemIcon) itemIcon->GetObject().SetActive(true);
         bossActive = false;
         if (barFill) {
-            barFill->color = kWhite;
+            barFill->color = kNormalFill;
             barFill->fillAmount = 1.0f;
         }
         return;

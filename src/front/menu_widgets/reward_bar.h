@@ -32,6 +32,8 @@ public:
     static constexpr float kNormalCap = 0.96f;
     static constexpr float kBossFloor = 0.04f;
     static constexpr Color kThemePurple{95.0f / 255.0f, 26.0f / 255.0f, 245.0f / 255.0f, 1.0f};
+    // The normal face's fill: the bar's own cyan, untinted.
+    static constexpr Color kNormalFill{0x15 / 255.0f, 0xA1 / 255.0f, 0xC4 / 255.0f, 1.0f};
     static constexpr Color kButterflyFill{99.0f / 255.0f, 108.0f / 255.0f, 236.0f / 255.0f, 1.0f};
 
     // The chapter's level for a point count: how many of its reward levels are reached.

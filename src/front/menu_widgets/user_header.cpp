@@ -404,10 +404,10 @@ CommonUserInfo& BuildUserHeader(Node parent, UserHeaderPorts ports) {
     header.backgroundBoard = &board.Get().AddComponent<CoverArt>();
 
     // The rating: caption, plate, the whole part and the small digits.
-    node.Add("RatingCaption", Caption{.text = "kit_rating", .anchor = Anchor::TopLeft, .offset = {640, -36},
+    node.Add("RatingCaption", Caption{.text = "header_rating", .anchor = Anchor::TopLeft, .offset = {640, -36},
                                       .size = {180, 40}});
-    ButtonNode zone = node.Add("Rating", kit::Button{.raw = "", .anchor = Anchor::TopLeft, .offset = {800, -16},
-                                                     .size = {340, 88}});
+    ButtonNode zone = node.Add("Rating", kit::Button{.raw = "", .anchor = Anchor::TopLeft, .offset = {800, -12},
+                                                     .size = {340, 80}});
     header.ratingBackground = zone.Shape();
     header.ratingZone = &zone.Get().AddComponent<CanvasGroup>();
     zone.OnClick(header, &CommonUserInfo::OnClickRankAndRating);
