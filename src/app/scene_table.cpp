@@ -7,6 +7,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "front/menu_widgets/menu_widgets_sheet.h"
+#include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
@@ -27,6 +28,8 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("MenuWidgetsSheet", BuildMenuWidgetsSheet);
     scenes.Define("MenuWidgetsMailSheet", BuildMenuWidgetsMailSheet);
     scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
+    scenes.Define("SignInEmailSheet", BuildSignInEmailSheet);
+    scenes.Define("SignInPhoneSheet", BuildSignInPhoneSheet);
 }
 
 }  // namespace zv

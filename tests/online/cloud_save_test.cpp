@@ -11,6 +11,7 @@
 #include "core/save/save_state.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "online/client_fixture.h"
@@ -144,6 +145,16 @@ TEST(CloudSecret, KeyTakesTheIdentifiersTailAndBlobsRoundTrip) {
         EXPECT_FALSE(fs::exists(folder / "other.bin"));
     }
     fs::remove_all(folder);
+}
+
+TEST(CloudSecret, KeyMaterialComesFromTheSettings) {
+    EXPECT_FALSE(CloudSaveSecrets::FromSettings(Settings{}));
+    EXPECT_FALSE(CloudSaveSecrets::FromSettings(
+        Settings(nlohmann::ordered_json{{"cloudSaveKeyFiller", "short"}, {"legacyDbKeyPrefix", "ZVLEGACYSAVE1"}})));
+    const auto secrets = CloudSaveSecrets::FromSettings(Settings(nlohmann::ordered_json{
+        {"cloudSaveKeyFiller", "Q7M2X9K4T1B8V6N3R5H0Z2C7L9D4F1WJ"}, {"legacyDbKeyPrefix", "ZVLEGACYSAVE1"}}));
+    ASSERT_TRUE(secrets);
+    EXPECT_EQ(secrets->dbKeyPrefix, "ZVLEGACYSAVE1");
 }
 
 TEST_F(CloudSaveTest, PushThenPullBringsTheCloudCopyBack) {

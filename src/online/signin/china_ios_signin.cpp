@@ -433,7 +433,7 @@ MUIChinaIOS& BuildChinaIOSPanel(Node parent, MiddlewareChinaIOS& middleware, Pre
     const auto secondary = [&panel](Node s, const char* name, const char* text, void (MUIChinaIOS::*hit)(),
                                     float x = 64) {
         return s.Add(name, kit::Button{.text = text, .anchor = Anchor::BottomLeft, .offset = {x, 64},
-                                       .size = {300, 128}})
+                                       .size = {280, 128}})
             .OnClick(panel, hit);
     };
 
@@ -444,13 +444,13 @@ MUIChinaIOS& BuildChinaIOSPanel(Node parent, MiddlewareChinaIOS& middleware, Pre
     primary(login, "Confirm", "login_login_button", &MUIChinaIOS::ClickLogin);
     // Registering starts from the number typed here.
     login.Add("Register", kit::Button{.text = "login_register_button", .anchor = Anchor::BottomLeft,
-                                      .offset = {64, 64}, .size = {300, 128}})
+                                      .offset = {64, 64}, .size = {280, 128}})
         .OnClick(panel.Watch(), [p = &panel] {
             p->SendCopy();
             if (p->secLogin) p->secLogin->SetActive(false);
             if (p->secRegister) p->secRegister->SetActive(true);
         });
-    secondary(login, "Forget", "login_password_change", &MUIChinaIOS::OpenFindPasswordPage, 388);
+    secondary(login, "Forget", "login_forgot_password", &MUIChinaIOS::OpenFindPasswordPage, 368);
 
     Node reg = section("Register");
     panel.secRegister = &reg.Get();

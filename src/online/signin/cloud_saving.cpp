@@ -20,6 +20,7 @@
 #include "core/save/progress_storages.h"
 #include "core/save/save_state.h"
 #include "engine/platform/device_info.h"
+#include "engine/platform/settings.h"
 #include "online/host/important_action.h"
 #include "online/host/important_action_lock.h"
 #include "online/request/online_ui.h"
@@ -31,6 +32,15 @@ namespace zv {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+
+std::optional<CloudSaveSecrets> CloudSaveSecrets::FromSettings(const Settings& settings) {
+    CloudSaveSecrets secrets{settings.GetString("cloudSaveKeyFiller"), settings.GetString("legacyDbKeyPrefix")};
+    if (secrets.keyFiller.size() != 32 || secrets.dbKeyPrefix.size() != 13) {
+        log::Warning("Cloud save: no key material in the settings; it stays off");
+        return std::nullopt;
+    }
+    return secrets;
+}
 
 // --- The cipher ------------------------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@ class DbLifetime;
 class ImportantActionLock;
 class OnlineUi;
 class PlatformUser;
+class Settings;
 struct DeviceInfo;
 struct SaveState;
 
@@ -30,6 +31,8 @@ struct SaveState;
 struct CloudSaveSecrets {
     std::string keyFiller;
     std::string dbKeyPrefix;
+    // Both from the settings; none when either is missing or not of its length (the cloud save then stays off).
+    [[nodiscard]] static std::optional<CloudSaveSecrets> FromSettings(const Settings& settings);
 };
 
 class Secret {

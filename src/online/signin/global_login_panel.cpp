@@ -441,7 +441,7 @@ GlobalLoginControl& BuildGlobalLoginPanel(Node parent, MiddlewareGlobal& middlew
     control.secLogin1 = &login1.Get();
     control.loginPassword = field(login1, "Password", "login_password", -220, ContentType::Password);
     primary(login1, "Confirm", "login_login_button", &GlobalLoginControl::ClickLogin1);
-    secondary(login1, "Forget", "login_password_change", &GlobalLoginControl::OpenFindPasswordPage);
+    secondary(login1, "Forget", "login_forgot_password", &GlobalLoginControl::OpenFindPasswordPage);
 
     Node login2 = section("Login2");
     control.secLogin2 = &login2.Get();
