@@ -114,6 +114,20 @@ TEST_F(MailboxTest, WelcomeMailIsListedReadAndClaimedOnce) {
     EXPECT_FALSE(again.itemButton->Interactable());
 }
 
+TEST_F(MailboxTest, ReadingTheLastUnreadMailClearsTheButtonsBadge) {
+    root_ = &client_->world.CreateObject("Canvas");
+    kit::Node canvas = kit::MakeCanvas(*root_);
+    MailButtonController& button = BuildMailButton(canvas, &client_->api, [] {});
+    // The button asks for fresh user information when it starts: the new account has its welcome mail unread.
+    ASSERT_TRUE(client_->FramesUntil([&] { return button.newCollection->ActiveSelf(); }));
+    Mailbox& mailbox = BuildMailbox(canvas, MailboxPorts{.api = &client_->api, .save = &client_->save,
+                                                         .text = [](const std::string& key) { return key; }});
+    ASSERT_TRUE(client_->FramesUntil([&] { return mailbox.Opened(); }));
+    client_->Frame();
+    EXPECT_FALSE(client_->api.HasUnreadMails);
+    EXPECT_FALSE(button.newCollection->ActiveSelf());
+}
+
 TEST_F(MailboxTest, RefusedClaimGrantsNothingAndStaysClaimable) {
     // A mail the backend does not know: its claim is refused.
     const Json items = Json::array({Json{{"type", "skin"}, {"count", 1}, {"id", "yun/dream"}},

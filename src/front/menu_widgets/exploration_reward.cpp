@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "content/catalogue/asset_address.h"
 #include "content/catalogue/level_reward_meta.h"
+#include "front/menu_widgets/async_picture.h"
 #include "content/catalogue/song_meta.h"
 #include "core/save/save_state.h"
 #include "core/save/story_storages.h"
@@ -137,6 +139,8 @@ void GlobalExplorationReward::BuildCell(Cell& cell, bool reached) {
         auto& art = cover.Get().AddComponent<CoverArt>();
         const std::uint32_t h = Hash(address);
         art.look = CoverLook{theme::Rgb(0x3A148F | (h & 0x404040)), theme::Rgb(0x0E5A6E | ((h >> 8) & 0x303030)), h};
+        // The track's own cover, once it has loaded, over the drawn one.
+        AddAsyncPicture(cover.Get()).Show(Paddr::Cover(address));
         Node shade = cover.Add("CheckCover", Box{.anchor = Anchor::Fill});
         shade.Get().AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, reached ? 0.5f : 0.0f};
         Node check = cover.Add("Check", Box{.size = {80, 80}});

@@ -20,7 +20,9 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "front/menu_widgets/async_picture.h"
 #include "front/menu_widgets/device_culture.h"
+#include "collection/skins/skin_manager.h"
 #include "online/backend/backend_api.h"
 #include "online/signin/platform_user.h"
 #include "progress/style_texts.h"
@@ -72,6 +74,13 @@ CommonUserInfo::CommonUserInfo(UserHeaderPorts ports) : ports_(std::move(ports))
         SaveState* save = ports_.save;
         ports_.skinId = [save] { return save ? DictStorage(*save).CurrentSkin().value_or("") : std::string(); };
     }
+    if (!ports_.avatarKey) {
+        SaveState* save = ports_.save;
+        ports_.avatarKey = [save] {
+            SkinManager* skins = SkinManager::Instance();
+            return skins && save ? skins->Current(DictStorage(*save)).avatar : std::string();
+        };
+    }
     if (!ports_.openCollection) {
         ports_.openCollection = [] {
             if (SceneMan* scenes = SceneMan::Instance()) scenes->IssueTransition("Scenes/Collection", false);
@@ -112,6 +121,7 @@ std::string CommonUserInfo::Username() const { return ports_.platformName(); }
 
 void CommonUserInfo::SetAvatar() {
     if (avatar) avatar->look = LookFor(ports_.skinId());
+    if (avatarPicture) avatarPicture->Show(ports_.avatarKey());
 }
 
 void CommonUserInfo::OnEnabled() { Reread(); }
@@ -159,6 +169,7 @@ void CommonUserInfo::TitlePlate() {
                                            theme::kGold, theme::Rgb(0xE58CFF)};
     if (titleBoard) titleBoard->look = PanelLook::Tinted(kLevelColours[int(level)]);
     if (titleRainbowShine) titleRainbowShine->SetActive(level == TitleLevel::Rainbow);
+    if (titlePicture) titlePicture->Show(TitlePlateKey(level));
 }
 
 float CommonUserInfo::BurstNumber(const Label& label) const {
@@ -198,6 +209,10 @@ void CommonUserInfo::FullRedraw() {
                                                                                      : title.achievement);
         if (titleText) titleText->SetText(StyleName(style, ports_.text, nullptr));
         if (backgroundBoard) backgroundBoard->look = LookFor(dict.CurrentBackground());
+        if (backgroundPicture) {
+            const auto background = AchievementFromName(dict.CurrentBackground());
+            backgroundPicture->Show(background ? BackgroundPictureKey(*background) : std::string());
+        }
     }
 }
 
@@ -386,6 +401,7 @@ CommonUserInfo& BuildUserHeader(Node parent, UserHeaderPorts ports) {
 
     Node face = node.Add("Avatar", Box{.anchor = Anchor::Left, .offset = {28, 0}, .size = {128, 128}});
     header.avatar = &face.Get().AddComponent<CoverArt>();
+    header.avatarPicture = &AddAsyncPicture(face.Get());
     header.usernameText = label(node.Add("Name", Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {184, -24},
                                                       .size = {420, 64}, .type = theme::kTypeBody, .prose = true,
                                                       .bold = true}));
@@ -395,6 +411,7 @@ CommonUserInfo& BuildUserHeader(Node parent, UserHeaderPorts ports) {
                                                       .align = Align::Left}));
     Node plate = node.Add("TitlePlate", Panel{.anchor = Anchor::BottomLeft, .offset = {376, 20}, .size = {440, 64}});
     header.titleBoard = plate.Shape();
+    header.titlePicture = &AddAsyncPicture(plate.Get());
     header.titleText = label(plate.Add("Title", Text{.raw = "", .anchor = Anchor::Fill, .size = {400, 48},
                                                      .type = theme::kTypeSmall, .align = Align::Centre}));
     Node shine = plate.Add("Shine", Box{.anchor = Anchor::Top, .offset = {0, 0}, .size = {400, 6}});
@@ -402,6 +419,7 @@ CommonUserInfo& BuildUserHeader(Node parent, UserHeaderPorts ports) {
     header.titleRainbowShine = &shine.Get();
     Node board = node.Add("Background", Box{.anchor = Anchor::BottomLeft, .offset = {832, 20}, .size = {160, 64}});
     header.backgroundBoard = &board.Get().AddComponent<CoverArt>();
+    header.backgroundPicture = &AddAsyncPicture(board.Get());
 
     // The rating: caption, plate, the whole part and the small digits.
     node.Add("RatingCaption", Caption{.text = "header_rating", .anchor = Anchor::TopLeft, .offset = {640, -36},

@@ -18,6 +18,7 @@
 
 namespace zv {
 
+class AsyncPicture;
 class BackendAPI;
 class CanvasGroup;
 class Label;
@@ -35,6 +36,7 @@ struct UserHeaderPorts {
     BackendAPI* api = nullptr;           // the backend account name
     std::function<std::string()> platformName;  // default: the platform player's display name, or "TESTER"
     std::function<std::string()> skinId;         // the current skin, drawn as the avatar; default: the save's
+    std::function<std::string()> avatarKey;      // its avatar picture; default: the skin registry's
     std::function<std::string(std::string_view)> text;  // default: the interface texts
     std::function<void()> openCollection;        // default: the scene manager's transition to the collection
     std::vector<int> ratingBorders;  // five, highest first; empty: the rating ranks' instance, else the defaults
@@ -78,6 +80,8 @@ public:
     Ref<Object> titleRainbowShine;
     Ref<kit::PanelShape> titleBoard;
     Ref<kit::CoverArt> backgroundBoard;
+    // The pictures from the packs over the drawn avatar, title plate and background, when the packs have them.
+    Ref<AsyncPicture> avatarPicture, titlePicture, backgroundPicture;
     Ref<Label> titleText;
 
     std::int64_t refreshedDbVersion = 0;
