@@ -278,6 +278,31 @@ TEST_F(CloudSaveTest, QuotaViolationShowsItsNotice) {
     EXPECT_EQ(ui.notices[0].title, "[dialog_title_cloud_quota_violation]");
 }
 
+TEST(LocalCloudSave, SynchronisationCarriesValuesToAnotherDeviceOfTheSameFolder) {
+    const fs::path folder = FreshFolder("localcloud");
+    LocalCloudSave first(folder / "a");
+    std::vector<bool> done;
+    first.onSynchronizeComplete = [&](bool ok) { done.push_back(ok); };
+    first.StoreBytes("db", {1, 2, 3});
+    first.StoreBytes("../escape", {9});  // refused: keys name no path
+    first.Synchronize();
+    first.Poll();
+    EXPECT_EQ(done, std::vector<bool>{true});
+    EXPECT_FALSE(fs::exists(folder / "a" / "escape"));
+    // A second device sharing the cloud folder fetches the value it lacks.
+    fs::create_directories(folder / "b");
+    fs::create_directory_symlink(folder / "a" / "cloud", folder / "b" / "cloud");
+    LocalCloudSave second(folder / "b");
+    EXPECT_FALSE(second.ReadBytes("db"));
+    second.Synchronize();
+    second.Poll();
+    EXPECT_EQ(second.ReadBytes("db"), (std::vector<std::uint8_t>{1, 2, 3}));
+    // The local copy survives a restart.
+    LocalCloudSave again(folder / "b");
+    EXPECT_EQ(again.ReadBytes("db"), (std::vector<std::uint8_t>{1, 2, 3}));
+    fs::remove_all(folder);
+}
+
 // --- The platform sign-in ----------------------------------------------------------------------------------
 
 class TestServices final : public GameServicesKit {

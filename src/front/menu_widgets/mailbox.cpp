@@ -20,6 +20,8 @@
 #include "online/backend/backend_api.h"
 #include "progress/player_helper.h"
 #include "progress/style_id.h"
+#include "progress/style_texts.h"
+#include "collection/skins/skin_manager.h"
 #include "ui/common/game_extensions.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/dialogs.h"
@@ -59,6 +61,44 @@ KindLook LookOf(const std::string& type) {
 
 Label* LabelOf(Object& object) { return object.GetComponentInChildren<Label>(true); }
 
+// The skins' texts through the interface texts.
+class UiSkinTexts final : public SkinTexts {
+public:
+    [[nodiscard]] bool Exists(std::string_view key) const override { return !ui::UiText(key).empty(); }
+    [[nodiscard]] std::string Item(std::string_view key) const override { return ui::UiText(key); }
+};
+
+// The celebration of a claimed skin: the first-character form when the character had no skin before.
+Routine SkinCelebration(SaveState* save, std::string skinId) {
+    SkinManager* skins = SkinManager::Instance();
+    if (!skins || !save) co_return;
+    const Skin& skin = skins->GetSkin(skinId);
+    const UiSkinTexts texts;
+    PlayerHelper helper(*save, nullptr, nullptr, [skins](const std::string& character) {
+        std::vector<std::string> ids;
+        for (const Skin& s : skins->Skins()) {
+            if (s.CharacterID() == character) ids.push_back(s.name);
+        }
+        return ids;
+    });
+    const bool first = !helper.IsCharacterUnlocked(skin.CharacterID());
+    Routine dialog = ui::Dialogs::UnlockChar({.name = skin.name, .characterId = skin.CharacterID(),
+                                              .characterName = skin.CharacterName(texts),
+                                              .displayName = skin.DisplayName(texts)},
+                                             first, {}, {});
+    co_await dialog;
+}
+
+Routine StyleCelebration(StyleKind kind, const std::string& id) {
+    const AchievementStruct style(id);
+    const StyleTextLookup text = [](std::string_view key) { return ui::UiText(key); };
+    const ui::UnlockAchievementInfo info{.id = id, .name = StyleName(style, text, nullptr),
+                                         .unlockWay = StyleUnlockWay(style, text, nullptr),
+                                         .level = int(LevelOf(style.achievement))};
+    return kind == StyleKind::Background ? ui::Dialogs::NewAchievementFrame(info, {})
+                                         : ui::Dialogs::NewAchievementTitle(info, {});
+}
+
 }  // namespace
 
 Mailbox::Mailbox(MailboxPorts ports) : ports_(std::move(ports)) {
@@ -66,6 +106,10 @@ Mailbox::Mailbox(MailboxPorts ports) : ports_(std::move(ports)) {
     if (!ports_.openAddress) ports_.openAddress = [](const std::string& address) { return OpenWebAddress(address); };
     if (!ports_.markup) ports_.markup = [](std::string_view text) { return ExpandMailMarkup(text); };
     if (!ports_.now) ports_.now = SystemNow;
+    if (!ports_.skinDialog) {
+        ports_.skinDialog = [save = ports_.save](const std::string& skinId) { return SkinCelebration(save, skinId); };
+    }
+    if (!ports_.styleDialog) ports_.styleDialog = StyleCelebration;
     if (!ports_.askYesNo) {
         ports_.askYesNo = [](std::string title, std::string body, bool* yes) {
             return ui::Dialogs::YesOrNo(std::move(title), std::move(body), [yes] { *yes = true; }, {}, {}, {});
