@@ -469,10 +469,10 @@ MUIChinaIOS& BuildChinaIOSPanel(Node parent, MiddlewareChinaIOS& middleware, Pre
 
     Node verify = section("Verify");
     panel.secVerify = &verify.Get();
-    verify.Add("Why", Text{.text = "login_real_name_hint", .anchor = Anchor::TopLeft, .offset = {64, -170},
+    verify.Add("Why", Text{.text = "login_real_name_hint", .anchor = Anchor::TopLeft, .offset = {64, -168},
                            .size = {1152, 48}, .type = theme::kTypeLabel, .color = theme::kDimText, .prose = true});
-    panel.nameInput = field(verify, "Name", "login_real_name", -240, ContentType::Standard);
-    panel.idInput = field(verify, "IdCard", "login_id_card", -380, ContentType::Standard);
+    panel.nameInput = field(verify, "Name", "login_real_name", -260, ContentType::Standard);
+    panel.idInput = field(verify, "IdCard", "login_id_card", -400, ContentType::Standard);
     primary(verify, "Confirm", "login_finish", &MUIChinaIOS::ClickVerify);
 
     for (auto [name, slot] : {std::pair{"CaptchaRegister", &panel.TCRegister}, std::pair{"CaptchaVerify", &panel.TCVerify}}) {
