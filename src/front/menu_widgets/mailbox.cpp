@@ -192,7 +192,10 @@ void Mailbox::AddAttachment(const wire::MailEntry::Item& item, bool got) {
     if (!itemParent) return;
     Node row(*itemParent);
     const KindLook look = LookOf(item.type);
-    Node cell = row.Add("Item", Panel{.size = {200, 152}, .look = PanelLook::Tinted(look.colour)});
+    int index = 0;
+    for (const auto& child : itemParent->Children()) index += child->Destroyed() ? 0 : 1;
+    Node cell = row.Add("Item", Panel{.anchor = Anchor::BottomLeft, .offset = {float(index) * (200 + theme::kGap), 0},
+                                      .size = {200, 152}, .look = PanelLook::Tinted(look.colour)});
     Node iconNode = cell.Add("Icon", Box{.anchor = Anchor::Top, .offset = {0, -28}, .size = {56, 56}});
     auto& icon = iconNode.Get().AddComponent<IconShape>();
     icon.icon = look.icon;
@@ -435,7 +438,7 @@ Mailbox& BuildMailbox(Node parent, MailboxPorts ports) {
                                                        .size = {1300, 460}, .type = theme::kTypeBody,
                                                        .prose = true}));
     if (mailbox.contents) mailbox.contents->verticalAlign = text::VAlign::Top;
-    Node items = body.Add("Items", Row{.anchor = Anchor::BottomLeft, .offset = {0, 200}, .gap = theme::kGap});
+    Node items = body.Add("Items", Box{.anchor = Anchor::BottomLeft, .offset = {0, 200}, .size = {1300, 152}});
     mailbox.itemParent = &items.Get();
     ButtonNode link = body.Add("Link", kit::Button{.raw = "", .anchor = Anchor::BottomLeft, .offset = {0, 24},
                                                    .size = {620, 128}});
