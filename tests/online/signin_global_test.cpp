@@ -9,6 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/input_field.h"
+#include "engine/widgets/label.h"
 #include "online/signin/credential_store.h"
 #include "online/signin/global_login_panel.h"
 #include "ui/widgets/node.h"
@@ -228,6 +229,31 @@ TEST_F(GlobalSigninTest, FailedSaveTransferShowsThePanelAgain) {
     panel->ClickLogin1();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(client_->ui.quits, 1);
+}
+
+TEST_F(GlobalSigninTest, SendCodeCountsDownAndTheSwitchesChangeTheWay) {
+    Register("tam@example.org", "Station42");
+    StartLogin();
+    Type(panel->loginEmail, "tam@example.org");
+    panel->ClickLogin0();
+    ASSERT_TRUE(Idle());
+    panel->SwitchTo(0);
+    EXPECT_EQ(panel->LoginType, std::optional<bool>(false));
+    EXPECT_EQ(panel->ShowingSection(), panel->secLogin2.Get());
+    panel->LoginEmailSendCode();
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(panel->loginSendCode->Interactable());
+    EXPECT_EQ(panel->LoginVerifyText->Text(), "60");
+    for (int i = 0; i < 61; ++i) client_->Frame(1.0);
+    EXPECT_EQ(panel->LoginVerifyText->Text(), "[login_verify_code]");
+    EXPECT_TRUE(panel->loginSendCode->Interactable());
+    // The code from the outbox signs in.
+    Type(panel->loginVerificationCode, LastCode());
+    panel->ClickLogin1();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(result && *result);
+    EXPECT_EQ((*result)->email, "tam@example.org");
+    panel->SwitchTo(7);  // no such way: nothing changes
 }
 
 TEST(GlobalSigninPatterns, InputPatternsAndTheConfirmButtonRule) {
