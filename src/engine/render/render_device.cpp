@@ -293,6 +293,14 @@ void RenderDevice::FullScreen(const Program& program, const std::vector<const Te
     ++drawCalls_;
 }
 
+void RenderDevice::CopyScreen(const RenderTarget& target) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.Framebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, target.Width(), target.Height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SetTarget(target_);
+}
+
 std::shared_ptr<RenderTarget> RenderDevice::AcquireTarget(int width, int height) {
     for (auto& pooled : pool_) {
         if (pooled.target.use_count() == 1 && pooled.target->Width() == width && pooled.target->Height() == height) {

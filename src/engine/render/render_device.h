@@ -51,6 +51,9 @@ public:
     // Draws a quad over the whole target with `program`; inputs bind to units 0, 1, ... as uInput0, uInput1, ...
     void FullScreen(const Program& program, const std::vector<const Texture*>& inputs);
 
+    // Copies the window's picture, as drawn so far this frame, into `target`, scaled to its size.
+    void CopyScreen(const RenderTarget& target);
+
     // Targets are pooled by size: acquiring after a release of the same size makes nothing new.
     std::shared_ptr<RenderTarget> AcquireTarget(int width, int height);
 
