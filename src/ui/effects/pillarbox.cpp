@@ -130,6 +130,8 @@ void BuildBar(kit::Node canvas, const char* name, bool left) {
 
 CameraResolution& BuildPillarbox(Scene& scene) {
     using namespace kit;
+    // The service lives across scenes: a scene built again finds it standing.
+    if (CameraResolution* standing = CameraResolution::Instance()) return *standing;
     Object& root = scene.CreateRoot("CameraResolution");
     Object& sideObject = root.AddChild("ExtraInfoCanvas");
     Node side = MakeCanvas(sideObject, kSideCanvasOrder);
