@@ -67,6 +67,19 @@ private:
     float elapsed_ = 0.0f;
 };
 
+// Opens the overlay a moment after the sheet, as a pause would, once the screen under it has settled.
+class OpenLater : public ComponentOf<OpenLater> {
+public:
+    Ref<Object> overlay;
+    int frames = 20;
+
+protected:
+    void Update() override {
+        if (--frames != 0) return;
+        if (Object* target = overlay.TryGet()) target->SetActive(true);
+    }
+};
+
 // Particles speed up and slow down, again and again.
 class SpeedShow : public ComponentOf<SpeedShow> {
 public:
@@ -94,8 +107,8 @@ Node Content(Node panel, glm::vec2 size) {
 void BuildScanline(Node root) {
     Node panel = Section(root, "Scanline", "SCAN LINE", {1560, -184}, {920, 420});
     Node area = Content(panel, {856, 320});
-    area.Add("Art", Box{.anchor = Anchor::Fill}).Get().AddComponent<CoverArt>().look = {theme::Rgb(0x0E5A6E),
-                                                                                        theme::Rgb(0x070A16), 5};
+    area.Add("Art", Box{.anchor = Anchor::Fill}).Get().AddComponent<CoverArt>().look = {theme::Rgb(0x15A1C4),
+                                                                                        theme::Rgb(0x3A148F), 5};
     Node sweep = area.Add("Sweep", Box{.anchor = Anchor::Fill});
     auto& image = sweep.Get().AddComponent<Image>();
     image.color = theme::kCyan;
@@ -110,6 +123,7 @@ void BuildScanline(Node root) {
 void BuildImages(Node root) {
     // Glitch fragments of a picture loaded by address.
     Node glitch = Section(root, "Glitch", "GLITCH", {80, -832}, {440, 520});
+    glitch.Get().AddComponent<RectMask>();  // the fragments scatter past the picture, not past the panel
     Node holder = Content(glitch, {300, 380});
     auto& glitchy = holder.Get().AddComponent<ui::GlitchyImage>();
     glitchy.preserveAspect = true;
@@ -218,6 +232,8 @@ void BuildEffectsBlurSheet(Scene& scene) {
     auto& blurring = blur.Get().AddComponent<ui::BGBlur>();
     blurring.processor = ui::MakeBlurMaterial(3.0f);
     blurring.iterations = 3;
+    overlayObject.SetActive(false);
+    scene.CreateRoot("Opener").AddComponent<OpenLater>().overlay = &overlayObject;
     Node panel = overlay.Add("Paused", Panel{.anchor = Anchor::Centre, .size = {1200, 480}});
     panel.Get().AddComponent<CanvasGroup>().alpha = 0.0f;
     panel.Get().AddComponent<EnterUnscaled>();
@@ -281,7 +297,7 @@ void BuildEffectsCrtSheet(Scene& scene) {
     particles.radius = 18.0f;
     particles.startSpeed = {2.0f, 2.0f};
     particles.startLifetime = {3.0f, 5.0f};
-    particles.startSize = {0.25f, 0.6f};
+    particles.startSize = {0.12f, 0.3f};
     particles.rateOverTime = 90.0f;
     particles.startColorA = theme::kText;
     particles.startColorB = theme::kCyan;

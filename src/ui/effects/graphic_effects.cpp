@@ -294,7 +294,11 @@ Routine ShowWhenLoaded(Ref<AssetricSpriteImage> owner, SpriteHandle handle) {
 
 void AssetricSpriteImage::Start() {
     auto* image = GetObject().GetComponent<Image>();
-    if (image) image->sprite = transparent;
+    if (image) {
+        image->sprite = transparent;
+        // Without a transparent stand-in the image keeps out of sight: a plain image would draw a flat box.
+        if (!transparent) image->SetEnabled(false);
+    }
     op = LoadAddressedSprite(GetWorld(), isAtlased ? atlased : nonAtlased);
     // Loads finish between frames, so a blocking start shows the picture as soon as it is ready, and a finished
     // load (a cached picture) shows at once.
@@ -304,7 +308,10 @@ void AssetricSpriteImage::Start() {
 
 void AssetricSpriteImage::Op_Completed(const SpriteHandle& handle) {
     auto* image = GetObject().GetComponent<Image>();
-    if (image && handle.Ready()) image->sprite = handle.Get();
+    if (image && handle.Ready()) {
+        image->sprite = handle.Get();
+        image->SetEnabled(true);
+    }
 }
 
 void AssetricSpriteImage::OnDestroyed() { CheckAndRelease(op); }

@@ -21,8 +21,9 @@ std::shared_ptr<EffectMaterial> MakeCrtMaterial() {
     material->SetVector("_RBOffset", glm::vec4(0.0f));
     material->SetFloat("_VHSCutoff", 0.5f);
     material->SetVector("_BNRegion", glm::vec4(0.0f));
-    // The noise runs across the screen a little less than once, so that a streak is wide, and three times down.
-    material->textures.push_back({"_VHSTex", nullptr, {0.8f, 3.0f, 0.0f, 0.0f}});
+    // The noise runs across the screen a little less than once, so that a streak is wide; its rows stand a few
+    // pixels tall on a phone's screen.
+    material->textures.push_back({"_VHSTex", nullptr, {0.8f, 0.9f, 0.0f, 0.0f}});
     return material;
 }
 
