@@ -46,9 +46,9 @@ TEST(EffectsAdaptationTest, TheScalersKeepTheReferenceLayoutInsideTheDisplay) {
 }
 
 TEST(EffectsAdaptationTest, AClampedAnchorNarrowsToACentredBandOnlyWhenTheDisplayIsWider) {
-    const glm::vec2 band = ui::ClampedAnchor::ClampedX({2400, 1080}, {16, 9}, {0, 1});
-    EXPECT_NEAR(band.x, 0.1f, 1e-6f);
-    EXPECT_NEAR(band.y, 0.9f, 1e-6f);
+    const glm::vec2 clamped = ui::ClampedAnchor::ClampedX({2400, 1080}, {16, 9}, {0, 1});
+    EXPECT_NEAR(clamped.x, 0.1f, 1e-6f);
+    EXPECT_NEAR(clamped.y, 0.9f, 1e-6f);
     EXPECT_EQ(ui::ClampedAnchor::ClampedX({1920, 1080}, {16, 9}, {0.2f, 0.7f}), glm::vec2(0.2f, 0.7f));
     WidgetWorld w(false, 2400, 1080);
     Object& band = WidgetWorld::Box(*w.canvas, "Band", {0, 0}, {0, 0});
