@@ -42,7 +42,7 @@ public:
     [[nodiscard]] int FrameWidth() const { return width_; }
     [[nodiscard]] int FrameHeight() const { return height_; }
 
-    // Later draws go into `target` (nullptr: the window) within `viewport` (x, y, w, h in pixels).
+    // Later draws and clears go into `target` (nullptr: the window) within `viewport` (x, y, w, h in pixels).
     void SetTarget(const RenderTarget* target);
     void SetViewport(const glm::ivec4& viewport);
     void Clear(const Color& color, bool colour, bool depth);
@@ -82,6 +82,7 @@ private:
     int height_ = 0;
     int drawCalls_ = 0;
     const RenderTarget* target_ = nullptr;
+    glm::ivec4 viewport_{0};
     struct Pooled {
         std::shared_ptr<RenderTarget> target;
     };

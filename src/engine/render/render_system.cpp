@@ -72,6 +72,7 @@ void RenderSystem::Render() {
     const int sceneHeight = sceneBuffer_ ? sceneBuffer_->Height() : height_;
     if (sceneBuffer_) {
         sceneBuffer_->Bind();
+        device.SetViewport({0, 0, sceneWidth, sceneHeight});
         device.Clear(Color::Hex("#070A16"), true, true);
     }
 
