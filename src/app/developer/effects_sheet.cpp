@@ -18,6 +18,7 @@
 #include "ui/effects/particle_controller.h"
 #include "ui/effects/presentation_widgets.h"
 #include "ui/effects/retro_crt.h"
+#include "ui/effects/screen_adaptation.h"
 #include "ui/effects/sprite_loader.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/theme.h"
@@ -149,7 +150,7 @@ void BuildImages(Node root) {
     }
 
     // An image shown only outside a round mask: a ring around a hole.
-    Node outside = Section(root, "Outside", "OUTSIDE THE MASK", {1040, -832}, {440, 520});
+    Node outside = Section(root, "Outside", "INVERTED MASK", {1040, -832}, {440, 520});
     Node area = Content(outside, {320, 320});
     Node mask = area.Add("Mask", Box{.anchor = Anchor::Centre, .size = {180, 180}});
     auto& round = mask.Get().AddComponent<IconShape>();
@@ -205,8 +206,12 @@ void BuildLampAndCurve(Node root) {
     floater.elastic = 2.0f;
 }
 
-void BuildContent(Node root) {
-    root.Add("Backdrop", Backdrop{});
+void BuildContent(Node canvas) {
+    canvas.Add("Backdrop", Backdrop{});
+    // The sheet keeps to a centred 16:9 band on wider screens, as the play's display does.
+    Node root = canvas.Add("Band", Box{.anchor = Anchor::Fill});
+    auto& band = root.Get().AddComponent<ui::ClampedAnchor>();
+    band.canvas = canvas.Get().GetComponent<Canvas>();
     root.Add("Title", Text{.raw = "EFFECTS", .anchor = Anchor::TopLeft, .offset = {80, -40}, .size = {900, 96},
                            .type = theme::kTypeTitle, .upper = true, .tracking = 0.08f});
     ui::BuildBulletinBoard(root, Anchor::TopLeft, {80, -184}, {1400, 600}, ui::MenuBulletinPages());
@@ -257,7 +262,7 @@ void BuildEffectsCrtSheet(Scene& scene) {
     crt.enableOffsetNoise = true;
     crt.colorDisplaceLimit = 0.006f;
     crt.colorDisplaceRate = 0.02f;
-    crt.glitchRate = 6.0f;
+    crt.glitchRate = 10.0f;
     crt.VHSCutoff = 0.55f;
 
     // The camera's own picture: art on a canvas standing in front of it, a floor of lines and drifting dust.

@@ -6,6 +6,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scrollbar.h"
+#include "ui/widgets/panel_shape.h"
 #include "ui/widgets/theme.h"
 
 namespace zv::ui {
@@ -17,6 +18,8 @@ using kit::Button;  // the kit's button part, not the engine's widget
 constexpr float kIndicatorHeight = 56.0f;  // the band under the pages that holds the indicator
 constexpr float kStepWidth = 56.0f;        // one page's share of the indicator
 constexpr float kTrack = 6.0f;
+constexpr float kShadeReach = 0.78f;  // of the page's width: where the ink behind the words has thinned away
+constexpr float kShadeAlpha = 0.7f;
 
 void Stretch(RectTransform& rect, float left, float bottom, float right, float top) {
     rect.SetAnchors({0, 0}, {1, 1});
@@ -33,13 +36,16 @@ void BuildPage(Node strip, Bulletin& board, const BulletinPage& page, int index,
     rect.sizeDelta = {unit, 0};
     rect.anchoredPosition = {unit * float(index), 0};
     banner.Add("Art", Box{.anchor = Anchor::Fill}).Get().AddComponent<CoverArt>().look = page.art;
-    // Ink over the left of the art, so that the words stand on something quiet.
+    // Ink over the left of the art, so that the words stand on something quiet, thinning out to the right.
     Node shade = banner.Add("Shade", Box{.anchor = Anchor::Fill});
-    auto& ink = shade.Get().AddComponent<Image>();
-    ink.color = theme::kInk.WithAlpha(0.6f);
-    ink.raycastTarget = false;
-    shade.Rect().SetAnchors({0, 0}, {0.62f, 1});
+    shade.Rect().SetAnchors({0, 0}, {kShadeReach, 1});
     shade.Rect().sizeDelta = {0, 0};
+    auto& ink = shade.Get().AddComponent<PanelShape>();
+    ink.raycastTarget = false;
+    ink.look.fill = {theme::kInk.WithAlpha(kShadeAlpha), theme::kInk.WithAlpha(0.0f), {1.0f, 0.0f}};
+    ink.look.lineWidth = 0.0f;
+    ink.look.cut = 0.0f;
+    ink.look.corners = 0;
     banner.Add("Caption", Caption{.text = page.caption, .anchor = Anchor::TopLeft, .offset = {48, -48},
                                   .size = {600, 40}, .color = theme::kCyan});
     banner.Add("Title", Text{.text = page.title, .anchor = Anchor::TopLeft, .offset = {48, -96}, .size = {unit * 0.58f, 72},

@@ -105,8 +105,27 @@ void GamePlayBGConeSizeFitter::OnEnabled() {
 
 namespace {
 
-constexpr float kBarUnits = 272.0f;  // the narrowest bar that the service turns on for, in canvas units (19.5:9)
+constexpr float kBarUnits = 272.0f;  // a bar's width until the first layout
 constexpr int kSideCanvasOrder = -100;  // beneath every screen's canvas
+
+// Keeps a bar exactly as wide as the strip the cameras leave at its side.
+class SideBarFitter : public ComponentOf<SideBarFitter> {
+public:
+    bool left = true;
+
+protected:
+    void LateUpdate() override {
+        RenderSystem& render = GetWorld().Service<RenderSystem>();
+        auto viewport = PillarboxViewport({0, 0, 1, 1}, render.ScreenWidth(), render.ScreenHeight());
+        auto* rect = GetObject().GetComponent<RectTransform>();
+        if (!rect || !viewport) return;
+        const float share = viewport->x;
+        rect->SetAnchors({left ? 0.0f : 1.0f - share, 0.0f}, {left ? share : 1.0f, 1.0f});
+        rect->sizeDelta = {0.0f, 0.0f};
+        rect->anchoredPosition = {0.0f, 0.0f};
+        rect->pivot = {0.5f, 0.5f};
+    }
+};
 
 void BuildBar(kit::Node canvas, const char* name, bool left) {
     using namespace kit;
@@ -119,6 +138,7 @@ void BuildBar(kit::Node canvas, const char* name, bool left) {
     rect.sizeDelta = {kBarUnits, 0.0f};
     rect.anchoredPosition = {0.0f, 0.0f};
     bar.Get().AddComponent<Image>().color = theme::kInkDeep;
+    bar.Get().AddComponent<SideBarFitter>().left = left;
     Node edge = bar.Add("Edge", Box{.size = {theme::kLineWidth, 0}});
     edge.Rect().anchorMin = {left ? 1.0f : 0.0f, 0.08f};
     edge.Rect().anchorMax = {left ? 1.0f : 0.0f, 0.92f};
@@ -138,7 +158,7 @@ CameraResolution& BuildPillarbox(Scene& scene) {
     BuildBar(side, "LeftBar", true);
     BuildBar(side, "RightBar", false);
     Node left(*side.Get().FindChild("LeftBar"));
-    left.Add("Caption", Caption{.raw = "LOCAL", .anchor = Anchor::Top, .offset = {0, -72}, .size = {200, 40},
+    left.Add("Caption", Caption{.text = "side_clock_caption", .anchor = Anchor::Top, .offset = {0, -72}, .size = {200, 40},
                                 .align = Align::Centre});
     Node clock = left.Add("Time", Figure{.value = "--:--", .anchor = Anchor::Top, .offset = {0, -112},
                                          .size = {240, 88}, .type = theme::kTypeTitle, .color = theme::kText,

@@ -41,14 +41,14 @@ in vec2 vUv;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uInput0, vUv);
-    vec2 nuv = vUv * _VHSTex_ST.xy + _VHSTex_ST.zw;
+    vec2 nuv = fract(vUv * _VHSTex_ST.xy + _VHSTex_ST.zw);  // the noise repeats, whatever the texture's wrap
     float n = texture(_VHSTex, nuv).r;
     float cutoff = clamp(_VHSCutoff, 0.0, 0.999);
     float streak = clamp((n - cutoff) / (1.0 - cutoff), 0.0, 1.0);
     streak = streak * streak;
     vec3 tape = vec3(0.86, 0.92, 1.0);
     vec3 outColor = mix(c.rgb, tape, streak * 0.85);
-    float grain = texture(_VHSTex, nuv * vec2(3.0, 7.0) + vec2(0.37, 0.11)).g - 0.5;
+    float grain = texture(_VHSTex, fract(nuv * vec2(3.0, 7.0) + vec2(0.37, 0.11))).g - 0.5;
     outColor += grain * 0.05;
     fragColor = vec4(outColor, 1.0);
 }
