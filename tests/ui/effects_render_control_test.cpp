@@ -6,7 +6,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "engine/render/mesh.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/raw_image.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/widgets_fixture.h"
 #include "ui/effects/render_control.h"
 
@@ -107,6 +110,76 @@ TEST(EffectsRenderControlTest, TheTiltCameraSmoothsAndClampsTheReading) {
     for (int i = 0; i < 300; ++i) w.Frame();
     EXPECT_NEAR(rig.GetTransform().LocalPosition().x, -1.875f, 1e-4f);
     EXPECT_NEAR(rig.GetTransform().LocalPosition().y, 1.875f, 1e-4f);
+}
+
+TEST(EffectsRenderControlTest, TheReducedLayerMovesToAnAuxiliaryCameraAndOnlyItsOwnCanvasesFollow) {
+    WidgetWorld w;
+    World& world = w.GetWorld();
+    Object& eye = world.CreateObject("Eye");
+    auto& victim = eye.AddComponent<Camera>();
+    victim.depth = 3.0f;
+    victim.viewport = {0.1f, 0.0f, 0.8f, 1.0f};
+    auto& other = world.CreateObject("Other").AddComponent<Camera>();
+    Object& paste = world.CreateObject("Paste");
+    auto& pasteCanvas = paste.AddComponent<Canvas>();
+    pasteCanvas.mode = CanvasMode::ScreenCamera;
+    pasteCanvas.worldCamera = &victim;
+    Object& image = paste.AddChild("Image");
+    image.AddComponent<RectTransform>();
+    auto& pasting = image.AddComponent<RawImage>();
+    pasting.SetEnabled(false);
+    auto makeCanvas = [&](const char* name, int layer, Camera& camera, bool active) -> Canvas& {
+        Object& object = world.CreateObject(name);
+        object.SetLayer(layer);
+        auto& canvas = object.AddComponent<Canvas>();
+        canvas.mode = CanvasMode::ScreenCamera;
+        canvas.worldCamera = &camera;
+        object.SetActive(active);
+        return canvas;
+    };
+    Canvas& mine = makeCanvas("Mine", 12, victim, true);
+    Canvas& asleep = makeCanvas("Asleep", 12, victim, false);
+    Canvas& elsewhere = makeCanvas("Elsewhere", 12, other, true);
+    Canvas& otherLayer = makeCanvas("OtherLayer", 3, victim, true);
+    auto& kit = world.CreateObject("Kit").AddComponent<ui::MultiResolutionKit>();
+    kit.pasting = &pasting;
+    w.Frame();
+    ASSERT_TRUE(kit.target);
+    EXPECT_EQ(victim.cullingMask & (1u << 12), 0u);
+    EXPECT_EQ(mine.worldCamera.TryGet(), kit.target.TryGet());
+    EXPECT_EQ(asleep.worldCamera.TryGet(), kit.target.TryGet());  // inactive ones too
+    EXPECT_EQ(elsewhere.worldCamera.TryGet(), &other);
+    EXPECT_EQ(otherLayer.worldCamera.TryGet(), &victim);
+    EXPECT_TRUE(pasting.Enabled());
+    EXPECT_EQ(kit.target->GetObject().Parent(), &eye);
+    w.Frame();
+    EXPECT_EQ(kit.target->cullingMask, 1u << 12);
+    EXPECT_FLOAT_EQ(kit.target->depth, 2.0f);
+    EXPECT_EQ(kit.target->viewport, victim.viewport);
+    EXPECT_NEAR(pasting.uvRect.x, 0.1f, 1e-6f);
+    EXPECT_NEAR(pasting.uvRect.z, 0.9f, 1e-6f);
+    EXPECT_FLOAT_EQ(pasting.uvRect.w, 1.0f);
+}
+
+TEST(EffectsRenderControlTest, TheLocatorPinsItsElementWhereTheLineFollowedBackwardsLeavesTheView) {
+    WidgetWorld w(false, 1600, 900);
+    World& world = w.GetWorld();
+    auto& camera = world.CreateObject("Eye").AddComponent<Camera>();
+    Object& lineObject = world.CreateObject("Line");
+    auto& line = lineObject.AddComponent<LineRenderer>();
+    // Straight ahead, then to the right: followed backwards from its last point it runs off to the left.
+    line.points = {{0, 0, 10}, {2, 0, 10}};
+    Object& marker = WidgetWorld::Box(*w.canvas, "Marker", {0, 0}, {10, 10});
+    auto& locator = marker.AddComponent<ui::ProjectionLocator>();
+    locator.projector = &camera;
+    locator.targetRenderer = &line;
+    w.Frames(3);
+    auto* rect = marker.GetComponent<RectTransform>();
+    EXPECT_EQ(rect->anchorMin, glm::vec2(0.5f, 0.5f));  // the routine waits five frames
+    w.Frames(4);
+    EXPECT_NEAR(rect->anchorMin.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(rect->anchorMin.y, 0.5f, 1e-4f);
+    EXPECT_EQ(rect->anchorMin, rect->anchorMax);
 }
 
 }  // namespace

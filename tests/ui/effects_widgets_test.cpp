@@ -1,6 +1,8 @@
 // The small widgets: the lamp's states, the font by language, the glitch and skewed images, the scan line's
 // visibility, the curve line, opacity followers and the floater.
+#include "engine/particles/particle_system.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
@@ -200,6 +202,40 @@ TEST(EffectsWidgetsTest, AJitterShakesAroundItsRestingPlaceAndReturnsThereWhenDi
     EXPECT_TRUE(moved);
     jitter.SetEnabled(false);
     EXPECT_EQ(object.GetTransform().LocalPosition(), glm::vec3(40, 30, 0));
+}
+
+TEST(EffectsWidgetsTest, AParticleSystemsCycleDrivesAMaterialValueWithinItsRange) {
+    WidgetWorld w;
+    World& world = w.GetWorld();
+    Object& dust = world.CreateObject("Dust");
+    auto& system = dust.AddComponent<ParticleSystem>();
+    system.duration = 2.0f;
+    system.rateOverTime = 0.0f;
+    Object& glow = world.CreateObject("Glow");
+    auto& renderer = glow.AddComponent<MeshRenderer>();
+    renderer.material = std::make_shared<Material>();
+    auto& binder = glow.AddComponent<ui::ParticleMaterialPropertyBinder>();
+    binder.binder = &system;
+    binder.target = &renderer;
+    binder.min = 10.0f;
+    binder.max = 20.0f;
+    binder.curve = Curve::Linear(0.0f, -0.5f, 1.0f, 1.5f);  // overshoots at both ends
+    binder.propertyName = "_Glow";
+    system.Play();
+    w.Frame();
+    EXPECT_GE(renderer.material->GetFloat("_Glow"), 10.0f);
+    system.Simulate(0.5f);  // a quarter of the cycle: curve 0, the low end
+    w.Frame();
+    const float quarter = renderer.material->GetFloat("_Glow");
+    EXPECT_GE(quarter, 10.0f);
+    EXPECT_LT(quarter, 11.0f);
+    system.Simulate(1.2f);  // past 0.85 of the cycle: curve above 1, held at the top
+    w.Frame();
+    EXPECT_FLOAT_EQ(renderer.material->GetFloat("_Glow"), 20.0f);
+    binder.propertyName.clear();
+    renderer.material->SetFloat("_Glow", 0.0f);
+    w.Frame();
+    EXPECT_FLOAT_EQ(renderer.material->GetFloat("_Glow"), 0.0f);  // nothing named: nothing written
 }
 
 }  // namespace
