@@ -6,17 +6,21 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
+#include "effects_fixture.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
 #include "engine/widgets/raw_image.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets_fixture.h"
 #include "ui/effects/bg_blur.h"
 #include "ui/effects/graphic_effects.h"
+#include "ui/effects/input/input_widgets.h"
 #include "ui/effects/pillarbox.h"
 #include "ui/effects/retro_crt.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace zv {
@@ -176,6 +180,30 @@ TEST(EffectsRenderTest, TheScanLineLightsItsTailBehindTheLineAndNothingAhead) {
     EXPECT_GT(behind, 40);
     EXPECT_LT(ahead, 5);
     EXPECT_GT(line, 200);
+}
+
+TEST(EffectsRenderTest, ALinkTapFindsTheLinkUnderTheFingerAndOpensOnlyWebAddresses) {
+    testing_support::EffectLog log;
+    WidgetWorld w(true, kWidth, kHeight);
+    Object& text = WidgetWorld::Box(*w.canvas, "Text", {0, 0}, {800, 200});
+    auto& label = text.AddComponent<Label>();
+    label.size = 80.0f;
+    label.raycastTarget = true;
+    label.SetText("<link=javascript:run>tap</link> and more words");
+    auto& opener = text.AddComponent<ui::TMPLinkOpen>();
+    w.Frames(2);
+    // The box spans pixels 220 to 420 across; the link is its first word.
+    const std::string* link = opener.LinkUnder({232, 180});
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(*link, "javascript:run");
+    EXPECT_EQ(opener.LinkUnder({405, 180}), nullptr);
+    PointerEvent tap;
+    tap.position = {232, 180};
+    opener.OnPointerClick(tap);  // refused: not a web address, so nothing is handed to the browser
+    const bool refused = std::any_of(log.warnings.begin(), log.warnings.end(), [](const std::string& line) {
+        return line.find("\"javascript:run\" is not a web address") != std::string::npos;
+    });
+    EXPECT_TRUE(refused);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ std::shared_ptr<EffectMaterial> MakeCrtMaterial() {
     return material;
 }
 
-void RetroCRTEffect::OnCreated() {
+void RetroCRTEffect::Start() {
     // The effect works on its own copy, so that changing values here never touches the shared one.
-    _tempMat = std::make_shared<EffectMaterial>(processor ? *processor : *MakeCrtMaterial());
+    if (!_tempMat) _tempMat = std::make_shared<EffectMaterial>(processor ? *processor : *MakeCrtMaterial());
 }
 
 void RetroCRTEffect::OnEnabled() {
@@ -113,6 +113,11 @@ void RetroCRTEffect::StepOffsetNoise() {
 void RetroCRTEffect::OnRenderImage(RenderDevice& device, const Texture& source,
                                    const std::function<void()>& bindDestination) {
     EffectPrograms& programs = GetWorld().Service<EffectPrograms>();
+    if (!_tempMat) {  // not started yet: the picture passes through
+        bindDestination();
+        RunPass(device, programs, source, nullptr, 0);
+        return;
+    }
     if (const EffectMaterial::NamedTexture* noise = _tempMat->FindTexture("_VHSTex"); !noise || !noise->texture) {
         _tempMat->SetTexture("_VHSTex", programs.TapeNoise());
     }
@@ -129,7 +134,8 @@ void RetroCRTEffect::OnRenderImage(RenderDevice& device, const Texture& source,
         if (enableLaneGlitch) {
             const std::vector<LaneDraw> lanes = StepLanes(FrameDelta());
             if (!lanes.empty()) {
-                DrawList list;
+                DrawList& list = laneList_;
+                list.Clear();
                 DrawState state;
                 state.picture = &source;
                 state.blend = Blend::Opaque;

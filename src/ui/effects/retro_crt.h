@@ -3,6 +3,7 @@
 // once per drawn frame; what each stage draws is the three passes of its material.
 #pragma once
 
+#include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "ui/effects/effect_material.h"
@@ -82,13 +83,14 @@ public:
     void OnRenderImage(RenderDevice& device, const Texture& source, const std::function<void()>& bindDestination);
 
 protected:
-    void OnCreated() override;
+    void Start() override;
     void OnEnabled() override;
     void OnDisabled() override;
 
 private:
     [[nodiscard]] float FrameDelta() const;
     Ref<Camera> camera_;
+    DrawList laneList_;  // kept, so that drawing the lanes allocates nothing once it has grown
 };
 
 }  // namespace zv::ui
