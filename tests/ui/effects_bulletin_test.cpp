@@ -136,6 +136,9 @@ TEST(EffectsBulletinTest, ALockedChallengeChangesNoPreferenceAndAnAlbumRouteSets
     EXPECT_FALSE(info.initSortByDescending);
     b.board->RouteToShopTab(4);
     EXPECT_EQ(info.initTabInStoreScene, StoreSceneTab::Skin);
+    // What the routes leave for the next scenes is process-wide: put it back for the tests that follow.
+    handover::UIManager::startOverridePN.reset();
+    handover::SelectController::currentAlbumIndex = -1;
     ui::SetTextLookup(nullptr);
 }
 
