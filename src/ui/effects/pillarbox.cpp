@@ -105,7 +105,7 @@ void GamePlayBGConeSizeFitter::OnEnabled() {
 
 namespace {
 
-constexpr float kBarUnits = 272.0f;  // a bar's width until the first layout
+constexpr float kBarUnits = 264.0f;  // the narrowest bar that holds the clock, in canvas units
 constexpr int kSideCanvasOrder = -100;  // beneath every screen's canvas
 
 // Keeps a bar exactly as wide as the strip the cameras leave at its side.
@@ -124,6 +124,12 @@ protected:
         rect->sizeDelta = {0.0f, 0.0f};
         rect->anchoredPosition = {0.0f, 0.0f};
         rect->pivot = {0.5f, 0.5f};
+        // A bar too narrow for the clock shows only itself: nothing may reach over the play.
+        auto* canvas = GetObject().GetComponentInParent<Canvas>();
+        const bool roomy = canvas && canvas->CanvasSize().x * share >= kBarUnits;
+        for (const auto& child : GetObject().Children()) {
+            if (child->Name() != "Edge" && child->ActiveSelf() != roomy) child->SetActive(roomy);
+        }
     }
 };
 
@@ -158,7 +164,7 @@ CameraResolution& BuildPillarbox(Scene& scene) {
     BuildBar(side, "LeftBar", true);
     BuildBar(side, "RightBar", false);
     Node left(*side.Get().FindChild("LeftBar"));
-    left.Add("Caption", Caption{.text = "side_clock_caption", .anchor = Anchor::Top, .offset = {0, -72}, .size = {200, 40},
+    left.Add("Caption", Caption{.text = "side_clock_caption", .anchor = Anchor::Top, .offset = {0, -72}, .size = {248, 40},
                                 .align = Align::Centre});
     Node clock = left.Add("Time", Figure{.value = "--:--", .anchor = Anchor::Top, .offset = {0, -112},
                                          .size = {240, 88}, .type = theme::kTypeTitle, .color = theme::kText,
