@@ -7,6 +7,8 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "front/menu_widgets/menu_widgets_sheet.h"
+#include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
@@ -27,6 +29,11 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("EffectsSheet", BuildEffectsSheet);
     scenes.Define("EffectsBlurSheet", BuildEffectsBlurSheet);
     scenes.Define("EffectsCrtSheet", BuildEffectsCrtSheet);
+    scenes.Define("MenuWidgetsSheet", BuildMenuWidgetsSheet);
+    scenes.Define("MenuWidgetsMailSheet", BuildMenuWidgetsMailSheet);
+    scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
+    scenes.Define("SignInEmailSheet", BuildSignInEmailSheet);
+    scenes.Define("SignInPhoneSheet", BuildSignInPhoneSheet);
 }
 
 }  // namespace zv
