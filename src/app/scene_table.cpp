@@ -1,6 +1,7 @@
 #include "app/scene_table.h"
 
 #include "app/developer/dialog_sheet.h"
+#include "app/developer/effects_sheet.h"
 #include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
 #include "engine/host/host.h"
@@ -25,6 +26,9 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("EffectsSheet", BuildEffectsSheet);
+    scenes.Define("EffectsBlurSheet", BuildEffectsBlurSheet);
+    scenes.Define("EffectsCrtSheet", BuildEffectsCrtSheet);
     scenes.Define("MenuWidgetsSheet", BuildMenuWidgetsSheet);
     scenes.Define("MenuWidgetsMailSheet", BuildMenuWidgetsMailSheet);
     scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
