@@ -3,12 +3,14 @@
 #include "app/developer/dialog_sheet.h"
 #include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
+#include "app/settings_wiring.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
+#include "ui/settings/settings_layout.h"
 
 namespace zv {
 
@@ -23,6 +25,8 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("Settings", ui::BuildSettingsScene);
+    ConnectSettings(host);
 }
 
 }  // namespace zv

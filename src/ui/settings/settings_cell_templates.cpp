@@ -27,8 +27,8 @@ constexpr float kSliderHeight = 24.0f;
 constexpr float kMarkHeight = 8.0f;
 
 void Captions(Node root, const CellLook& look, float height) {
-    const float labelY = look.compact ? 0.0f : 30.0f;
-    Node label = root.Add("Label", Text{.anchor = Anchor::Left, .offset = {kCaptionX, labelY},
+    const float labelY = look.compact ? 52.0f : 30.0f;
+    Node label = root.Add("Label", Text{.anchor = Anchor::Left, .offset = {look.compact ? 24.0f : kCaptionX, labelY},
                                         .size = {kCaptionWidth, 56}, .type = theme::kTypeBody});
     label.Get().AddComponent<TextKey>();
     Node tooltip = root.Add("Tooltip", Text{.anchor = Anchor::Left, .offset = {kCaptionX, -36},
@@ -91,8 +91,8 @@ void BuildMarks(Node row, glm::vec2 offset) {
 float CellHeight(int prototypeIndex, const CellLook& look) {
     switch (prototypeIndex) {
         case 0:
-        case 4:
-        case 5: return look.compact ? 144.0f : 208.0f;
+        case 4: return look.compact ? 144.0f : 208.0f;
+        case 5: return 208.0f;
         case 1: return look.compact ? 144.0f : 192.0f;
         case 2: return 96.0f;
         case 3: return 160.0f;
@@ -152,11 +152,16 @@ Object& BuildSettingsCell(Object& content, int prototypeIndex, const CellLook& l
             row = CellRow(content, "OffsetCell", height, look, true);
             Captions(row, look, height);
             constexpr glm::vec2 kSmall{120.0f, 96.0f};
-            StepButton(row, "LLButton", {kControlsX, 0}, kSmall);
-            StepButton(row, "LButton", {kControlsX + 136, 0}, kSmall);
-            Value(row, {kControlsX + 272, 0}, 320);
-            StepButton(row, "RButton", {kControlsX + 608, 0}, kSmall);
-            StepButton(row, "RRButton", {kControlsX + 744, 0}, kSmall);
+            // On the narrow in-play board the buttons go under the caption.
+            const float x = look.compact ? 24.0f : kControlsX;
+            const float y = look.compact ? -40.0f : 0.0f;
+            const float gap = look.compact ? 124.0f : 136.0f;
+            const glm::vec2 size = look.compact ? glm::vec2{112.0f, 88.0f} : kSmall;
+            StepButton(row, "LLButton", {x, y}, size);
+            StepButton(row, "LButton", {x + gap, y}, size);
+            Value(row, {x + 2 * gap, y}, look.compact ? 296.0f : 320.0f);
+            StepButton(row, "RButton", {x + 2 * gap + (look.compact ? 312.0f : 336.0f), y}, size);
+            StepButton(row, "RRButton", {x + 3 * gap + (look.compact ? 312.0f : 336.0f), y}, size);
             break;
         }
         case 6: {

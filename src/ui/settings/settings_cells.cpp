@@ -445,7 +445,7 @@ void RecommendCell::Layout(Object*) {
 void RecommendCell::RequestApply() {
     Object* board = parent.TryGet();
     if (!board) return;
-    Dialogs::YesOrNoNormally("dialog_title_hint", "dialog_body_confirm_tips", [this] { Apply(); }, {});
+    Dialogs::YesOrNoNormally(UiText("dialog_title_hint"), UiText("dialog_body_confirm_tips"), [this] { Apply(); }, {});
 }
 
 void RecommendCell::Apply() {

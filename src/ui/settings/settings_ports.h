@@ -40,8 +40,6 @@ struct SettingsPorts {
     // The chart and the music of the next play.
     std::function<void(std::shared_ptr<Chart>)> handOverChart;
     std::function<void(audio::ClipPtr)> handOverMusic;
-    // A behaviour-log entry with its parameters.
-    std::function<void(std::string act, std::vector<std::string> parameters)> behaviourLog;
     // Reruns the user header's enable step.
     std::function<void()> refreshUserHeader;
 };
