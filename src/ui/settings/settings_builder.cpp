@@ -207,7 +207,7 @@ void SettingsBuilder::Build() {
                                         [](float v) {
                                             if (v < 0.00001f) return std::string("-");
                                             return fmt::format("{}<size=32> %</size>",
-                                                               static_cast<long long>(RoundHalfEven(double(v) * 100.0)));
+                                                               static_cast<long long>(RoundHalfEven(double(v * 100.0f))));
                                         },
                                         "-", "+", 3.0f);
     gameplay->Emplace<RawActionCell>()

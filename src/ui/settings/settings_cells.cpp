@@ -42,7 +42,9 @@ double RoundHalfEven(double x) { return std::nearbyint(x); }  // the default rou
 std::string FormatFixed(double value, int decimals) { return fmt::format("{:.{}f}", value, decimals); }
 
 std::string FormatOffsetMs(float seconds) {
-    const auto ms = static_cast<long long>(RoundHalfEven(double(seconds) * 1000.0));
+    // The product in single precision, as the value is stored, so that -0.0005 s is -0.5 ms and rounds to 0.
+    const float product = seconds * 1000.0f;
+    const auto ms = static_cast<long long>(RoundHalfEven(double(product)));
     if (ms == 0) return "0";
     return ms > 0 ? fmt::format("+{}", ms) : fmt::format("-{}", -ms);
 }
