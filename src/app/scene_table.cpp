@@ -11,6 +11,7 @@
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "ui/settings/settings_layout.h"
+#include "ui/transition/transition_cover.h"
 
 namespace zv {
 
@@ -26,6 +27,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
     scenes.Define("Settings", ui::BuildSettingsScene);
+    scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
     ConnectSettings(host);
 }
 
