@@ -10,6 +10,7 @@
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
+#include "ui/guide/guide_overlay.h"
 #include "ui/settings/settings_layout.h"
 #include "ui/transition/transition_cover.h"
 
@@ -28,6 +29,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("OffsetHelper", BuildOffsetHelper);
     scenes.Define("Settings", ui::BuildSettingsScene);
     scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
+    scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
     ConnectSettings(host);
 }
 

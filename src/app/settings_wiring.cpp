@@ -34,6 +34,9 @@ void ConnectSettings(Host& host) {
     ports.startSaveSync = [api] {
         if (BackendAPI* backend = api()) backend->StartKVSync(nullptr, false, 0, 0);
     };
+    ports.startQuietSaveSync = [api] {
+        if (BackendAPI* backend = api()) backend->StartKVSync(nullptr, true, 0, 0);
+    };
     ports.giftCode = [api](std::string code, std::function<void(int)> done) -> Routine {
         if (BackendAPI* backend = api()) return backend->GiftCode(std::move(code), std::move(done));
         return Nothing();

@@ -25,6 +25,8 @@ struct PublisherGiftReply {
 struct SettingsPorts {
     // Uploads the save's pending changes: no completion, not quiet, no currency changes.
     std::function<void()> startSaveSync;
+    // The same, quiet: no busy overlay, no error dialog (the guides' read flags).
+    std::function<void()> startQuietSaveSync;
     // The backend gift code: `done` gets 0 or the server's logical error code; a network error calls nothing.
     std::function<Routine(std::string code, std::function<void(int)> done)> giftCode;
     // The publisher's gift code: `done` gets the reply; errors call nothing.
