@@ -22,6 +22,7 @@ constexpr Color kAwakenBack{73.0f / 255.0f, 28.0f / 255.0f, 180.0f / 255.0f, 1.0
 void InGameSettings::OnCreated() {
     if (!handover::InGameSettings::IsEnabled) {
         GetWorld().Destroy(GetObject());
+        Leave();
         return;
     }
     handover::InGameSettings::IsEnabled = false;  // the permission is used once
@@ -63,7 +64,11 @@ void InGameSettings::ContentUpdate() {
     if (play.reapply) play.reapply();
 }
 
-void InGameSettings::OnDisabled() {
+void InGameSettings::OnDisabled() { Leave(); }
+
+void InGameSettings::Leave() {
+    if (left_) return;
+    left_ = true;
     if (SettingsBuilderDebugger::Instance != nullptr) SettingsBuilderDebugger::StoreCurrentIntoSlotInUse();
     if (const auto& sync = TheSettingsPorts().startSaveSync) sync();
 }

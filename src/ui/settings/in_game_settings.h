@@ -44,6 +44,11 @@ protected:
     void OnCreated() override;
     void OnDisabled() override;
     void ContentUpdate() override;
+
+private:
+    // Stores the preset in use and syncs the save; once, when the board goes (also when it removed itself).
+    void Leave();
+    bool left_ = false;
 };
 
 }  // namespace zv::ui

@@ -387,6 +387,8 @@ Routine SettingsBuilder::_load(Ref<Object> worker, std::string address, EDifficu
     Assets& assets = world.Service<Assets>();
     ClipHandle music = assets.LoadClip(Paddr::Music(address));
     BytesHandle chartText = assets.LoadBytes(Paddr::Chart(address, difficulty));
+    // A frame first, so that the transition this load holds has been issued before any outcome is known.
+    co_await NextFrame{};
     co_await chartText;
     bool ok = chartText.Ready();
     if (ok) {
