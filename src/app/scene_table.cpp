@@ -2,6 +2,7 @@
 
 #include "app/developer/dialog_sheet.h"
 #include "app/developer/kit_sheet.h"
+#include "app/developer/offset_board_sheet.h"
 #include "app/developer/widget_sheet.h"
 #include "app/settings_wiring.h"
 #include "engine/host/host.h"
@@ -30,6 +31,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("Settings", ui::BuildSettingsScene);
     scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
     scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
+    scenes.Define("OffsetBoardSheet", BuildOffsetBoardSheet);
     ConnectSettings(host);
 }
 

@@ -31,6 +31,7 @@ InGameSettings& BuildInGameSettingsBoard(Object& canvasRoot) {
     board.boardContainer = &container.Rect();
 
     PanelLook look = PanelLook::Plain();
+    look.fill = Fill{theme::kPanelHigh, theme::kPanel};  // opaque over the moving field
     look.glow = theme::kPurple.WithAlpha(0.3f);
     Node body = container.Add("Board", Panel{.anchor = Anchor::Fill, .size = kBoard, .look = look});
     body.Get().AddComponent<CanvasGroup>();

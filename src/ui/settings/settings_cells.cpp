@@ -30,7 +30,6 @@ constexpr glm::vec2 kChoiceSize{300.0f, 96.0f};
 constexpr glm::vec2 kActionSize{560.0f, 112.0f};
 const Color kPublisherTint{201.0f / 255.0f, 1.0f, 201.0f / 255.0f, 1.0f};
 constexpr float kAppearDurationType = 64.0f;
-constexpr float kAppearDurationX = 460.0f;
 }  // namespace
 
 bool Approximately(float a, float b) {
@@ -56,6 +55,16 @@ Object* FindNamed(Object& root, const char* name) { return root.FindChild(name);
 void SetLabelText(const Ref<Label>& label, const std::string& text) {
     if (Label* found = label.TryGet()) found->SetText(text);
 }
+
+namespace {
+// The end hints of a stepper or slider: short figures on one line.
+void SetHint(const Ref<Label>& label, const std::string& text) {
+    Label* found = label.TryGet();
+    if (!found) return;
+    found->SetText(text);
+    found->tracking = 0.0f;
+}
+}  // namespace
 
 void SetFlag(TabActiveFlag& flag, bool active) { flag.SetTabActive(active); }
 
@@ -140,8 +149,8 @@ void NumericCellFloat::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
     parts.Find(*root);
-    SetLabelText(parts.lowerText, lowHint);
-    SetLabelText(parts.raiseText, upHint);
+    SetHint(parts.lowerText, lowHint);
+    SetHint(parts.raiseText, upHint);
     BindClick(parts.lower, [this] { Lower(); });
     BindClick(parts.raise, [this] { Raise(); });
     if (Slider* slider = parts.slider.TryGet()) {
@@ -162,8 +171,8 @@ void NumericCellFloat::Update() {
         const auto shown = std::isfinite(m) ? static_cast<long long>(RoundHalfEven(double(m))) : 0LL;
         if (Label* value = parts.value.TryGet()) {
             value->SetText(fmt::format("{}<size=40>ms</size>", shown));
+            // The read-out is larger than the other values; it keeps the values' column, where the slider was.
             value->size = kAppearDurationType;
-            if (RectTransform* rect = value->GetRect()) rect->anchoredPosition.x = kAppearDurationX;
         }
         if (Slider* slider = parts.slider.TryGet()) slider->GetObject().SetActive(false);
         return;
@@ -206,8 +215,8 @@ void NumericCellSlideInt::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
     parts.Find(*root);
-    SetLabelText(parts.lowerText, lowHint);
-    SetLabelText(parts.raiseText, upHint);
+    SetHint(parts.lowerText, lowHint);
+    SetHint(parts.raiseText, upHint);
     BindClick(parts.lower, [this] { Lower(); });
     BindClick(parts.raise, [this] { Raise(); });
     if (Slider* slider = parts.slider.TryGet()) {
@@ -283,8 +292,8 @@ void NumericCellInt::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
     parts.Find(*root);
-    SetLabelText(parts.lowerText, "<");
-    SetLabelText(parts.raiseText, ">");
+    SetHint(parts.lowerText, "<");
+    SetHint(parts.raiseText, ">");
     BindClick(parts.lower, [this] { Lower(); });
     BindClick(parts.raise, [this] { Raise(); });
     const size_t count = step == 1 && upperBound >= lowerBound ? size_t(upperBound - lowerBound + 1) : 0;
@@ -335,8 +344,8 @@ void NumericCellLooseInt::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
     parts.Find(*root);
-    SetLabelText(parts.lowerText, "<");
-    SetLabelText(parts.raiseText, ">");
+    SetHint(parts.lowerText, "<");
+    SetHint(parts.raiseText, ">");
     BindClick(parts.lower, [this] { Lower(); });
     BindClick(parts.raise, [this] { Raise(); });
 }

@@ -323,6 +323,8 @@ void EnumCell<T>::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
     parts.Find(*root);
+    SetLabelText(parts.lowerText, "<");
+    SetLabelText(parts.raiseText, ">");
     BindClick(parts.lower, [this] { Previous(); });
     BindClick(parts.raise, [this] { Next(); });
     marks = BuildMarks(parts, values.size(), std::nullopt);

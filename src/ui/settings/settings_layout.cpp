@@ -51,6 +51,9 @@ Ref<TabActiveFlag> Flag(ButtonNode button, bool plainWhenOff) {
 SettingsPage BuildPage(Node root, int index, CellLook look) {
     Node page = root.Add("Page " + std::to_string(index),
                          Box{.anchor = Anchor::TopLeft, .offset = {kPageX, -kTop}, .size = kPageSize});
+    // From under the header to the bottom margin, however tall the screen is.
+    page.Rect().anchorMin = {0.0f, 0.0f};
+    page.Rect().sizeDelta = {kPageSize.x, -(kTop + theme::kMargin)};
     page.Get().AddComponent<Image>().color = kClear;  // takes the drags of the whole page
     page.Get().AddComponent<RectMask>();
     auto& scroll = page.Get().AddComponent<ScrollView>();

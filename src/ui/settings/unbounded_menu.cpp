@@ -91,6 +91,10 @@ void UnboundedMenu::Start() { StartRoutine(StartUp()); }
 
 void UnboundedMenu::Update() { UpdateActive(items, true); }
 
+void UnboundedMenu::OnDisabled() {
+    for (MenuItem& item : items) UpdateActive(item.subs, false);
+}
+
 Routine UnboundedMenu::StartUp() {
     for (MenuItem& item : items) Register(item);
     if (items.empty()) co_return;

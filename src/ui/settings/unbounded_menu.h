@@ -64,6 +64,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // The page went: its sub-entries go dark (the top-level entries are the panel's tabs, which it lights).
+    void OnDisabled() override;
 
 private:
     Routine StartUp();

@@ -18,7 +18,8 @@ namespace zv::ui {
 namespace {
 using namespace kit;
 constexpr glm::vec2 kMask{1440.0f, 1440.0f};  // each mask covers a little more than half, so that they overlap
-constexpr float kOpenOffset = 1500.0f;
+constexpr float kOpenOffset = 2000.0f;  // beyond the widest screen's half
+constexpr float kOverlap = 160.0f;
 
 Ref<Image> Picture(Node parent, const char* name, Anchor anchor, glm::vec2 offset, glm::vec2 size, Color colour = kWhite) {
     Node node = size == glm::vec2(0.0f) ? parent.Add(name, Box{.anchor = Anchor::Fill})
@@ -57,16 +58,27 @@ void BuildTransitionCover(Object& root) {
     motion.fade = &art.Get().AddComponent<CanvasGroup>();
     cover.bg = Picture(art, "Background", Anchor::Fill, {}, {}, theme::kInk);
     cover.bgOver = Picture(art, "BackgroundOver", Anchor::Fill, {}, {});
+    // Each mask takes half the screen, whatever its shape, and a little more, so that the two overlap.
     Node left = art.Add("MaskLeft", Box{.anchor = Anchor::Left, .size = kMask});
+    left.Rect().SetAnchors({0.0f, 0.0f}, {0.5f, 1.0f});
     left.Rect().pivot = {0.0f, 0.5f};
+    left.Rect().sizeDelta = {kOverlap, 0.0f};
     cover.maskLeft = &left.Get().AddComponent<Image>();
     motion.maskLeft = &left.Rect();
     Node right = art.Add("MaskRight", Box{.anchor = Anchor::Right, .size = kMask});
+    right.Rect().SetAnchors({0.5f, 0.0f}, {1.0f, 1.0f});
     right.Rect().pivot = {1.0f, 0.5f};
+    right.Rect().sizeDelta = {kOverlap, 0.0f};
     cover.maskRight = &right.Get().AddComponent<Image>();
     motion.maskRight = &right.Rect();
     cover.lazerLeft = Picture(left, "Beam", Anchor::Right, {-40, 0}, {160, 1440});
     cover.lazerRight = Picture(right, "Beam", Anchor::Left, {40, 0}, {160, 1440});
+    for (const Ref<Image>& beam : {cover.lazerLeft, cover.lazerRight}) {
+        RectTransform* rect = beam->GetRect();
+        rect->anchorMin.y = 0.0f;
+        rect->anchorMax.y = 1.0f;
+        rect->sizeDelta.y = 0.0f;
+    }
     cover.label = Picture(art, "Label", Anchor::Centre, {0, 60}, {1040, 260});
     cover.chip = Picture(art, "Chip", Anchor::Centre, {0, -170}, {360, 96});
     cover.lightAdd = Picture(art, "Light", Anchor::Fill, {}, {}, kClear);
