@@ -6,6 +6,8 @@
 #include "core/save/db_lifetime.h"
 #include "core/scenes/scene_man.h"
 #include "engine/render/display_settings.h"
+#include "engine/widgets/button.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "ui/settings/graphics_initializer.h"
 #include "ui/settings/in_game_settings.h"
@@ -269,6 +271,66 @@ TEST(EndingReplay, AFailedLoadReleasesTheLockAndGoesToTheMenuInPlaceOfThePlay) {
     EXPECT_FALSE(playLoaded);
     EXPECT_TRUE(menuLoaded);
     EXPECT_FALSE(SceneMan::IsOnTransition);
+}
+
+}  // namespace
+}  // namespace zv::ui
+
+namespace zv::ui {
+namespace {
+
+TEST_F(BoardTest, LeavingTheBoardStoresThePresetOnlyWhileThePresetToolLives) {
+    using Tool = SettingsBuilderDebugger;
+    Make(true);
+    world->Frames(2);
+    DictStorage dict = DbLifetime::Service().Dict();
+    dict.SetSettingsPreset("", 2);
+    Tool::EditingGameSettingsPresetIndex = 2;
+    world->Prefs().SetInt("global_note_size_edge", 3);
+    world->GetWorld().Destroy(*canvas);  // no settings screen behind the play: only the sync
+    EXPECT_EQ(dict.GetSettingsPreset(2).value_or("?"), "");
+    EXPECT_EQ(syncs, 1);
+
+    Make(true);
+    Object& toolObject = world->GetWorld().CreateObject("Tool");
+    toolObject.AddComponent<Tool>();
+    world->Frames(2);
+    Tool::EditingGameSettingsPresetIndex = 2;
+    world->Prefs().SetInt("global_note_size_edge", 3);
+    world->GetWorld().Destroy(*canvas);
+    EXPECT_NE(dict.GetSettingsPreset(2).value_or("").find("global_note_size_edge==3"), std::string::npos);
+    EXPECT_EQ(dict.GetSettingsPresetUsingIndex(), 2);
+    world->GetWorld().Destroy(toolObject);
+}
+
+TEST_F(ScreenTest, TheFullCheckStoresItsRequestBeforeTheGameQuits) {
+    Open();
+    int quits = 0;
+    bool storedFirst = false;
+    TheSettingsPorts().quit = [&] {
+        ++quits;
+        storedFirst = world->Prefs().GetInt("resource_check_all", 0) == 1;
+    };
+    builder->FullResourceCheck();
+    world->Frames(2);
+    Dialogs* dialogs = Dialogs::Instance();
+    ASSERT_TRUE(dialogs->yesOrNo.root->ActiveSelf());
+    dialogs->yesOrNo.buttons[0].button->Press();
+    world->Frames(40);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(storedFirst);
+    TheSettingsPorts().quit = nullptr;
+}
+
+TEST(ReportArchive, NoFilesMakeAnEmptyArchiveAndAnUnreadableFileFailsIt) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zv-report-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto archive = folder / "empty.zip";
+    SettingsBuilder::ZipFiles({}, archive);
+    EXPECT_EQ(std::filesystem::file_size(archive), 22u);  // the end record alone
+    EXPECT_THROW(SettingsBuilder::ZipFiles({folder / "absent.log"}, archive), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
