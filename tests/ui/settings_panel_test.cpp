@@ -200,3 +200,41 @@ TEST(SettingsSubMenu, TheEntryWhosePlaceReachedTheTopIsLitAndOnlyItsSubEntries) 
 
 }  // namespace
 }  // namespace zv::ui
+
+namespace zv::ui {
+namespace {
+
+TEST(SettingsSubMenu, TheLastEntryCanReachTheTopOfAShortPage) {
+    testing_support::SettingsWorld world;
+    Object& root = world.GetWorld().CreateObject("Menu");
+    kit::Node canvas = kit::MakeCanvas(root);
+    kit::Node viewport = canvas.Add("Viewport", kit::Box{.size = {800, 600}});
+    auto& scroll = viewport.Get().AddComponent<ScrollView>();
+    scroll.viewport = &viewport.Rect();
+    Object& content = viewport.Get().AddChild("Content");
+    auto& rect = content.AddComponent<RectTransform>();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.pivot = {0.5f, 1.0f};
+    content.AddComponent<VerticalLayoutGroup>();
+    content.AddComponent<ContentSizeFitter>();
+    scroll.content = &rect;
+    std::vector<Ref<RectTransform>> places;
+    for (int i = 0; i < 3; ++i) {
+        Object& cell = BuildSettingsCell(content, 6, CellLook{});
+        cell.SetActive(true);
+        places.emplace_back(cell.GetComponent<RectTransform>());
+    }
+    auto& menu = root.AddComponent<UnboundedMenu>();
+    menu.scrollRect = &scroll;
+    kit::ButtonNode button = canvas.Add("Last", kit::Button{.raw = "last"});
+    menu.items = {{Ref<TabActiveFlag>(&button.Get().AddComponent<TabActiveFlag>()), places[2], {}}};
+    world.Frames(4);
+    const float depth = -places[2]->anchoredPosition.y;
+    EXPECT_GE(rect.LocalRect().height, depth + 600.0f - 1.0f);
+    button.Widget().Press();
+    world.Frames(1);
+    EXPECT_NEAR(rect.anchoredPosition.y, depth, 1.0f);
+}
+
+}  // namespace
+}  // namespace zv::ui
