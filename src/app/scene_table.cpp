@@ -8,6 +8,8 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "front/menu_widgets/menu_widgets_sheet.h"
+#include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
@@ -28,6 +30,11 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("MenuWidgetsSheet", BuildMenuWidgetsSheet);
+    scenes.Define("MenuWidgetsMailSheet", BuildMenuWidgetsMailSheet);
+    scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
+    scenes.Define("SignInEmailSheet", BuildSignInEmailSheet);
+    scenes.Define("SignInPhoneSheet", BuildSignInPhoneSheet);
     scenes.Define("Settings", ui::BuildSettingsScene);
     scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
     scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
