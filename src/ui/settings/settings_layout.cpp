@@ -158,6 +158,7 @@ void BuildSettingsScene(Scene& scene) {
         auto& image = slot.Get().AddComponent<Image>();
         auto& button = slot.Get().AddComponent<zv::Button>();
         button.targetGraphic = &image;
+        button.colors.disabled = kWhite;  // the slot in use is not pressable, and shows white, not dimmed
         Node number = slot.Add("Text", Text{.raw = std::to_string(i + 1), .anchor = Anchor::Fill,
                                             .type = theme::kTypeBody, .align = Align::Centre});
         button.onClick.Connect(presets.Watch(), [tool, i] {
