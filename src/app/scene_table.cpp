@@ -3,7 +3,9 @@
 #include "app/developer/dialog_sheet.h"
 #include "app/developer/effects_sheet.h"
 #include "app/developer/kit_sheet.h"
+#include "app/developer/offset_board_sheet.h"
 #include "app/developer/widget_sheet.h"
+#include "app/settings_wiring.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -12,6 +14,9 @@
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
+#include "ui/guide/guide_overlay.h"
+#include "ui/settings/settings_layout.h"
+#include "ui/transition/transition_cover.h"
 
 namespace zv {
 
@@ -34,6 +39,11 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
     scenes.Define("SignInEmailSheet", BuildSignInEmailSheet);
     scenes.Define("SignInPhoneSheet", BuildSignInPhoneSheet);
+    scenes.Define("Settings", ui::BuildSettingsScene);
+    scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
+    scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
+    scenes.Define("OffsetBoardSheet", BuildOffsetBoardSheet);
+    ConnectSettings(host);
 }
 
 }  // namespace zv

@@ -25,6 +25,8 @@
 #include "play/play_settings.h"
 #include "play/views/play_views.h"
 #include "ui/effects/screen_adaptation.h"
+#include "ui/settings/in_game_settings.h"
+#include "ui/settings/in_game_settings_layout.h"
 
 namespace zv {
 
@@ -162,6 +164,15 @@ void BuildGamePlay(Scene& scene) {
         });
         Text(back.GetObject(), "Mark", {0.5f, 0.5f}, {0, 0}, {96, 96}, 56, kDim, text::HAlign::Centre).SetText("II");
     }
+
+    // The offset board of the calibration play; it removes itself in any other play.
+    ui::InGameSettings& offsets = ui::BuildInGameSettingsBoard(canvasRoot);
+    offsets.difficultyText = messenger.difficultyText;
+    Ref<GameControl> played = &game;
+    offsets.play.currentDrawOffset = [] { return GameControl::settings.drawOffset; };
+    offsets.play.reapply = [played] {
+        if (played) played->ReapplySettings();
+    };
 
     // The pause panel, hidden until a pause.
     Image& panelBack = Box(canvasObject, "PausingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.03f, 0.04f, 0.09f, 0.85f});

@@ -45,6 +45,8 @@ struct MenuStartUp {
 struct InGameSettings {
     // The scene that opened the calibration play; its end goes back there.
     inline static std::string FromScene;
+    // The settings screen lets the next play carry the offset board; the board takes the permission once.
+    inline static bool IsEnabled = false;
 };
 
 struct StoreManager {
