@@ -27,7 +27,8 @@ if(ZV_SANITIZE)
 endif()
 
 if(ZV_FUZZ)
-  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+  # clang warns about things g++ does not; the g++ builds hold the line on warnings, this one only looks for faults.
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer -Wno-error)
   add_link_options(-fsanitize=address,undefined)
 elseif(ZV_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
