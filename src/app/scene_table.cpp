@@ -6,6 +6,7 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "modes/battle/rank_scenes_layout.h"
 #include "modes/challenge/challenge_layout.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
@@ -25,6 +26,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
     scenes.Define("Challenge", challenge::BuildChallengeScene);
+    scenes.Define("RankScenes", battle::BuildRankScenes);
 }
 
 }  // namespace zv

@@ -216,8 +216,8 @@ void BuildCourseResult(Node panel, ChallengeResultController& result) {
         const char* key;
         Color colour;
         Ref<Label>* label;
-    } counts[] = {{"kit_decrypted", theme::kDecrypted, &result.decV}, {"kit_received", theme::kReceived, &result.recV},
-                  {"kit_lost", theme::kLost, &result.lostV}};
+    } counts[] = {{"mode_judge_decrypted", theme::kDecrypted, &result.decV}, {"mode_judge_received", theme::kReceived, &result.recV},
+                  {"mode_judge_lost", theme::kLost, &result.lostV}};
     float x = 56;
     for (const auto& c : counts) {
         Caption(totals, c.key, c.key, Anchor::TopLeft, {x, -420}, {240, 40}, c.colour);
