@@ -781,7 +781,8 @@ void SelectSongManager::Update() {
             return;
         }
         ReadyEnterGame();
-    } else if (session.battlePlayersIsReady) {
+    } else if (session.battlePlayersIsReady && !loading_) {
+        // The play opens once its chart and song are in, as the scene-load lock makes a transition wait.
         GlobalStaticInfo::IsBattleScene = true;
         session.opponentOnlineStatus = true;
         session.battlePlayersIsReady = false;
