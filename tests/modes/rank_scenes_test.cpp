@@ -89,7 +89,7 @@ TEST_F(RankScenesTest, TheLobbyShowsTheSeasonAndTheTier) {
     // The server's hours are UTC+8: on a device at UTC they start at 16:00.
     EXPECT_NE(lobby->DailyOpenTime->Text().find("04:00 ~ 16:00\n16:00 ~ 04:00"), std::string::npos)
         << lobby->DailyOpenTime->Text();
-    EXPECT_EQ(lobby->StartName->Text(), "Find a match");
+    EXPECT_EQ(lobby->StartName->Text(), "FIND A MATCH");
 }
 
 // A search whose connection is lost goes back to idle with the match button usable again, even after the
@@ -116,9 +116,9 @@ TEST_F(RankScenesTest, BansAreShownAndTheAnimationSendsTheReady) {
     EXPECT_NE(bp.CurrentSongItems[2]->Level->Text().find("Chaotic"), std::string::npos);  // wire 3
     EXPECT_EQ(bp.PlayerInfos[1]->Name->Text(), "Rival<color=#666>#0042</color>");
     bp.OnSelectSong(*bp.CurrentSongItems[2]);
-    EXPECT_EQ(bp.SureButtonText->Text(), "Ban");
+    EXPECT_EQ(bp.SureButtonText->Text(), "BAN");
     bp.OnSelectSong(*bp.CurrentSongItems[2]);
-    EXPECT_EQ(bp.SureButtonText->Text(), "Skip");
+    EXPECT_EQ(bp.SureButtonText->Text(), "SKIP");
     bp.OnSelectSong(*bp.CurrentSongItems[2]);
     bp.BanSongButtonEvent();
     game->Frames(1);

@@ -38,6 +38,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
+#include "ui/widgets/text_key.h"
 #include "ui/widgets/theme.h"
 
 namespace zv::battle {
@@ -92,7 +93,7 @@ std::string TitleOf(const std::string& address) {
 std::string LevelOf(const std::string& address, EDifficulty difficulty, bool braces) {
     const SongMeta::Item* item = TrackOf(address);
     const SongMeta::Chart* chart = item ? ChartOfDifficultyOrNull(*item, difficulty) : nullptr;
-    if (!chart) return "?";
+    if (!chart) return "";
     if (!chart->isPlus) return std::to_string(chart->level);
     return braces ? fmt::format("{}<sup><b><size=55>+</size></b></sup>", chart->level) : fmt::format("{}+", chart->level);
 }
@@ -143,7 +144,7 @@ std::string AvatarLetter(const std::string& skinId) {
 }
 
 std::string CardName(const ShowPlayerInfo& info) {
-    if (info.nameHide) return info.name;
+    if (info.nameHide || info.nameMask.empty()) return info.name;
     return info.name + "<color=#666>#" + info.nameMask + "</color>";
 }
 
@@ -235,14 +236,14 @@ void RankMainManager::Initialise() {
             banCountdown_ = true;
             banClock_ = 0.0f;
             unbanAt_ = static_cast<double>(session.unbanTime);
-            SetText(StartName, ui::UiText("battle_match_button_banned"));
+            SetText(StartName, kit::UpperAscii(ui::UiText("battle_match_button_banned")));
             Interactable(StartButton, false);
             if (ProhibitedTime) {
                 ProhibitedTime->GetObject().SetActive(true);
                 ProhibitedTime->SetText(ui::UiText("battle_ban_remaining") + LocalTime(GetWorld(), session.unbanTime));
             }
         } else {
-            SetText(StartName, ui::UiText("battle_match_button"));
+            SetText(StartName, kit::UpperAscii(ui::UiText("battle_match_button")));
             if (ProhibitedTime) ProhibitedTime->GetObject().SetActive(false);
             if (StartButtonShape)
                 StartButtonShape->color = services_->IsWithinOpenTimes() ? Color{1, 1, 1, 1} : Color{0.5f, 0.5f, 0.5f, 1};
@@ -374,7 +375,7 @@ void RankMainManager::Update() {
         }
         if (static_cast<double>(Now(GetWorld())) >= unbanAt_ - 0.5) {
             banCountdown_ = false;
-            SetText(StartName, ui::UiText("battle_match_button"));
+            SetText(StartName, kit::UpperAscii(ui::UiText("battle_match_button")));
             if (ProhibitedTime) ProhibitedTime->GetObject().SetActive(false);
             Interactable(StartButton, true);
         }
@@ -568,7 +569,6 @@ void RankingsSongItemCtr::SelectThis() {
 void RankingsSongItemCtr::StatusChange(int selected) {
     if (!SelectImage) return;
     SelectImage->look = selected == thisNum ? kit::PanelLook::Selected() : kit::PanelLook::Plain();
-    SelectImage->color = selected == thisNum ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
 }
 
 void RankingsSongItemCtr::Trigger(const std::string& name) {
@@ -653,7 +653,7 @@ void SelectSongManager::OnEnabled() {
     loading_ = false;
     Interactable(BanButton, true);
     if (BanButton) BanButton->GetObject().SetActive(true);
-    SetText(SureButtonText, ui::UiText("battle_track_banning_button_skip"));
+    SetText(SureButtonText, kit::UpperAscii(ui::UiText("battle_track_banning_button_skip")));
     if (FinalChart) FinalChart->GetObject().SetActive(false);
     StartCountdown();
 }
@@ -663,7 +663,7 @@ void SelectSongManager::OnSelectSong(RankingsSongItemCtr& item) {
     SelectNum = SelectNum == item.thisNum ? -1 : item.thisNum;
     for (auto& each : CurrentSongItems)
         if (each) each->StatusChange(SelectNum);
-    SetText(SureButtonText, ui::UiText(SelectNum == -1 ? "battle_track_banning_button_skip" : "battle_track_banning_button_ban"));
+    SetText(SureButtonText, kit::UpperAscii(ui::UiText(SelectNum == -1 ? "battle_track_banning_button_skip" : "battle_track_banning_button_ban")));
 }
 
 void SelectSongManager::StartCountdown() {
@@ -691,7 +691,7 @@ void SelectSongManager::BanSongButtonEvent() {
     for (auto& item : CurrentSongItems)
         if (item && item->group) item->group->interactable = false;
     Interactable(BanButton, false);
-    SetText(SureButtonText, ui::UiText("battle_track_banning_button_success"));
+    SetText(SureButtonText, kit::UpperAscii(ui::UiText("battle_track_banning_button_success")));
 }
 
 void SelectSongManager::ShowCharts() {

@@ -263,7 +263,7 @@ void BuildBanPick(Node panel, SelectSongManager& bp) {
                                .type = theme::kTypeHeading, .color = theme::kOrange, .align = Align::Centre});
     panel.Add("Hint", Caption{.text = "battle_ban_hint", .anchor = Anchor::Top, .offset = {0, -412}, .size = {1600, 40},
                               .align = Align::Centre});
-    bp.SongsCollection = &panel.Add("Charts", Row{.anchor = Anchor::Top, .offset = {-1128, -480}, .gap = 32}).Get();
+    bp.SongsCollection = &panel.Add("Charts", Row{.anchor = Anchor::Top, .offset = {0, -480}, .gap = 32}).Get();
     bp.BanSongOverTime = FigureAt(panel, "Count", Anchor::Bottom, {0, 220}, {300, 120}, theme::kTypeHeading, theme::kText, Align::Centre);
     bp.CountdownBarLeft = &Bar(panel, "BarLeft", Anchor::Bottom, {-640, 272}, {900, 16}, theme::kOrange);
     bp.CountdownBarLeft->fillOrigin = 1;
@@ -305,9 +305,9 @@ void Counts(Node side, RankResultSubManager& r, bool player) {
                           {"mode_judge_lost", theme::kLost, player ? &r.lost1 : &r.lost2}};
     float x = 56;
     for (const Line& line : lines) {
-        CaptionAt(side, line.key, line.key, Anchor::BottomLeft, {x, 150}, {300, 40}, line.colour);
-        *line.value = FigureAt(side, "Value", Anchor::BottomLeft, {x, 64}, {300, 80}, theme::kTypeTitle, line.colour);
-        x += 340;
+        CaptionAt(side, line.key, line.key, Anchor::BottomLeft, {x, 150}, {210, 40}, line.colour);
+        *line.value = FigureAt(side, "Value", Anchor::BottomLeft, {x, 64}, {210, 80}, theme::kTypeTitle, line.colour);
+        x += 220;
     }
     CaptionAt(side, "EarlyCaption", "battle_early", Anchor::BottomRight, {-260, 150}, {200, 40}, theme::kEarly, Align::Right);
     *(player ? &r.earlyP3_1 : &r.earlyP3_2) = FigureAt(side, "Early", Anchor::BottomRight, {-260, 64}, {200, 80}, theme::kTypeTitle, theme::kEarly, Align::Right);
@@ -335,8 +335,8 @@ void BuildResult(Node sub, RankResultSubManager& r, Object& lobby) {
     for (int p = 0; p < 2; ++p) {
         const bool player = p == 0;
         Node side = result.Add(player ? "Player" : "Opponent",
-                               Panel{.anchor = player ? Anchor::Left : Anchor::Right, .offset = {player ? 80.0f : -80.0f, -110},
-                                     .size = {1160, 900}});
+                               Panel{.anchor = player ? Anchor::Left : Anchor::Right, .offset = {player ? 80.0f : -80.0f, -80},
+                                     .size = {1160, 840}});
         (player ? r.P1WinBorder : r.P2WinBorder) = side.Shape();
         RankPlayerInfoController& card = Card(side, "Card", Anchor::Top, {0, -32}, {1096, 280});
         card.isPlayer = player;

@@ -22,8 +22,8 @@ namespace zv::challenge {
 namespace {
 
 constexpr float kGaugeHeight = 40.0f;
-constexpr Color kShieldOn = theme::kCyan;
-constexpr Color kShieldBroken = theme::Rgb(0x3A2030);
+constexpr Color kShieldOn = theme::kGold;
+constexpr Color kShieldBroken = theme::Rgb(0x5A2030);
 
 ChallengeVariables* Run() {
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();

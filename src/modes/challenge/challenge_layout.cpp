@@ -113,6 +113,7 @@ void BuildSelect(Node panel, ChallengeSelectController& select) {
     start.OnClick(select, &ChallengeSelectController::StartClick);
     select.playButton = start;
     select.TransitionCoverImage = &modes::AddTrackCover(panel, "TransitionCover", Anchor::BottomRight, {-720, 80}, {128, 128});
+    select.TransitionCoverImage->GetObject().SetActive(false);
 }
 
 void BuildPrepare(Node panel, ChallengePrepare& prepare) {
@@ -144,7 +145,7 @@ void BuildTrackResult(Node panel, CourseTrackResult& result, ChallengeTimeBar& b
     result.countsText = Figure(card, "Counts", Anchor::BottomLeft, {56, 48}, {900, 80}, theme::kTypeTitle, theme::kDimText);
 
     // The run's HP after the track: a tall bar with its shields.
-    Node hp = panel.Add("Hp", Panel{.anchor = Anchor::Left, .offset = {120, 0}, .size = {200, 560}});
+    Node hp = panel.Add("Hp", Panel{.anchor = Anchor::Left, .offset = {120, 0}, .size = {200, 640}});
     Caption(hp, "Caption", "challenge_hp", Anchor::Top, {0, -24}, {160, 40}, theme::kDimText, Align::Centre);
     Node track = hp.Add("Bar", Box{.anchor = Anchor::Bottom, .offset = {0, 48}, .size = {88, blood.barHeight}});
     track.Get().AddComponent<Image>().color = theme::kLine;
@@ -171,7 +172,7 @@ void BuildTrackResult(Node panel, CourseTrackResult& result, ChallengeTimeBar& b
     barFill.color = theme::kOrange;
     barFill.fillAmount = 0.0f;
     bar.barFill = &barFill;
-    result.nextCover = &modes::AddTrackCover(side, "NextCover", Anchor::BottomLeft, {56, 200}, {120, 120});
+    result.nextCover = &modes::AddTrackCover(side, "NextCover", Anchor::BottomLeft, {56, 48}, {128, 128});
     ButtonNode next = side.Add("NextButton", PrimaryButton{.text = "", .anchor = Anchor::BottomRight,
                                                            .offset = {-56, 48}, .size = {560, 128}, .type = theme::kTypeBody});
     next.OnClick(result, &CourseTrackResult::ChallengeNextSongClick);
@@ -204,8 +205,8 @@ void BuildCourseResult(Node panel, ChallengeResultController& result) {
                                                .type = theme::kTypeTitle, .prose = true, .bold = true})
                           .TextLabel();
         r.difficulty = Figure(filled, "Difficulty", Anchor::BottomLeft, {296, 32}, {400, 56}, theme::kTypeBody);
-        r.score = Figure(filled, "Score", Anchor::Right, {-200, 0}, {420, 96}, theme::kTypeFigure, theme::kText, Align::Right);
-        r.grade = Figure(filled, "Grade", Anchor::Right, {-40, 0}, {150, 72}, theme::kTypeTitle, theme::kGold, Align::Right);
+        r.score = Figure(filled, "Score", Anchor::Right, {-240, 0}, {420, 96}, theme::kTypeFigure, theme::kText, Align::Right);
+        r.grade = Figure(filled, "Grade", Anchor::Right, {-40, 0}, {170, 72}, theme::kTypeTitle, theme::kGold, Align::Right);
     }
     Node totals = panel.Add("Totals", Panel{.anchor = Anchor::TopRight, .offset = {-80, -250}, .size = {900, 832}});
     Caption(totals, "TotalCaption", "challenge_total", Anchor::TopLeft, {56, -40}, {400, 40});

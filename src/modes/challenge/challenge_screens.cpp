@@ -31,6 +31,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
+#include "ui/widgets/text_key.h"
 #include "ui/widgets/theme.h"
 
 namespace zv::challenge {
@@ -38,6 +39,8 @@ namespace {
 
 constexpr const char* kLastSelectedPreference = "last_selected_challenge_id";
 constexpr float kEnableNextAfter = 1.2f;
+constexpr Color kShieldIntact = theme::kGold;
+constexpr Color kShieldBroken = theme::Rgb(0x5A2030);
 
 Color DifficultyColour(EDifficulty d) { return theme::kDifficulty[static_cast<std::size_t>(d)]; }
 
@@ -339,8 +342,7 @@ void ChallengeSelectController::OnReportSelectChallenge(ChallengeItemController&
             SetText(row.trackTitleText, TrackTitle(chart.trackId));
             bool found = false;
             const std::string level = LevelText(chart.trackId, chart.difficulty, &found);
-            if (found) SetText(row.chartDifficultyText, shortName + " " + level);
-            else if (row.chartDifficultyText && row.chartDifficultyText->Text().empty()) SetText(row.chartDifficultyText, shortName);
+            SetText(row.chartDifficultyText, found ? shortName + " " + level : shortName);
         } else {
             SetText(row.trackTitleText, "????");
             SetText(row.chartDifficultyText, shortName + " ???");
@@ -352,28 +354,35 @@ void ChallengeSelectController::OnReportSelectChallenge(ChallengeItemController&
     for (auto& object : awardItemList)
         if (object) GetWorld().Destroy(*object);
     awardItemList.clear();
+    // A row lays its cards out once: each course gets a row of its own.
+    if (challengeAwardItemListContainer && challengeAwardItemListContainer->Parent()) {
+        Object& parent = *challengeAwardItemListContainer->Parent();
+        GetWorld().Destroy(*challengeAwardItemListContainer);
+        challengeAwardItemListContainer =
+            &kit::Node(parent).Add("List", kit::Row{.anchor = kit::Anchor::BottomLeft, .offset = {24, 24}, .gap = 8}).Get();
+    }
     std::vector<const ChallengeModel::ChallengeReward*> rewards;
     for (const auto& reward : model->rewards) rewards.push_back(&reward);
     std::sort(rewards.begin(), rewards.end(), [](auto* a, auto* b) { return a->id < b->id; });
     if (challengeAwardItemListContainer) {
         kit::Node list(*challengeAwardItemListContainer);
         for (const auto* reward : rewards) {
-            kit::Node card = list.Add(reward->id, kit::Panel{.size = {236, 150}});
+            kit::Node card = list.Add(reward->id, kit::Panel{.size = {192, 176}});
             auto& award = card.Get().AddComponent<ChallengeAwardItemController>();
             award.awardBg = &card.Get().AddComponent<CanvasGroup>();
-            award.itemText = card.Add("Kind", kit::Caption{.anchor = kit::Anchor::TopLeft, .offset = {24, -16},
-                                                          .size = {200, 36}})
+            award.itemText = card.Add("Kind", kit::Caption{.anchor = kit::Anchor::TopLeft, .offset = {20, -16},
+                                                          .size = {152, 36}})
                                  .TextLabel();
-            award.awardNum = card.Add("Amount", kit::Figure{.anchor = kit::Anchor::Left, .offset = {24, -4},
-                                                            .size = {190, 60}, .type = theme::kTypeTitle,
+            award.awardNum = card.Add("Amount", kit::Figure{.anchor = kit::Anchor::Left, .offset = {20, 0},
+                                                            .size = {152, 64}, .type = theme::kTypeTitle,
                                                             .color = theme::kOrange, .align = kit::Align::Left})
                                  .TextLabel();
-            award.starsText = card.Add("Stars", kit::Caption{.anchor = kit::Anchor::BottomLeft, .offset = {24, 14},
-                                                            .size = {200, 36}, .color = theme::kGold})
+            award.starsText = card.Add("Stars", kit::Caption{.anchor = kit::Anchor::BottomLeft, .offset = {20, 14},
+                                                            .size = {156, 36}, .color = theme::kGold})
                                   .TextLabel();
             kit::Node mark = card.Add("Received", kit::Caption{.text = "challenge_reward_received",
-                                                               .anchor = kit::Anchor::TopRight, .offset = {-16, -16},
-                                                               .size = {120, 36}, .color = theme::kGreen,
+                                                               .anchor = kit::Anchor::TopRight, .offset = {-12, -16},
+                                                               .size = {110, 36}, .color = theme::kGreen,
                                                                .align = kit::Align::Right});
             award.isReceive = &mark.Get();
             award.Initialize(*reward);
@@ -396,6 +405,17 @@ void ChallengeSelectController::OnReportSwitchChallengePage(ChallengeModel::Type
             child->SetActive(show);
             if (show && !firstOfPage) firstOfPage = item;
             if (!show && item->id == selectedChallengeId) selectedHidden = true;
+        }
+    }
+    // The shown items close up, in list order.
+    if (challengeItemListContainer) {
+        float y = 0.0f;
+        for (const auto& child : challengeItemListContainer->Children()) {
+            if (!child->ActiveSelf() || child->Destroyed()) continue;
+            if (auto* rect = child->GetComponent<RectTransform>()) {
+                rect->anchoredPosition.y = -y;
+                y += rect->sizeDelta.y + 24.0f;
+            }
         }
     }
     if (selectedHidden && firstOfPage) OnReportSelectChallenge(*firstOfPage, false);
@@ -438,7 +458,10 @@ void ChallengeSelectController::StartClick() {
     GlobalStaticInfo* hand = GlobalStaticInfo::Instance();
     if (!_started && hand != nullptr) {
         handover::UIManager::ChallengeOver = false;
-        if (TransitionCoverImage && !model->charts.empty()) TransitionCoverImage->Show(model->charts.front().trackId);
+        if (TransitionCoverImage && !model->charts.empty()) {
+            TransitionCoverImage->GetObject().SetActive(true);
+            TransitionCoverImage->Show(model->charts.front().trackId);
+        }
         GlobalStaticInfo& info = *hand;
         info.challengeVariables = BuildRunState(*model);
         GlobalStaticInfo::ChallengeItemList.clear();
@@ -528,7 +551,7 @@ void SingleSongResiltBloodBar::Build() {
                                                                .offset = {0, ShieldFraction(b, run.maxHp) * barHeight - 6},
                                                                .size = {88, 12}});
         auto& image = shield.Get().AddComponent<Image>();
-        image.color = run.lowestHp < b ? theme::Rgb(0x3A2030) : theme::kCyan;
+        image.color = run.lowestHp < b ? kShieldBroken : kShieldIntact;
         Shields.push_back(&image);
     }
 }
@@ -605,12 +628,12 @@ void ChallengeTimeBar::OnEnabled() {
     SetText(CurrentInfo, TrackInfoLine(id, model && model->type == ChallengeModel::Type::Special, n));
     if (!handover::UIManager::ChallengeOver && n < kCourseTracks) {
         CountdownLock = 1;
-        SetText(NextButtonText, ui::UiText("challenge_next_track"));
+        SetText(NextButtonText, kit::UpperAscii(ui::UiText("challenge_next_track")));
         return;
     }
     SetText(CountDown, "");
     if (barFill) barFill->color = barFill->color.WithAlpha(0.0f);
-    SetText(NextButtonText, ui::UiText("ui_button_continue"));
+    SetText(NextButtonText, kit::UpperAscii(ui::UiText("ui_button_continue")));
 }
 
 void ChallengeTimeBar::StartCountdown() {
@@ -695,7 +718,7 @@ void ChallengeResultController::OnEnabled() {
             kit::Node shield = kit::Node(*shieldRoot).Add(
                 "Shield " + std::to_string(b),
                 kit::Box{.anchor = kit::Anchor::Left, .offset = {ShieldFraction(b, run.maxHp) * 560.0f - 6, 0}, .size = {12, 64}});
-            shield.Get().AddComponent<Image>().color = run.lowestHp < b ? theme::Rgb(0x3A2030) : theme::kCyan;
+            shield.Get().AddComponent<Image>().color = run.lowestHp < b ? kShieldBroken : kShieldIntact;
         }
     }
     for (int i = 0; i < 3; ++i)
