@@ -231,6 +231,7 @@ void ChallengeAwardItemController::Initialize(const ChallengeModel::ChallengeRew
 // --- Selection -----------------------------------------------------------------------------------------------
 
 void ChallengeSelectController::Start() {
+    opened_ = true;
     if (openedAfterPauseExit) GlobalStaticInfo::IsChallengeScene = false;
     awardItemList.clear();
     ChallengeItemControllerDict.clear();

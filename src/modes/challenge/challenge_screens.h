@@ -145,6 +145,7 @@ public:
     void ShowSpecialPage() { OnReportSwitchChallengePage(ChallengeModel::Type::Special); }
     void StartClick();
     void BackClick();
+    [[nodiscard]] bool IsStarted() const { return opened_; }
 
     [[nodiscard]] const char* TypeName() const override { return "ChallengeSelectController"; }
 
@@ -157,6 +158,7 @@ private:
     ChallengeItemController* Selected() const;
     bool runRequested_ = false;
     bool runAnswered_ = false;
+    bool opened_ = false;
 };
 
 // The pre-play panel: shows the coming track, loads its chart and song, and opens the play.
