@@ -175,6 +175,7 @@ void BattleStages(Host& host, const std::function<void(const std::string&)>& pic
         info->activeMarkItem = Play("s/downfall/massive", 991250, true);
         info->activeMarkItem->maxCombo = 842;
     }
+    GlobalStaticInfo::JudgeTimingStats = {0, 1, 2, 4, 9, 18, 40, 88, 160, 230, 170, 92, 44, 19, 8, 3, 1, 0, 0};
     GlobalStaticInfo::IsBattleScene = true;
     world.Scenes().Load("Scenes/RankScenes");
     Settle(host, 5);

@@ -100,6 +100,11 @@ std::string LevelOf(const std::string& address, EDifficulty difficulty, bool bra
 
 Color DifficultyColour(EDifficulty d) { return theme::kDifficulty[static_cast<std::size_t>(d)]; }
 
+// A name and its tag in grey; a name without a tag stands alone.
+std::string TaggedName(const std::string& name, const std::string& tag) {
+    return tag.empty() ? name : name + "<color=#666>#" + tag + "</color>";
+}
+
 }  // namespace
 
 // --- Facts and names -----------------------------------------------------------------------------------------
@@ -1168,7 +1173,7 @@ void RankingsManager::Build() {
     if (MyInfo)
         MyInfo->Init({session.battleRatingRank, CalculateCurrentRankScore(session.battleRating),
                       CalculateCurrentRank(session.battleRating), facts.backgroundId, facts.skinId,
-                      facts.name + "<color=#666>#" + facts.nameTag + "</color>", facts.titleId, true});
+                      TaggedName(facts.name, facts.nameTag), facts.titleId, true});
     if (!RankListContent) return;
     kit::Node list(*RankListContent);
     for (std::size_t i = 0; i < session.rankList.size(); ++i) {
@@ -1197,7 +1202,7 @@ void RankingsManager::Build() {
                                                          .type = theme::kTypeTitle, .align = kit::Align::Right})
                                 .TextLabel();
         item.Init({position, CalculateCurrentRankScore(entry.rating), CalculateCurrentRank(entry.rating), entry.backgroundId,
-                   entry.skinId, entry.username + "<color=#666>#" + entry.usernameMask + "</color>", entry.titleId,
+                   entry.skinId, TaggedName(entry.username, entry.usernameMask), entry.titleId,
                    position == session.battleRatingRank});
         PlayerInfos.push_back(&row.Get());
     }

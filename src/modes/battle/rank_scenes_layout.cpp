@@ -134,7 +134,7 @@ void BuildLobby(Node lobby, RankMainManager& main, Node root) {
     main.OptionsBtn = &lobby.Add("Options", IconButton{.icon = Icon::Gear, .anchor = Anchor::TopRight, .offset = {-48, -32}})
                            .OnClick(main, &RankMainManager::OptionsClick)
                            .Get();
-    lobby.Add("Title", Text{.text = "battle_title", .anchor = Anchor::TopLeft, .offset = {176, -32}, .size = {900, 112},
+    info.Add("Title", Text{.text = "battle_title", .anchor = Anchor::TopLeft, .offset = {176, -32}, .size = {900, 112},
                             .type = theme::kTypeTitle, .upper = true, .tracking = 0.08f});
     main.CommonUserInfo = &lobby.Add("UserInfo", Box{.anchor = Anchor::TopRight, .offset = {-200, -32}, .size = {0, 0}}).Get();
 
@@ -303,16 +303,16 @@ void Counts(Node side, RankResultSubManager& r, bool player) {
     const Line lines[] = {{"mode_judge_decrypted", theme::kDecrypted, player ? &r.dec1 : &r.dec2},
                           {"mode_judge_received", theme::kReceived, player ? &r.rec1 : &r.rec2},
                           {"mode_judge_lost", theme::kLost, player ? &r.lost1 : &r.lost2}};
-    float x = 56;
-    for (const Line& line : lines) {
-        CaptionAt(side, line.key, line.key, Anchor::BottomLeft, {x, 150}, {210, 40}, line.colour);
-        *line.value = FigureAt(side, "Value", Anchor::BottomLeft, {x, 64}, {210, 80}, theme::kTypeTitle, line.colour);
-        x += 220;
+    const float xs[] = {56, 356, 596}, widths[] = {280, 220, 150};
+    for (int i = 0; i < 3; ++i) {
+        const Line& line = lines[i];
+        CaptionAt(side, line.key, line.key, Anchor::BottomLeft, {xs[i], 150}, {widths[i], 40}, line.colour);
+        *line.value = FigureAt(side, "Value", Anchor::BottomLeft, {xs[i], 64}, {widths[i], 80}, theme::kTypeTitle, line.colour);
     }
-    CaptionAt(side, "EarlyCaption", "battle_early", Anchor::BottomRight, {-260, 150}, {200, 40}, theme::kEarly, Align::Right);
-    *(player ? &r.earlyP3_1 : &r.earlyP3_2) = FigureAt(side, "Early", Anchor::BottomRight, {-260, 64}, {200, 80}, theme::kTypeTitle, theme::kEarly, Align::Right);
-    CaptionAt(side, "LateCaption", "battle_late", Anchor::BottomRight, {-56, 150}, {200, 40}, theme::kLate, Align::Right);
-    *(player ? &r.lateP3_1 : &r.lateP3_2) = FigureAt(side, "Late", Anchor::BottomRight, {-56, 64}, {200, 80}, theme::kTypeTitle, theme::kLate, Align::Right);
+    CaptionAt(side, "EarlyCaption", "battle_early", Anchor::BottomRight, {-210, 150}, {170, 40}, theme::kEarly, Align::Right);
+    *(player ? &r.earlyP3_1 : &r.earlyP3_2) = FigureAt(side, "Early", Anchor::BottomRight, {-210, 64}, {170, 80}, theme::kTypeTitle, theme::kEarly, Align::Right);
+    CaptionAt(side, "LateCaption", "battle_late", Anchor::BottomRight, {-40, 150}, {170, 40}, theme::kLate, Align::Right);
+    *(player ? &r.lateP3_1 : &r.lateP3_2) = FigureAt(side, "Late", Anchor::BottomRight, {-40, 64}, {170, 80}, theme::kTypeTitle, theme::kLate, Align::Right);
 }
 
 void BuildResult(Node sub, RankResultSubManager& r, Object& lobby) {
@@ -347,6 +347,18 @@ void BuildResult(Node sub, RankResultSubManager& r, Object& lobby) {
                 .TextLabel();
         CaptionAt(side, "ScoreCaption", "challenge_score", Anchor::TopLeft, {56, -450}, {400, 40});
         (player ? r.score1 : r.score2) = FigureAt(side, "Score", Anchor::TopLeft, {56, -490}, {1000, 176}, theme::kTypeHero * 0.85f);
+        if (player) {
+            // The timing of the player's hits, early on the left: 19 bars beside the outcome.
+            CaptionAt(side, "TimingCaption", "battle_timing", Anchor::TopRight, {-56, -340}, {400, 40}, theme::kDimText, Align::Right);
+            Node histogram = side.Add("Timing", Row{.anchor = Anchor::TopRight, .offset = {-56, -400}, .gap = 4});
+            for (int i = 0; i < 19; ++i) {
+                Node bin = histogram.Add("Bin", Box{.size = {12, 80}});
+                Node bar = bin.Add("Bar", Box{.anchor = Anchor::Bottom, .size = {12, 4}});
+                auto& image = bar.Get().AddComponent<Image>();
+                image.color = i == 9 ? theme::kCyan : i < 9 ? theme::kEarly : theme::kLate;
+                r.judgeTimingStatRects.push_back(&image);
+            }
+        }
         Counts(side, r, player);
     }
     r.maxcombo1 = FigureAt(result, "MaxCombo", Anchor::Bottom, {-160, 330}, {200, 10}, theme::kTypeSmall);
@@ -357,15 +369,6 @@ void BuildResult(Node sub, RankResultSubManager& r, Object& lobby) {
         *hidden = FigureAt(result, "Detail", Anchor::Bottom, {0, 0}, {10, 10}, theme::kTypeSmall);
         (*hidden)->GetObject().SetActive(false);
     }
-    // The timing histogram of the player's play, under the player's side.
-    Node histogram = result.Add("Timing", Row{.anchor = Anchor::BottomLeft, .offset = {1290, 100}, .gap = 4});
-    for (int i = 0; i < 19; ++i) {
-        Node bar = histogram.Add("Bin", Box{.size = {12, 4}});
-        auto& image = bar.Get().AddComponent<Image>();
-        image.color = i == 9 ? theme::kCyan : theme::kDimText;
-        r.judgeTimingStatRects.push_back(&image);
-    }
-    histogram.Get().SetActive(false);
     ButtonNode next = result.Add("Next", PrimaryButton{.text = "battle_settlement", .anchor = Anchor::Bottom, .offset = {0, 48},
                                                        .size = {620, 128}, .type = theme::kTypeBody});
     next.OnClick(r, &RankResultSubManager::ShowRankSettlementPanel);

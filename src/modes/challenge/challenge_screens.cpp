@@ -570,6 +570,14 @@ void CourseTrackResult::OnEnabled() {
     SetText(titleText, TrackTitle(address));
     SetText(countsText, fmt::format("{}  /  {}  /  {}", record->decrypted, record->received, record->lost));
     const bool cleared = (record->flags & BestScoreItem::FLAG_CLR) != 0;
+    // The coming track's cover, or none after the last or a failed track.
+    const std::size_t next = GlobalStaticInfo::ChallengeScores.size();
+    const bool goesOn = cleared && !handover::UIManager::ChallengeOver && next < GlobalStaticInfo::ChallengeItemList.size();
+    if (nextCover) {
+        nextCover->GetObject().SetActive(goesOn);
+        if (goesOn) nextCover->Show(GlobalStaticInfo::ChallengeItemList[next], next >= static_cast<std::size_t>(
+            Session::Instance().BestRecord(GlobalStaticInfo::SelectedChallengeModel.value_or("")).maxViewChartCount));
+    }
     SetText(verdictText, ui::UiText(cleared ? "challenge_track_clear" : "challenge_track_failed"));
     if (verdictText) verdictText->color = cleared ? theme::kGreen : theme::kRed;
     ChallengeBackend* backend = BackendOf(GetWorld());
