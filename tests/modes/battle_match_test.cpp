@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/widgets/label.h"
+#include "modes/battle/engine_battle_socket.h"
 #include "server/battle_peer.h"
 #include "server/battle_records.h"
 
@@ -26,10 +27,12 @@ protected:
         const auto key = server::testing::BattleKeyOf(data_);
         for (int i = 0; i < 2; ++i) {
             accounts[i] = std::make_unique<BattlePeer>(*backend_, data_, 301 + i);
+            auto socket = std::make_unique<EngineBattleSocket>();
+            sockets[i] = socket.get();
             OpenSeason(sessions[i], 1'800'000'000);
             sessions[i].battleToken = accounts[i]->Token();
             sessions[i].battleRating = server::kStartingBattleRating;
-            games[i] = std::make_unique<BattleGame>(sessions[i], backend_->Url(), key, nullptr,
+            games[i] = std::make_unique<BattleGame>(sessions[i], backend_->Url(), key, std::move(socket),
                                                     std::make_shared<ManualCalendar>(1'800'000'000'000));
             LoadShippedContent(games[i]->world());
         }
@@ -55,6 +58,7 @@ protected:
     std::array<BattleSession, 2> sessions;
     std::array<std::unique_ptr<BattlePeer>, 2> accounts;
     std::array<std::unique_ptr<BattleGame>, 2> games;
+    std::array<EngineBattleSocket*, 2> sockets{};
 };
 
 TEST_F(BattleMatchTest, TwoGamesMatchBanPlayAndGetOppositeResults) {
@@ -75,7 +79,11 @@ TEST_F(BattleMatchTest, TwoGamesMatchBanPlayAndGetOppositeResults) {
         bp->BanSongButtonEvent();
     }
     // The announcement, the final-chart animation's ready, both ready: each game opens its play.
-    ASSERT_TRUE(Until([&] { return games[0]->ActiveScene() == "GamePlay" && games[1]->ActiveScene() == "GamePlay"; }));
+    // Loading the song takes real time, more on a busy machine.
+    ASSERT_TRUE(Until([&] { return games[0]->ActiveScene() == "GamePlay" && games[1]->ActiveScene() == "GamePlay"; }, 60))
+        << games[0]->ActiveScene() << " " << games[1]->ActiveScene() << " chart " << sessions[0].chartId << " ready "
+        << sessions[0].battlePlayersIsReady << sessions[1].battlePlayersIsReady << " announced "
+        << sessions[0].opponentReady << sessions[1].opponentReady;
     ASSERT_EQ(sessions[0].chartId, sessions[1].chartId);
     EXPECT_NE(sessions[0].chartId, sessions[0].chartList[0]);
     EXPECT_NE(sessions[0].chartId, sessions[0].chartList[1]);
@@ -145,6 +153,29 @@ TEST_F(BattleMatchTest, ALeaverDuringBanAndPickLeavesBothAbleToMatchAgain) {
         game->Find<RankMainManager>()->StartRank();
     }
     ASSERT_TRUE(Until([&] {
+        return games[0]->Find<SelectSongManager>()->GetObject().ActiveSelf() &&
+               games[1]->Find<SelectSongManager>()->GetObject().ActiveSelf();
+    }));
+}
+
+// A frame that does not decode, sent during ban and pick: the server ends that connection, and both games end on
+// the menu, able to match again.
+TEST_F(BattleMatchTest, AGarbageFrameLeavesBothAbleToMatchAgain) {
+    for (auto& game : games) {
+        game->Open();
+        game->Find<RankMainManager>()->StartRank();
+    }
+    ASSERT_TRUE(Until([&] {
+        return games[0]->Find<SelectSongManager>()->GetObject().ActiveSelf() &&
+               games[1]->Find<SelectSongManager>()->GetObject().ActiveSelf();
+    }));
+    ASSERT_TRUE(sockets[1]->SendText("this is no battle frame"));
+    ASSERT_TRUE(Until([&] { return games[0]->ActiveScene() == "Menu" && games[1]->ActiveScene() == "Menu"; }));
+    for (auto& game : games) {
+        game->Open();
+        game->Find<RankMainManager>()->StartRank();
+    }
+    EXPECT_TRUE(Until([&] {
         return games[0]->Find<SelectSongManager>()->GetObject().ActiveSelf() &&
                games[1]->Find<SelectSongManager>()->GetObject().ActiveSelf();
     }));

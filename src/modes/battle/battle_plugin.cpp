@@ -200,10 +200,12 @@ void BattlePlayPlugin::DisconnectAndLeave() {
     if (!game) return;
     BattleServices* services = BattleOf(game->GetWorld());
     if (!services) return;
+    // A connected client leaves for the menu itself as it drops the connection.
+    const bool connected = services->Client().isConnected;
     services->Client().ForceDisconnect();
     services->Session().battleOverNeedTips = true;
     services->Session().cancelMatchReason = ui::UiText("dialog_body_battle_quit");
-    modes::LeaveFor(game->GetWorld(), "Scenes/Menu");
+    if (!connected) modes::LeaveFor(game->GetWorld(), "Scenes/Menu");
 }
 
 PlayModePlugin& BattlePlugin() {
