@@ -130,3 +130,16 @@ TEST_F(PluginWorld, TheIndicatorFlashesEveryOtherRefreshAndShowsADroppedOpponent
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(BattlePlayPlugin, AHandedOverPluginLeavesOnlyABattleOnPause) {
+    GlobalStaticInfo::IsBattleScene = true;
+    EXPECT_TRUE(battle::BattlePlugin().IsBattle());
+    GlobalStaticInfo::IsBattleScene = false;
+    EXPECT_FALSE(battle::BattlePlugin().IsBattle());
+}
+
+}  // namespace
+}  // namespace zv

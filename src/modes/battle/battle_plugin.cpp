@@ -195,6 +195,8 @@ void BattlePlayPlugin::Init(GameControl& game) {
     }
 }
 
+bool BattlePlayPlugin::IsBattle() const { return GlobalStaticInfo::IsBattleScene && !GlobalStaticInfo::IsChallengeScene; }
+
 void BattlePlayPlugin::DisconnectAndLeave() {
     GameControl* game = game_.TryGet();
     if (!game) return;

@@ -70,7 +70,8 @@ class BattlePlayPlugin final : public PlayModePlugin {
 public:
     void Init(GameControl& game) override;
     void DisconnectAndLeave() override;
-    [[nodiscard]] bool IsBattle() const override { return true; }
+    // Only while a battle is played: a later play that finds this plug-in still handed over pauses as usual.
+    [[nodiscard]] bool IsBattle() const override;
     [[nodiscard]] GameplayBattlePlugin* Indicator() const { return indicator_.TryGet(); }
 
 private:

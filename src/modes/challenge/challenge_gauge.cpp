@@ -167,7 +167,8 @@ void GameplayChallengePlugin::Draw(float deltaTime) {
 
 void ChallengeCoursePlugin::Init(GameControl& game) {
     gauge_ = Ref<GameplayChallengePlugin>();
-    if (!game.canvas) return;
+    // A plug-in still handed over from an earlier course does nothing in a play of another mode.
+    if (!game.canvas || !GlobalStaticInfo::IsChallengeScene) return;
     kit::Node canvas(game.canvas->GetObject());
     kit::Node root = canvas.Add("ChallengeGauge", kit::Box{.anchor = kit::Anchor::TopLeft, .offset = {120, -72},
                                                             .size = {kGaugeWidth + 400, 200}});
