@@ -9,6 +9,8 @@
 #include "engine/widgets/rect_transform.h"
 #include "modes/battle/battle_plugin.h"
 #include "modes/challenge/challenge_gauge.h"
+#include "modes/challenge/challenge_screens.h"
+#include "play/game_control.h"
 #include "play/life_rules.h"
 
 namespace zv {
@@ -139,6 +141,46 @@ TEST(BattlePlayPlugin, AHandedOverPluginLeavesOnlyABattleOnPause) {
     EXPECT_TRUE(battle::BattlePlugin().IsBattle());
     GlobalStaticInfo::IsBattleScene = false;
     EXPECT_FALSE(battle::BattlePlugin().IsBattle());
+}
+
+}  // namespace
+}  // namespace zv
+
+#include "content/chart/chart.h"
+#include "content/chart/parsa_zorv.h"
+#include "play/game_play.h"
+#include "play/messenger.h"
+
+namespace zv {
+namespace {
+
+// The real play scene of a course track nobody touches: the gauge replaces the life bar, every miss takes HP
+// and breaks the shields it falls through, and the play ends as a course play.
+TEST_F(PluginWorld, AnUntouchedCourseTrackEndsOnTheGaugeWithItsShieldsBroken) {
+    info.challengeVariables = {.borders = {990000, 400000}, .starBorders = {}, .decrypted = 1000, .received = -10000,
+                               .lost = -100000, .maxHp = 1000000, .hp = 1000000, .lowestHp = 1000000};
+    GlobalStaticInfo::IsChallengeScene = true;
+    info.SetSelectedTrackAndChart("s/coursetest", 0);
+    ParsaZorv parser;
+    parser.Execute("InitBeat,120,4\nS,0,6,4.5,10080\nS,0,3,4.5,15120\nE,0,0,4.5,20160\n");
+    Messenger::ChartHandle = std::shared_ptr<Chart>(std::move(parser.chart));
+    Messenger::AudioHandle = std::make_shared<audio::AudioClip>("silence", std::vector<float>(static_cast<std::size_t>(12 * 48000) * 2, 0.0f));
+    GameControl::playModePlugin = &challenge::CoursePlugin();
+    host->GetWorld().Scenes().Define("GamePlay", BuildGamePlay);
+    host->GetWorld().Scenes().Load("Scenes/GamePlay");
+    host->Frame(1.0 / 60);
+    Scene* scene = host->GetWorld().Scenes().Find("GamePlay");
+    ASSERT_NE(scene, nullptr);
+    GameControl* game = scene->FindRoot("GameControl")->GetComponent<GameControl>();
+    auto* plugin = static_cast<challenge::ChallengeCoursePlugin*>(GameControl::playModePlugin);
+    ASSERT_NE(plugin->Gauge(), nullptr);
+    EXPECT_FALSE(game->lifeBarObject->ActiveSelf());
+    for (int frame = 0; frame < 60 * 40 && !game->Record(); ++frame) host->Frame(1.0 / 60);
+    ASSERT_TRUE(game->Record().has_value());
+    EXPECT_EQ(GlobalStaticInfo::ChallengeScores.size(), 1u);
+    EXPECT_LT(info.challengeVariables.lowestHp, 990000);
+    EXPECT_EQ(info.challengeVariables.hp, game->_life);
+    EXPECT_EQ(game->NextScene(), "Scenes/Challenge");
 }
 
 }  // namespace
