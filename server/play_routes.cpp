@@ -1,6 +1,9 @@
 // Plays and challenge courses: "/play/..." and "/rank/...".
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "base/clock.h"
 #include "online/wire/record_json.h"
 #include "server/account_data.h"
@@ -220,44 +223,98 @@ Json StartPlay(RouteContext& c) {
     return reply;
 }
 
-// A run's report takes effect once: the run is closed by it, and a second report of it is refused.
+// What the course pays for one report: each reward not yet received whose condition the run meets. Data
+// particles are added to the wallet here; the ids are kept so that a reward is paid once.
+struct Payout {
+    int dataParticles = 0;
+    Json received = Json::array();
+};
+
+// A reward parameter: a number written as text, as the course list gives it (a bare number is taken too).
+int ParamInt(const Json& value) {
+    if (value.is_number_integer()) return value.get<int>();
+    return value.is_string() ? std::atoi(value.get<std::string>().c_str()) : 0;
+}
+
+Payout PayRewards(const Json& course, const Json& alreadyReceived, bool passed, int stars) {
+    Payout payout;
+    payout.received = alreadyReceived.is_array() ? alreadyReceived : Json::array();
+    for (const auto& reward : course.value("challenge_reward", Json::array())) {
+        if (!reward.is_object()) continue;
+        const std::string id = reward.value("id", "");
+        if (id.empty() || std::find(payout.received.begin(), payout.received.end(), id) != payout.received.end())
+            continue;
+        const Json condition = reward.value("condition_params", Json::array());
+        const Json pays = reward.value("reward_params", Json::array());
+        if (!condition.is_array() || !pays.is_array() || condition.empty() || pays.empty()) continue;
+        const int kind = ParamInt(condition[0]);
+        const bool met = kind == 0 ? passed
+                         : kind == 1 && condition.size() > 1
+                             ? stars >= ParamInt(condition[1])
+                             : false;
+        if (!met) continue;
+        if (ParamInt(pays[0]) == 0 && pays.size() > 1) payout.dataParticles += std::max(0, ParamInt(pays[1]));
+        payout.received.push_back(id);
+    }
+    return payout;
+}
+
+// A run's report takes effect once: the run is closed by it, and a second report of it is refused. Only the
+// reporter's own results of the course's charts count towards its total.
 Json RankResult(RouteContext& c) {
     const std::string playId = TextMember(c.body, "play_id");
     const Json& results = Member(c.body, "result_id_list");
     const int stars = IntMember(c.body, "pass_star_count");
     const Json& passed = Member(c.body, "is_passed");
-    if (!results.is_array() || !passed.is_boolean() || stars < 0) Refuse(Reason::BadInput, "bad report");
+    if (!results.is_array() || !passed.is_boolean() || stars < 0 || stars > 3) Refuse(Reason::BadInput, "bad report");
     SQLite::Statement run(c.db, "SELECT rank_id FROM rank_plays WHERE play_id = ? AND uid = ? AND closed = 0");
     run.bind(1, playId);
     run.bind(2, c.uid);
     if (!run.executeStep()) Refuse(Reason::NoOpenRun, "no open run");
     const std::string rankId = run.getColumn(0).getString();
+    const Json* course = FindCourse(c.content, rankId);
+    const Json charts = course ? course->value("chart_list", Json::array()) : Json::array();
     long long total = 0;
     for (const auto& id : results) {
         if (!id.is_string()) Refuse(Reason::BadInput, "result id is not text");
-        SQLite::Statement score(c.db, "SELECT score FROM results WHERE result_id = ? AND uid = ?");
+        SQLite::Statement score(c.db, "SELECT score, chart_id FROM results WHERE result_id = ? AND uid = ?");
         score.bind(1, id.get<std::string>());
         score.bind(2, c.uid);
-        if (score.executeStep()) total += score.getColumn(0).getInt();
+        if (!score.executeStep()) continue;
+        if (std::find(charts.begin(), charts.end(), score.getColumn(1).getString()) == charts.end()) continue;
+        total += score.getColumn(0).getInt();
     }
     SQLite::Statement closeRun(c.db, "UPDATE rank_plays SET closed = 1 WHERE play_id = ?");
     closeRun.bind(1, playId);
     closeRun.exec();
+    Json received = Json::array();
+    SQLite::Statement previous(c.db, "SELECT rewards FROM rank_standing WHERE uid = ? AND rank_id = ?");
+    previous.bind(1, c.uid);
+    previous.bind(2, rankId);
+    if (previous.executeStep()) received = Json::parse(previous.getColumn(0).getString(), nullptr, false);
+    if (!received.is_array()) received = Json::array();
+    const Payout payout = course ? PayRewards(*course, received, passed.get<bool>(), stars) : Payout{received};
+    // The clear state as the game reads it: 1 a failed run, 2 a cleared one; the better one stays.
     SQLite::Statement standing(
         c.db,
-        "INSERT INTO rank_standing (uid, rank_id, clear_state, result_total_score, pass_star_count) "
-        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (uid, rank_id) DO UPDATE SET "
+        "INSERT INTO rank_standing (uid, rank_id, clear_state, result_total_score, pass_star_count, rewards) "
+        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid, rank_id) DO UPDATE SET "
         "clear_state = MAX(clear_state, excluded.clear_state), "
         "result_total_score = MAX(result_total_score, excluded.result_total_score), "
-        "pass_star_count = MAX(pass_star_count, excluded.pass_star_count)");
+        "pass_star_count = MAX(pass_star_count, excluded.pass_star_count), rewards = excluded.rewards");
     standing.bind(1, c.uid);
     standing.bind(2, rankId);
-    standing.bind(3, passed.get<bool>() ? 1 : 0);
+    standing.bind(3, passed.get<bool>() ? 2 : 1);
     standing.bind(4, static_cast<std::int64_t>(std::min<long long>(total, 2147483647LL)));
     standing.bind(5, stars);
+    standing.bind(6, payout.received.dump());
     standing.exec();
     auto account = c.store.FindAccount(c.uid);
     if (!account) Refuse(Reason::BadInput, "no account");
+    if (payout.dataParticles > 0) {
+        ChangeBalance(account->dp, payout.dataParticles, kDataParticleCap, false);
+        c.store.SaveAccount(*account);
+    }
     Json reply = Ok();
     reply["has_new_style"] = false;
     reply["eco"] = {{"dp", account->dp}, {"navi", account->navi}};

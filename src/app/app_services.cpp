@@ -1,5 +1,7 @@
 #include "app/app_services.h"
 
+#include "modes/battle/battle_services.h"
+
 #include "base/clock.h"
 #include "base/durable_file.h"
 #include "base/log.h"
@@ -159,6 +161,15 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
     raw->hooks.push_back(world.AddSystem(FramePhase::Cleanup, 10, [raw, &world] {
         raw->logs->Frame(float(world.Time().unscaledDeltaTime));
     }));
+    // The online battle, on the battle server the settings name, else on this process's own backend.
+    std::string battleKey = settings.GetString("battleKey");
+    if (battleKey.empty() && services->backend) {
+        const auto client = ReadWholeFile(folders.data / "backend" / "client.json");
+        const nlohmann::json doc = nlohmann::json::parse(client.value_or("{}"), nullptr, false);
+        if (doc.is_object()) battleKey = doc.value("battleKey", std::string());
+    }
+    const std::string battleUrl = settings.Has("battleServerUrl") ? settings.GetString("battleServerUrl") : services->serverUrl;
+    battle::InstallForGame(world, battleUrl, battleKey);
     out = std::move(services);
     return std::nullopt;
 }

@@ -10,6 +10,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "front/menu_widgets/menu_widgets_sheet.h"
+#include "modes/battle/rank_scenes_layout.h"
+#include "modes/challenge/challenge_layout.h"
 #include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
@@ -31,6 +33,8 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("Challenge", challenge::BuildChallengeScene);
+    scenes.Define("RankScenes", battle::BuildRankScenes);
     scenes.Define("EffectsSheet", BuildEffectsSheet);
     scenes.Define("EffectsBlurSheet", BuildEffectsBlurSheet);
     scenes.Define("EffectsCrtSheet", BuildEffectsCrtSheet);

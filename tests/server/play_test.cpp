@@ -73,7 +73,12 @@ protected:
         std::filesystem::copy(std::filesystem::path(ZV_ASSETS_DIR) / "server", content_,
                               std::filesystem::copy_options::recursive);
         ASSERT_FALSE(WriteFileDurably(content_ / "courses.json", R"([{"id": "c1", "type": 0, "play_cost_type": 1,
-            "play_cost": 300, "max_hp": 100, "chart_list": ["s/a/massive", "s/b/massive"], "challenge_reward": []}])"));
+            "play_cost": 300, "max_hp": 100, "chart_list": ["s/a/massive", "s/b/massive"], "challenge_reward": []},
+            {"id": "c2", "type": 0, "play_cost_type": 0, "play_cost": 0, "max_hp": 100,
+             "chart_list": ["s/a/massive", "s/b/massive"], "challenge_reward": [
+                {"id": "star1", "condition_params": ["1", "1"], "reward_params": ["0", "30"]},
+                {"id": "star3", "condition_params": ["1", "3"], "reward_params": ["0", "120"]},
+                {"id": "clear", "condition_params": ["0"], "reward_params": ["1", "NWelcomeBack"]}]}])"));
         data_ = FreshFolder("data");
         auto options = OptionsFor(data_, &calendar_);
         options.contentDir = content_;
@@ -103,11 +108,60 @@ TEST_F(CourseTest, ARunCostsItsPriceAndReportsOnce) {
     EXPECT_EQ(CallOk("/rank/rank_result", report)["reason"], 51);  // a run reports once
     const Json standing = CallOk("/rank/query_info", Json{{"rank_id_list", {"c1", "unknown"}}});
     ASSERT_EQ(standing["data"].size(), 1u);
-    EXPECT_EQ(standing["data"][0]["clear_state"], 1);
+    EXPECT_EQ(standing["data"][0]["clear_state"], 2);  // cleared, as the game reads the state
     EXPECT_EQ(standing["data"][0]["result_total_score"], 900000);
     EXPECT_EQ(standing["data"][0]["pass_star_count"], 2);
     EXPECT_EQ(standing["data"][0]["play_cost"], 300);
     EXPECT_EQ(standing["contest_info"], (Json{{"contest_id", ""}, {"stage", 0}}));
+}
+
+// A run pays each reward whose condition it meets, once; a failed run pays none and keeps a better standing.
+TEST_F(CourseTest, RewardsArePaidOnceForTheStarsReachedAndOnlyCourseChartsCount) {
+    auto report = [&](int stars, bool passed, std::vector<std::string> charts) {
+        const std::string playId = CallOk("/rank/start_play", Json{{"rank_id", "c2"}})["play_id"];
+        Json ids = Json::array();
+        for (const auto& chart : charts)
+            ids.push_back(CallOk("/play/upload_result", Json{{"score", 900000}, {"chart_id", chart}})["result_id"]);
+        return CallOk("/rank/rank_result", Json{{"play_id", playId}, {"result_id_list", ids}, {"pass_star_count", stars},
+                                                {"is_passed", passed}, {"get_reward_list", Json::array()}});
+    };
+    EXPECT_EQ(report(0, false, {"s/a/massive"})["eco"]["dp"], 0);
+    Json standing = CallOk("/rank/query_info", Json{{"rank_id_list", {"c2"}}})["data"][0];
+    EXPECT_EQ(standing["clear_state"], 1);
+    EXPECT_EQ(standing["get_reward_id_list"], Json::array());
+
+    EXPECT_EQ(report(1, true, {"s/a/massive", "s/b/massive", "s/other/massive"})["eco"]["dp"], 30);
+    standing = CallOk("/rank/query_info", Json{{"rank_id_list", {"c2"}}})["data"][0];
+    EXPECT_EQ(standing["clear_state"], 2);
+    EXPECT_EQ(standing["result_total_score"], 1800000);  // the chart outside the course is not counted
+    EXPECT_EQ(standing["get_reward_id_list"], (Json{"star1", "clear"}));
+
+    EXPECT_EQ(report(3, true, {"s/a/massive"})["eco"]["dp"], 150);  // star1 is not paid again
+    EXPECT_EQ(report(3, true, {"s/a/massive"})["eco"]["dp"], 150);
+    EXPECT_EQ(report(0, false, {})["eco"]["dp"], 150);
+    standing = CallOk("/rank/query_info", Json{{"rank_id_list", {"c2"}}})["data"][0];
+    EXPECT_EQ(standing["clear_state"], 2);
+    EXPECT_EQ(standing["pass_star_count"], 3);
+    EXPECT_EQ(CallOk("/rank/rank_result", Json{{"play_id", "x"}, {"result_id_list", Json::array()},
+                                               {"pass_star_count", 4}, {"is_passed", true}})["reason"], 1);
+}
+
+// The shipped courses are whole: four charts each of tracks the game carries, a positive gauge.
+TEST(ShippedCourses, AtLeastThreeCoursesOfFourPlayableCharts) {
+    const Json courses = Json::parse(ReadWholeFile(std::filesystem::path(ZV_ASSETS_DIR) / "server" / "courses.json").value_or("[]"));
+    ASSERT_GE(courses.size(), 3u);
+    for (const auto& course : courses) {
+        EXPECT_GT(course["max_hp"].get<int>(), 0);
+        ASSERT_EQ(course["chart_list"].size(), 4u) << course["id"];
+        for (const auto& chart : course["chart_list"]) {
+            const std::string address = chart;
+            const auto slash = address.rfind('/');
+            const auto track = address.substr(2, slash - 2);
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ZV_ASSETS_DIR) / "tracks" / track /
+                                                (address.substr(slash + 1) + ".chart")))
+                << address;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tour.h"
 
 #include "headless_game.h"
+#include "mode_stages.h"
 
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
@@ -31,6 +32,14 @@ int RunTour(const TourOptions& options) {
         if (host.LastScreenshotError()) return 1;
         ++pictures;
     }
+    bool pictured = true;
+    VisitModeStages(host, [&](const std::string& name) {
+        host.RequestScreenshot(options.out / (name + ".png"));
+        host.Frame(kFrame);
+        pictured = pictured && !host.LastScreenshotError();
+        ++pictures;
+    });
+    if (!pictured) return 1;
     const bool clean = game->Report("tour");
     std::printf("%d pictures, %zu errors\n", pictures, game->Errors().size());
     return clean ? 0 : 1;

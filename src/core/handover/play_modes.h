@@ -20,6 +20,7 @@ enum class LifeTypeEnum {
 // The running challenge course's HP state; HP changes are per judgement.
 struct ChallengeVariables {
     std::vector<int> borders;
+    std::vector<int> starBorders;  // a star for each the run's lowest HP stays at or above
     int decrypted = 0;
     int received = 0;
     int lost = 0;

@@ -239,6 +239,9 @@ WebSocketClient::~WebSocketClient() {
         asio::post(impl->io, [impl] {
             impl->destroying = true;
             if (impl->closing) {
+                // A close still in flight: the connection ends now, so the peer hears of it at once.
+                beast::error_code ignored;
+                if (impl->plain || impl->secure) impl->Lowest().socket().close(ignored);
                 impl->io.stop();
             } else {
                 impl->CloseNow(1001, "going away");
