@@ -6,6 +6,7 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "front/select/ui_scene_layout.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
@@ -23,6 +24,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("UI", front::BuildUIScene);
 }
 
 }  // namespace zv
