@@ -157,7 +157,7 @@ Routine ResultController::Opening() {
         SpritePtr sprite;
         if (key) {
             backgroundKey_ = *key;
-            if (Assets* assets = GetWorld().TryService<Assets>()) {
+            if (Assets* assets = GetWorld().TryService<Assets>(); assets && assets->Has(*key)) {
                 backgroundHandle_ = assets->LoadSprite(*key);
                 const SpriteHandle handle = backgroundHandle_;
                 co_await handle;
@@ -256,7 +256,7 @@ Routine ResultController::Opening() {
             c->SetSprite(CoverHandle.Get());
             c->color = kWhite;
         }
-    } else if (Assets* assets = GetWorld().TryService<Assets>(); assets && !track.empty()) {
+    } else if (Assets* assets = GetWorld().TryService<Assets>(); assets && assets->Has(Paddr::Cover(track))) {
         CoverHandle = assets->LoadSprite(Paddr::Cover(track));
         const SpriteHandle handle = CoverHandle;
         co_await handle;

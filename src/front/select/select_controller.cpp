@@ -819,7 +819,7 @@ void SelectController::UpdateTrackBackground(const SongMeta::Item& track) {
 Routine SelectController::LoadBackground(std::string id, std::optional<std::string> key, SpritePtr ready) {
     SpriteHandle handle;
     if (key) {
-        if (Assets* assets = GetWorld().TryService<Assets>()) {
+        if (Assets* assets = GetWorld().TryService<Assets>(); assets && assets->Has(*key)) {
             handle = assets->LoadSprite(*key);
             co_await handle;
         }
@@ -881,7 +881,14 @@ Routine SelectController::HandleCover() {
             continue;
         }
         Assets* assets = GetWorld().TryService<Assets>();
-        if (!assets) continue;
+        if (!assets || !assets->Has(Paddr::Cover(loaded))) {
+            // No picture in the content: the drawn cover shows.
+            for (const Ref<Image>& imageRef : {largeCover, hiddenCover}) {
+                if (Image* cover = imageRef.TryGet()) cover->color = kClear;
+            }
+            coverHandle_.Release();
+            continue;
+        }
         SpriteHandle next = assets->LoadSprite(Paddr::Cover(loaded));
         co_await next;
         if (!self) co_return;

@@ -123,6 +123,7 @@ public:
     [[nodiscard]] SongMeta* Songs() const;
     [[nodiscard]] const std::string& BackgroundShownFor() const { return backgroundShownFor_; }
     [[nodiscard]] bool BackgroundHandleHeld() const { return currentBackgroundHandle_.Valid(); }
+    [[nodiscard]] std::string BackgroundKey() const { return currentBackgroundHandle_.Key(); }
     [[nodiscard]] const SpriteHandle& CoverHandle() const { return coverHandle_; }
     [[nodiscard]] const ClipHandle& PreviewHandle() const { return previewHandle_; }
     [[nodiscard]] const audio::AudioSource& Preview() const { return preview_; }

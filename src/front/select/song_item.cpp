@@ -125,7 +125,7 @@ std::string SongItemControllerHelper::LockText(const SongMeta::Item& track, int 
         text = GetTrackUnlockRequirementTextString(track);
         if (d == EDifficulty::Chaotic) text = "<color=#282828>" + text + "</color>";
     }
-    if (!bit && LockFor(track, d) != nullptr) {
+    if (!bit && LockFor(track, d) != nullptr && ChartOfDifficultyOrNull(track, d) != nullptr) {
         if (mask == 0) text += "\n" + std::string(50, '-') + "\n";
         text += Join(GetDifficultyUnlockRequirementTextString(track, d), "\n");
     }
@@ -182,7 +182,13 @@ void SongItemController::Fill() {
 Routine SongItemController::CoverLoader(std::string address) {
     SpriteHandle previous = coverHandle_;
     Assets* assets = GetWorld().TryService<Assets>();
-    if (assets == nullptr) co_return;
+    // A track whose picture is not in the content keeps its drawn cover.
+    if (assets == nullptr || !assets->Has(Paddr::Cover(address))) {
+        if (Image* cover = coverImage.TryGet()) cover->color = kClear;
+        coverHandle_.Release();
+        previous.Release();
+        co_return;
+    }
     coverHandle_ = assets->LoadSprite(Paddr::Cover(address));
     const SpriteHandle mine = coverHandle_;
     co_await mine;

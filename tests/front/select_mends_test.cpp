@@ -1,0 +1,123 @@
+// The song list and the prepare panel where they used to break: a start for a difficulty the entry has no chart
+// of, a chart that does not parse or does not load, a list shorter than its first index, and background loads
+// that finish out of order.
+#include "front/select_fixture.h"
+
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "play/messenger.h"
+
+namespace zv::front::testing {
+namespace {
+
+TEST_F(SelectSceneTest, StartOnTheLockedWheelWithNoSuchChartTakesNothingAndStartsNothing) {
+    // The wheel is locked, so the list leads with its special entry; the catalogue has no wheel track to play.
+    TrackUnlockStorage(save).Unlock("s/tone", 0b11);
+    DictStorage(save).SetDataParticle(5000);
+    Info().carnivalSignal = ECarnivalSignal::None;
+    OpenList();
+    SelectController& list = *List();
+    ASSERT_EQ(list.sortedMetaList.front()->address, "lock_wheelof4tune");
+    list.SongItemClick(0);
+    ASSERT_EQ(list.selectedAddress, "lock_wheelof4tune");
+    EXPECT_TRUE(list.startButton->Interactable()) << "the wheel's panel enables start";
+    ButtonAt("List", "Start")->Press();
+    Frames(60);
+    EXPECT_FALSE(list._started);
+    EXPECT_FALSE(Panel("Prepare")->ActiveInHierarchy());
+    EXPECT_EQ(DictStorage(save).DataParticle(), 5000);
+
+    // The same press on a track without a chart of the active difficulty (chosen by its tab) does nothing either.
+    list.SongItemClick(1);
+    ASSERT_EQ(list.selectedAddress, "s/tone");
+    list.DifficultyClick(int(EDifficulty::Chaotic));
+    ButtonAt("List", "Start")->Press();
+    Frames(30);
+    EXPECT_FALSE(list._started);
+    // With a chart it starts once.
+    list.DifficultyClick(int(EDifficulty::Detected));
+    ButtonAt("List", "Start")->Press();
+    EXPECT_TRUE(list._started);
+    const auto [track, chart] = Info().SelectedTrackAndChart();
+    EXPECT_EQ(track, "s/tone");
+    EXPECT_EQ(chart, 0);
+}
+
+class PrepareFailureTest : public SelectSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PrepareFailureTest, AChartThatCannotBeLoadedOrParsedShowsAnErrorAndReopensTheList) {
+    const std::string track = GetParam();
+    TrackUnlockStorage(save).Unlock(track, 0b1);
+    Messenger::AudioHandle.reset();
+    Messenger::ChartHandle.reset();
+    Info().SetSelectedTrackAndChart(track, 0);
+    // The result's retry leads to the prepare panel as the list's start does.
+    handover::UIManager::startOverridePN = std::pair{2, 4};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Prepare() && Prepare()->Failed(); }));
+    ASSERT_TRUE(FramesUntil([this] { return CloseDialog(); }));
+    EXPECT_FALSE(Messenger::ChartHandle) << "nothing was handed to a play";
+    EXPECT_FALSE(Messenger::AudioHandle);
+    // The scene opens again on its list, by the blackout's move.
+    ASSERT_TRUE(FramesUntil([this] { return List() && Panel("List")->ActiveInHierarchy() && !List()->selectedAddress.empty(); }));
+    EXPECT_FALSE(host->GetWorld().Scenes().Find("GamePlay"));
+    EXPECT_FALSE(handover::UIManager::startOverridePN) << "the move was taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PrepareFailureTest, ::testing::Values("s/broken", "s/paper"));
+
+TEST_F(SelectSceneTest, AListShorterThanItsFirstIndexSelectsNothingAndLoadsNoBackground) {
+    // Only the wheel's special entry is listed: the wheel is hidden until owned and the other tracks are all
+    // locked and hidden as well.
+    for (SongMeta::Item& item : songs->Items()) item.isHiddenExceptOwn = true;
+    SelectController::LastSelectItem.reset();
+    handover::UIManager::startOverridePN = std::pair{5, 2};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return List() && !List()->_isFirstTimeRefreshList; }, 1.0 / 60, 600));
+    Frames(30);
+    SelectController& list = *List();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_TRUE(list.selectedAddress.empty());
+    EXPECT_FALSE(SelectController::LastSelectItem);
+    EXPECT_FALSE(list.IsChangingBackground());
+    EXPECT_FALSE(list.BackgroundHandleHeld());
+    ButtonAt("List", "Start")->Press();
+    EXPECT_FALSE(list._started);
+}
+
+class BackgroundOrderTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        for (const auto& [id, product] : {std::pair{"ten", 41}, std::pair{"eleven", 42}, std::pair{"thirteen", 49}}) {
+            SongMeta::Item item = Track(id, id, {{EDifficulty::Detected, 1}});
+            item.trackType = TrackType::PaidSideStoryAlbum;
+            item.fromProductType = EProduct(product);
+            extraTracks.push_back(item);
+        }
+        SelectSceneTest::SetUp();
+    }
+};
+
+TEST_F(BackgroundOrderTest, OnlyTheLatestOfThreeLoadsInOneFrameEndsOnScreen) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b1);
+    OpenList();
+    SelectController& list = *List();
+    ASSERT_TRUE(FramesUntil([&] { return !list.IsChangingBackground(); }));
+    for (const char* address : {"s/ten", "s/eleven", "s/thirteen"}) list.UpdateTrackBackground(songs->Track(address));
+    ASSERT_TRUE(FramesUntil([&] { return !list.IsChangingBackground(); }));
+    Frames(20);
+    EXPECT_EQ(list.BackgroundShownFor(), "s/thirteen");
+    EXPECT_EQ(list.BackgroundKey(), "illust/side13");
+    Image* current = list.currentBackground.TryGet();
+    ASSERT_TRUE(current && current->sprite);
+    EXPECT_EQ(current->color.a, 1.0f);
+    EXPECT_FALSE(list.loadingBackground->GetObject().ActiveSelf());
+    // The same three again, with the last one's picture already loaded: still the last one wins.
+    for (const char* address : {"s/thirteen", "s/ten", "s/eleven"}) list.UpdateTrackBackground(songs->Track(address));
+    ASSERT_TRUE(FramesUntil([&] { return !list.IsChangingBackground(); }));
+    Frames(20);
+    EXPECT_EQ(list.BackgroundKey(), "illust/side11");
+}
+
+}  // namespace
+}  // namespace zv::front::testing
