@@ -137,8 +137,8 @@ protected:
         HostOptions options;
         options.offscreen = true;
         options.manualClock = true;
-        options.width = kWidth;
-        options.height = kHeight;
+        options.width = width;
+        options.height = height;
         std::string error;
         host = Host::Create(options, error);
         ASSERT_TRUE(host) << error;
@@ -254,6 +254,8 @@ protected:
     std::unique_ptr<SongMeta> songs;
     std::unique_ptr<Pack> pack;
     std::vector<SongMeta::Item> extraTracks;
+    int width = kWidth;
+    int height = kHeight;
 };
 
 }  // namespace zv::front::testing

@@ -106,6 +106,13 @@ void PrepareController::OnEnabled() {
     const EDifficulty d = s.chart->difficulty;
     if (kit::PanelShape* back = difficultyBack.TryGet()) back->look = kit::PanelLook::Tinted(DifficultyColour(d));
     if (kit::CoverArt* art = coverArt.TryGet()) art->look = CoverLookOf(s.track->address);
+    if (Image* picture = cover.TryGet()) picture->color = kClear;
+    if (Assets* assets = GetWorld().TryService<Assets>(); assets && assets->Has(Paddr::Cover(s.track->address))) {
+        coverHandle_ = assets->LoadSprite(Paddr::Cover(s.track->address));
+        StartRoutine(ShowCover());
+    }
+    if (Label* l = difficultyText.TryGet()) l->color = DifficultyColour(d);
+    if (Label* l = levelText.TryGet()) l->color = DifficultyColour(d);
     if (Object* v = videoObject.TryGet()) v->SetActive(false);
     const std::string upper = kit::UpperAscii(std::string(FullName(d)));
     if (s.track->address == "s/wheelof4tune" && !AnyUnlocked(GetWorld(), s.track->address)) {
@@ -136,6 +143,17 @@ void PrepareController::OnEnabled() {
     }
     const bool videoFirst = animator ? animator->GetBool("VideoFirst") : false;
     if (!NeedCheck && !videoFirst) StartLoad();
+}
+
+Routine PrepareController::ShowCover() {
+    const SpriteHandle handle = coverHandle_;
+    co_await handle;
+    if (handle.Ready()) {
+        if (Image* picture = cover.TryGet()) {
+            picture->SetSprite(handle.Get());
+            picture->color = kWhite;
+        }
+    }
 }
 
 void PrepareController::VideoFirstShow() {
@@ -355,6 +373,7 @@ Routine PrepareController::Fail(std::string what) {
 }
 
 void PrepareController::OnDestroyed() {
+    coverHandle_.Release();
     if (videoHandle_.Valid()) {
         videoHandle_.Release();
         log::Info("已清除旧资源");

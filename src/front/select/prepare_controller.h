@@ -85,12 +85,14 @@ private:
     Routine LoadVideoRoutine(std::string key);
     Routine WatchVideo();
     Routine Fail(std::string what);
+    Routine ShowCover();
     void StartLoad();
 
     bool loading_ = false;
     bool failed_ = false;
     bool videoListening_ = false;
     BytesHandle videoHandle_;
+    SpriteHandle coverHandle_;
 };
 
 }  // namespace zv::front

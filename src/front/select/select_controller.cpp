@@ -18,6 +18,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/recycling_list.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scrollbar.h"
 #include "front/select/front_ports.h"
 #include "front/select/select_look.h"
@@ -565,6 +566,13 @@ void SelectController::UpdateGlobalInfoDisp() {
         }
         if (zv::Button* b = tab->button.TryGet()) b->SetInteractable(c != nullptr);
         tab->Refresh();
+    }
+    float x = 0.0f;
+    for (const Ref<kit::DifficultyItemControl>& tabRef : tabs) {
+        kit::DifficultyItemControl* tab = tabRef.TryGet();
+        if (!tab || !tab->GetObject().ActiveSelf()) continue;
+        if (auto* rect = tab->GetObject().GetComponent<RectTransform>()) rect->anchoredPosition.x = x;
+        x += kTabWidth + kTabGap;
     }
     if (kit::PanelShape* gradient = startGradient.TryGet()) gradient->look.accent = DifficultyColour(active);
     BestScoreRecord best = storage ? storage->BestScore().QueryHighScore(Paddr::Chart(p->address, active)) : nullptr;

@@ -56,6 +56,10 @@ public:
     [[nodiscard]] static const std::unordered_map<std::string, std::string>& ChapterToIllust(StorageService* storage);
     static void ResetChapterToIllust();
 
+    // The difficulty tabs: the shown ones sit side by side.
+    static constexpr float kTabWidth = 320.0f;
+    static constexpr float kTabGap = 12.0f;
+
     // --- scene references ---
     Ref<RecyclingList> list;
     Ref<CanvasGroup> listGroup;

@@ -37,6 +37,7 @@
 #include "ui/widgets/theme.h"
 
 #include <array>
+#include <optional>
 
 namespace zv::front {
 namespace {
@@ -47,6 +48,8 @@ using kit::Button;
 constexpr float kRowHeight = 229.0f;
 constexpr float kRowWidth = 900.0f;
 constexpr int kHistogramBars = 19;
+constexpr float kTabWidth = SelectController::kTabWidth;
+constexpr float kTabGap = SelectController::kTabGap;
 
 // The list only begins a drag while no roll is under way.
 class SongList final : public RecyclingList {
@@ -118,7 +121,7 @@ void BuildRow(Object& row, SelectController& screen) {
     Node lock = boardNode.Add("Lock", Panel{.anchor = Anchor::Fill, .look = PanelLook::Plain()});
     lock.Shape()->look.fill = {theme::kInk.WithAlpha(0.82f), theme::kInk.WithAlpha(0.72f)};
     lock.Shape()->raycastTarget = false;
-    Node sign = lock.Add("Sign", Box{.anchor = Anchor::Right, .offset = {-72, 0}, .size = {72, 72}});
+    Node sign = lock.Add("Sign", Box{.anchor = Anchor::Right, .offset = {-196, 0}, .size = {64, 64}});
     sign.Get().AddComponent<IconShape>().icon = Icon::Close;
     sign.Get().GetComponent<IconShape>()->color = theme::kDimText;
     Node requirement = lock.Add("Requirement", Text{.raw = "", .anchor = Anchor::Left, .offset = {200, 0},
@@ -275,11 +278,15 @@ void BuildList(Node& panel, SelectController& screen, ui::UIManager& manager, Ob
                                                                     .color = theme::kCyan, .align = Align::Right})));
 
     // Difficulties.
-    Node tabs = panel.Add("Difficulties", Row{.anchor = Anchor::TopLeft, .offset = {1120, -1010}, .gap = 16});
+    Node tabs = panel.Add("Difficulties", Row{.anchor = Anchor::TopLeft, .offset = {1120, -1010}, .gap = kTabGap});
     for (int d = 0; d < 5; ++d) {
         static constexpr const char* kNames[] = {"Detected", "Invaded", "Massive", "Zorvane", "Chaotic"};
         DifficultyItemControl& tab = tabs.Add(kNames[d], DifficultyTab{.difficulty = d, .level = "-",
-                                                                       .size = {260, 136}});
+                                                                       .size = {kTabWidth, 136}});
+        if (Label* name = tab.difficultyText.TryGet()) {
+            name->tracking = 0.1f;
+            if (auto* rect = name->GetObject().GetComponent<RectTransform>()) rect->sizeDelta.x = kTabWidth * 0.66f;
+        }
         screen.tabs[size_t(d)] = Ref<DifficultyItemControl>(&tab);
         if (d == 3) screen.zorvaneTab = Ref<Object>(&tab.GetObject());
         if (zv::Button* b = tab.button.TryGet()) {
@@ -289,7 +296,7 @@ void BuildList(Node& panel, SelectController& screen, ui::UIManager& manager, Ob
 
     // Actions.
     Node actions = panel.Add("Actions", Row{.anchor = Anchor::BottomLeft, .offset = {1120, 96}, .gap = 24});
-    ButtonNode sort = actions.Add("Sort", Button{.raw = "", .size = {420, 128}});
+    ButtonNode sort = actions.Add("Sort", Button{.raw = "", .size = {360, 128}});
     screen.sortCaption = Ref<Label>(sort.TextLabel());
     ButtonNode reverse = actions.Add("Reverse", Button{.text = "select_reverse", .size = {220, 128}});
     reverse.OnClick(screen, &SelectController::ReverseSort);
@@ -397,17 +404,20 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
                              {"result_lost", theme::kLost, &result.lost, &result.lstGroup},
                              {"result_max_combo", theme::kDimText, &result.maxCombo, nullptr}};
     float y = -56;
+    Node* maxComboLine = nullptr;
+    std::optional<Node> lastLine;
     for (const CountRow& row : rows) {
         Node line = counts.Add(row.key, Box{.anchor = Anchor::TopLeft, .offset = {48, y}, .size = {544, 72}});
         line.Add("Caption", Caption{.text = row.key, .anchor = Anchor::Left, .size = {320, 40}, .color = row.colour});
         *row.value = Ref<Label>(LabelOf(line.Add("Value", Figure{.value = "0", .anchor = Anchor::Right,
                                                                  .size = {240, 72}, .type = theme::kTypeTitle})));
         if (row.group) *row.group = Ref<CanvasGroup>(&line.Get().AddComponent<CanvasGroup>());
+        lastLine = line;
         y -= 96;
     }
-    result.allCombo = Ref<Label>(LabelOf(counts.Add("AllCombo", Caption{.raw = "", .anchor = Anchor::BottomRight,
-                                                                        .offset = {-48, 16}, .size = {300, 36},
-                                                                        .align = Align::Right})));
+    (void)maxComboLine;
+    result.allCombo = Ref<Label>(LabelOf(lastLine->Add("AllCombo", Caption{.raw = "", .anchor = Anchor::Left,
+                                                                           .offset = {250, 0}, .size = {140, 40}})));
 
     // The hit-timing histogram: early on the left, late on the right.
     Node histogram = panel.Add("Histogram", Panel{.anchor = Anchor::TopLeft, .offset = {1632, -700}, .size = {868, 440}});
@@ -435,19 +445,20 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
                                                                           .color = theme::kLate, .align = Align::Right})));
 
     // Pay-out and exploration.
-    Node pay = panel.Add("Payout", Row{.anchor = Anchor::BottomLeft, .offset = {960, 128}, .gap = 64});
-    Node coins = pay.Add("Coins", Row{.gap = 16});
-    auto& coinMark = coins.Add("Mark", Box{.size = {36, 36}}).Get().AddComponent<IconShape>();
+    Node coins = panel.Add("Coins", Box{.anchor = Anchor::BottomLeft, .offset = {960, 96}, .size = {320, 96}});
+    auto& coinMark = coins.Add("Mark", Box{.anchor = Anchor::Left, .size = {36, 36}}).Get().AddComponent<IconShape>();
     coinMark.icon = Icon::Diamond;
     coinMark.color = theme::kOrange;
-    result.coinsText = Ref<Label>(LabelOf(coins.Add("Count", Figure{.value = "+0", .size = {240, 72},
+    result.coinsText = Ref<Label>(LabelOf(coins.Add("Count", Figure{.value = "+0", .anchor = Anchor::Left,
+                                                                    .offset = {56, 0}, .size = {340, 72},
                                                                     .type = theme::kTypeTitle, .color = theme::kOrange,
                                                                     .align = Align::Left})));
-    Node navi = pay.Add("Navi", Row{.gap = 16});
-    auto& dot = navi.Add("Mark", Box{.size = {36, 36}}).Get().AddComponent<IconShape>();
+    Node navi = panel.Add("Navi", Box{.anchor = Anchor::BottomLeft, .offset = {1300, 96}, .size = {320, 96}});
+    auto& dot = navi.Add("Mark", Box{.anchor = Anchor::Left, .size = {36, 36}}).Get().AddComponent<IconShape>();
     dot.icon = Icon::Dot;
     dot.color = theme::kCyan;
-    result.naviText = Ref<Label>(LabelOf(navi.Add("Count", Figure{.value = "+0", .size = {200, 72},
+    result.naviText = Ref<Label>(LabelOf(navi.Add("Count", Figure{.value = "+0", .anchor = Anchor::Left,
+                                                                  .offset = {56, 0}, .size = {280, 72},
                                                                   .type = theme::kTypeTitle, .color = theme::kCyan,
                                                                   .align = Align::Left})));
     Node exploration = panel.Add("Exploration", Box{.anchor = Anchor::BottomLeft, .offset = {960, 232}, .size = {640, 56}});
