@@ -216,9 +216,15 @@ TEST_F(SelectFlowTest, AResultWithNoPictureAndNoStoredBaselineStillSavesUploadsA
     EXPECT_TRUE(result.UploadOk());
     EXPECT_EQ(storage->BestScore().QueryHighScore("s/tone/detected")->score, 700000);
     EXPECT_EQ(TheQueuedRewards().navi, 0);
-    // Back with no album selected and no chapter goes on to the list.
+    // Back with no album selected (the play came from the story) and no chapter: the carousel keeps its place and
+    // the list opens.
+    int carouselMoves = 0;
+    ports->setCarouselIndex = [&carouselMoves](int) { ++carouselMoves; };
+    Info().selectedArrangedAlbum.reset();
     ButtonAt("Result", "Next")->Press();
     EXPECT_TRUE(FramesUntil([this] { return Panel("List")->ActiveInHierarchy(); }));
+    EXPECT_EQ(carouselMoves, 0);
+    ports->setCarouselIndex = nullptr;
 }
 
 }  // namespace

@@ -119,5 +119,43 @@ TEST_F(BackgroundOrderTest, OnlyTheLatestOfThreeLoadsInOneFrameEndsOnScreen) {
     EXPECT_EQ(list.BackgroundKey(), "illust/side11");
 }
 
+TEST_F(SelectSceneTest, ACourseThatListsATrackTwiceEndsAfterItsLastPlay) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b11);
+    GlobalStaticInfo::IsChallengeScene = true;
+    GlobalStaticInfo::ChallengeItemList = {"s/tone", "s/copper", "s/tone"};
+    GlobalStaticInfo::ChallengeItemDifficultyList = {0, 0, 1};
+    const auto play = [](const std::string& chart) {
+        auto r = std::make_shared<BestScoreItem>();
+        r->chartAddress = chart;
+        r->score = 900000;
+        r->flags = BestScoreItem::FLAG_CLR;
+        return r;
+    };
+    const auto openResult = [&](size_t finished, const std::string& track, int chart) {
+        GlobalStaticInfo::ChallengeScores.assign(finished, play(track + "/detected"));
+        Info().SetSelectedTrackAndChart(track, chart);
+        Info().activeMarkItem = GlobalStaticInfo::ChallengeScores.back();
+        handover::UIManager::startOverridePN = std::pair{0, 3};
+        host->GetWorld().Scenes().Load("Scenes/UI");
+        ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->Opened(); }));
+    };
+    // After the first "s/tone" the course goes on to its second place, not back to the first.
+    openResult(1, "s/tone", 0);
+    Result()->ChallengeNextSongClick();
+    EXPECT_EQ(Info().SelectedTrackAndChart().first, "s/copper");
+    Result()->ChallengeNextSongClick();  // a second call only silences the music
+    EXPECT_EQ(Info().SelectedTrackAndChart().first, "s/copper");
+    // After the second "s/tone" the course is over: the settlement, with the selection left as it is.
+    openResult(3, "s/tone", 1);
+    Result()->ChallengeNextSongClick();
+    EXPECT_EQ(Info().SelectedTrackAndChart().first, "s/tone");
+    EXPECT_EQ(Info().SelectedTrackAndChart().second, 1);
+    EXPECT_FALSE(Panel("Prepare")->ActiveInHierarchy());
+    GlobalStaticInfo::IsChallengeScene = false;
+    GlobalStaticInfo::ChallengeItemList.clear();
+    GlobalStaticInfo::ChallengeItemDifficultyList.clear();
+    GlobalStaticInfo::ChallengeScores.clear();
+}
+
 }  // namespace
 }  // namespace zv::front::testing
