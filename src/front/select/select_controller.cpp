@@ -25,6 +25,7 @@
 #include "front/select/select_worker.h"
 #include "front/select/song_item.h"
 #include "online/backend/backend_api.h"
+#include "play/audio/menu_music.h"
 #include "progress/achievement_hooks.h"
 #include "progress/player_helper.h"
 #include "progress/reward_step.h"
@@ -284,6 +285,9 @@ void SelectController::RefreshList() {
     }
     std::vector<Entry> filtered = songs ? FilteredTracks(trackIds, listed.type, *songs, facts) : std::vector<Entry>{};
     if (Label* caption = sortCaption.TryGet()) caption->SetText(ui::UiText(SortCaptionKey(int(SortBy))));
+    for (size_t s = 0; s < sortEntries.size(); ++s) {
+        if (zv::Button* entry = sortEntries[s].TryGet()) entry->SetInteractable(int(s) != int(SortBy));
+    }
 
     // Unlock masks.
     difficultyUnlockMaskDict.clear();
@@ -994,6 +998,13 @@ Routine SelectController::RollToItemByIndex(int index) {
 
 void SelectController::Update() {
     ++frameCount;
+    // The menu music gives way while the preview sounds.
+    const bool sounding = preview_.IsPlaying();
+    if (sounding != blockingMusic_) {
+        blockingMusic_ = sounding;
+        const float target = sounding ? BGMBlocking::Block() : BGMBlocking::Unblock("UI");
+        if (BGMManaging::instance) BGMManaging::instance->targetVolume = target;
+    }
     GlobalStaticInfo* info = Info();
     if (info && info->carnivalSignal == ECarnivalSignal::FirstForcePlay && carnivalSilence) preview_.SetVolume(0.0f);
 }
@@ -1005,6 +1016,11 @@ void SelectController::OnDestroyed() {
     currentBackgroundHandle_.Release();
     coverHandle_.Release();
     preview_.Stop();
+    if (blockingMusic_) {
+        blockingMusic_ = false;
+        const float target = BGMBlocking::Unblock("UI");
+        if (BGMManaging::instance) BGMManaging::instance->targetVolume = target;
+    }
     previewHandle_.Release();
     CanDrag = true;
 }

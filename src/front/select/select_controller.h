@@ -79,6 +79,7 @@ public:
     Ref<Object> spShowToggle;
     Ref<Label> spShowLabel;
     Ref<Label> infoText, coinText;  // Carnival
+    std::array<Ref<Button>, 7> sortEntries;  // the sort menu's entries, by ordering
     Ref<Object> carnivalInfo;
 
     // --- state ---
@@ -173,6 +174,7 @@ private:
     bool isChangingBackground_ = false;
     int nextEId_ = 0;
     uint64_t nextBackground_ = 0;
+    bool blockingMusic_ = false;  // the menu music is held silent while the preview sounds
 };
 
 }  // namespace zv::front

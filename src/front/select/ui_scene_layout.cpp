@@ -323,6 +323,7 @@ void BuildList(Node& panel, SelectController& screen, ui::UIManager& manager, Ob
     for (int s = 0; s < 7; ++s) {
         ButtonNode entry = entries.Add(kSorts[s], Button{.text = kSorts[s], .size = {372, 104}});
         entry.Shape()->look.line = kClear;
+        screen.sortEntries[size_t(s)] = entry;
         entry.OnClick(screen.Watch(), [self, s, menuObject] {
             menuObject->SetActive(false);
             self->SetSort(ESortBy(s), SelectController::SortIsUp);
