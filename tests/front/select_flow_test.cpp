@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/recycling_list.h"
+#include "front/select/song_item.h"
 #include "play/game_control.h"
 #include "progress/player_helper.h"
 #include "play/judge_frame.h"
@@ -225,6 +227,40 @@ TEST_F(SelectFlowTest, AResultWithNoPictureAndNoStoredBaselineStillSavesUploadsA
     EXPECT_TRUE(FramesUntil([this] { return Panel("List")->ActiveInHierarchy(); }));
     EXPECT_EQ(carouselMoves, 0);
     ports->setCarouselIndex = nullptr;
+}
+
+TEST_F(SelectFlowTest, MassiveIsOfferedForItsPriceAndTheExchangeUnlocksItWithTheCharge) {
+    TrackUnlockStorage(save).Unlock("s/copper", 0b011);  // Massive locked behind a grade
+    int code = -1;
+    RoutineHandle gift = online_->host.Run(online_->api.GiftCode("ZORVANE-ALL", [&code](int c) { code = c; }));
+    ASSERT_TRUE(FramesUntil([&] { return !gift.Running(); }, 0.0));
+    RoutineHandle info = online_->host.Run(online_->api.RefreshUserInfoRoutine());
+    ASSERT_TRUE(FramesUntil([&] { return !info.Running(); }, 0.0));
+    const int before = DictStorage(save).DataParticle();
+    ASSERT_GE(before, 5000) << "gift " << code;
+    OpenList();
+    SelectController& list = *List();
+    int copper = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.sortedMetaList[size_t(i)]->address == "s/copper") copper = i;
+    }
+    ASSERT_GE(copper, 0);
+    list.SongItemClick(copper);
+    list.DifficultyClick(int(EDifficulty::Massive));
+    EXPECT_FALSE(list.startButton->Interactable()) << "Massive is locked";
+    Frames(10);
+    Object* row = list.list->RowFor(copper);
+    ASSERT_TRUE(row);
+    auto* item = row->GetComponent<SongItemController>();
+    ASSERT_TRUE(item && item->lockCover->ActiveSelf());
+    item->button->Press();  // the selected row again: its unlock flow
+    ui::Dialogs& dialogs = *ui::Dialogs::Instance();
+    ASSERT_TRUE(FramesUntil([&] { return dialogs.yesOrNo.root->ActiveInHierarchy(); }));
+    dialogs.yesOrNo.buttons[0].button->Press();
+    ASSERT_TRUE(FramesUntil([&] { return TrackUnlockStorage(save).IsDifficultyUnlocked("s/copper", 2) &&
+                                         DictStorage(save).DataParticle() == before - 5000; }, 0.0));
+    Frames(30);
+    EXPECT_TRUE(List()->startButton->Interactable()) << "the list was refreshed with Massive open";
 }
 
 }  // namespace
