@@ -76,7 +76,7 @@ Color GradeColour(int index) {
 }  // namespace
 
 StorageService* ResultController::Storage() const {
-    StorageService* storage = GetWorld().TryService<StorageService>();
+    StorageService* storage = FrontStorage(GetWorld());
     return storage && storage->save ? storage : nullptr;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 namespace zv {
+class World;
+struct StorageService;
 class BackendAPI;
 class CheckRewardInvariance;
 class AchievementHooks;
@@ -50,5 +52,8 @@ struct FrontPorts {
     // The translated title of a story section.
     std::function<std::string(const std::string& sectionKey)> sectionTitle;
 };
+
+// The save of the screens: the world's StorageService, or the process's own save when the run registered none.
+[[nodiscard]] StorageService* FrontStorage(World& world);
 
 }  // namespace zv::front

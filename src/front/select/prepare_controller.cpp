@@ -65,7 +65,7 @@ Selection Selected(World& world) {
 }
 
 bool AnyUnlocked(World& world, const std::string& track) {
-    StorageService* storage = world.TryService<StorageService>();
+    StorageService* storage = FrontStorage(world);
     return storage && storage->save && storage->TrackUnlock().IsAnyDifficultyUnlocked(track);
 }
 
@@ -282,7 +282,7 @@ Routine PrepareController::Load() {
     co_await RealSeconds(0.1);
     co_await RealSeconds(0.4);
 
-    StorageService* storage = world.TryService<StorageService>();
+    StorageService* storage = FrontStorage(world);
     FrontPorts* ports = world.TryService<FrontPorts>();
     LifeRuleInputs inputs;
     inputs.track = s.track->address;

@@ -106,7 +106,7 @@ const std::unordered_map<std::string, std::string>& SelectController::ChapterToI
 void SelectController::ResetChapterToIllust() { ChapterMap().reset(); }
 
 StorageService* SelectController::Storage() const {
-    StorageService* storage = GetWorld().TryService<StorageService>();
+    StorageService* storage = FrontStorage(GetWorld());
     return storage && storage->save ? storage : nullptr;
 }
 

@@ -229,7 +229,7 @@ void SongItemController::UpdateDifficultyDisplay(EDifficulty d) {
     }
     BestScoreRecord best;
     if (selectController != nullptr) {
-        if (StorageService* storage = GetWorld().TryService<StorageService>(); storage && storage->save) {
+        if (StorageService* storage = FrontStorage(GetWorld()); storage && storage->save) {
             best = storage->BestScore().QueryHighScore(Paddr::Chart(address, d));
         }
     }
@@ -256,7 +256,7 @@ Routine SongItemController::OnClickUnlockButton() {
     const SongMeta::Item& track = *metaItem;
     const EDifficulty d = displayedDifficulty_;
     const bool bit = (difficultyUnlockMask & (1 << int(d))) != 0;
-    StorageService* storage = GetWorld().TryService<StorageService>();
+    StorageService* storage = FrontStorage(GetWorld());
     if (difficultyUnlockMask != 0 && (track.address != "s/observatory" || bit)) {
         if (bit) co_return;
         const SongMeta::DifficultyLock* lock = LockFor(track, d);
@@ -313,7 +313,7 @@ Routine SongItemController::OnClickUnlockButton() {
 
 Routine SongItemController::PurchaseMassive(std::string address, int price) {
     FrontPorts* ports = GetWorld().TryService<FrontPorts>();
-    StorageService* storage = GetWorld().TryService<StorageService>();
+    StorageService* storage = FrontStorage(GetWorld());
     SelectController* screen = selectController;
     if (ports != nullptr && ports->api != nullptr && storage != nullptr && storage->save != nullptr) {
         bool synced = false;
