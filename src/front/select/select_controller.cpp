@@ -159,7 +159,9 @@ void SelectController::SetActiveDifficulty(EDifficulty difficulty) {
     }
 }
 
-void SelectController::OnEnabled() {
+void SelectController::OnEnabled() { Open(); }
+
+void SelectController::Open() {
     Preferences* prefs = GetWorld().TryService<Preferences>();
     activeDifficulty_ = EDifficulty(std::clamp(prefs ? prefs->GetInt("last_select_diff", 0) : 0, 0, 4));
     _isFirstTimeRefreshList = true;
@@ -919,6 +921,7 @@ Routine SelectController::HandlePreview() {
     if (isHandlePreviewStarted_) co_return;
     isHandlePreviewStarted_ = true;
     Ref<SelectController> self(this);
+    if (carouselPreviewTrackId) currentPreviewTrackId = *carouselPreviewTrackId;
     std::string loaded = currentPreviewTrackId;
     if (!preview_) {
         if (AudioService* audio = GetWorld().TryService<AudioService>()) preview_ = audio->Mixer().CreateSource();
@@ -954,6 +957,7 @@ Routine SelectController::HandlePreview() {
             preview_.Play();
         }
         currentPreviewTrackId = loaded;
+        if (carouselPreviewTrackId) *carouselPreviewTrackId = loaded;
     }
 }
 

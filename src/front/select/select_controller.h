@@ -97,11 +97,15 @@ public:
     // The picture the album carousel shows for the album of a track that has no background of its own; none: the
     // background stays empty over the backdrop.
     std::function<SpritePtr(const SongMeta::Item&)> albumBackground;
+    // The carousel's record of the preview it plays; the list starts from it and keeps it up to date.
+    std::string* carouselPreviewTrackId = nullptr;
 
     [[nodiscard]] EDifficulty ActiveDifficulty() const { return activeDifficulty_; }
     // Sets the difficulty and redraws every row for it.
     void SetActiveDifficulty(EDifficulty difficulty);
 
+    // The opening: run when the panel is enabled, and again by album selection when the list is already active.
+    void Open();
     void RefreshList();
     void SongItemClick(int index);
     void SongItemClick(SongItemController& item);

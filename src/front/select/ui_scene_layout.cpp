@@ -39,6 +39,15 @@
 #include <array>
 #include <optional>
 
+// The album carousel of album selection fills panel 6 where it is built into the program.
+#if __has_include("front/menu/album_carousel_layout.h") && __has_include("front/menu/album_selector.h")
+#include "front/menu/album_carousel_layout.h"
+#include "front/menu/album_selector.h"
+#define ZV_ALBUM_CAROUSEL 1
+#else
+#define ZV_ALBUM_CAROUSEL 0
+#endif
+
 namespace zv::front {
 namespace {
 
@@ -538,6 +547,8 @@ void BuildPrepare(Node& panel, PrepareController& prepare, ui::UIManager& manage
     prepare.animator = Ref<Animator>(&animator);
 }
 
+#if !ZV_ALBUM_CAROUSEL
+// Without album selection: the list of all tracks and the way back to the menu.
 void BuildCarouselFallback(Node& panel, ui::UIManager& manager, SelectController& list) {
     (void)list;
     panel.Add("Title", Text{.text = "select_albums", .anchor = Anchor::TopLeft, .offset = {176, -32},
@@ -558,6 +569,7 @@ void BuildCarouselFallback(Node& panel, ui::UIManager& manager, SelectController
         m->IssueTransition();
     });
 }
+#endif
 
 }  // namespace
 
@@ -617,7 +629,28 @@ void BuildUIScene(Scene& scene) {
     if (UIScenePanels::buildCarousel) {
         UIScenePanels::buildCarousel(carousel, manager, select);
     } else {
+#if ZV_ALBUM_CAROUSEL
+        AlbumSelector& selector = BuildAlbumCarousel(carousel, &manager);
+        SelectController* list = &select;
+        selector.refreshTrackList = [list] { list->Open(); };
+        selector.trackListActive = [list] { return list->GetObject().ActiveInHierarchy(); };
+        select.carouselPreviewTrackId = &AlbumSelector::currentPreviewTrackId;
+        // A track without a background of its own shows its album's, as the carousel draws it.
+        AlbumSelector* albums = &selector;
+        const auto albumPicture = [albums](const std::string& track) -> SpritePtr {
+            try {
+                Object* background = albums->GetAlbumInSceneByTrackIdExcludingMainStory(track).backgroundObject.TryGet();
+                Image* image = background ? background->GetComponent<Image>() : nullptr;
+                return image ? image->sprite : nullptr;
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+        };
+        select.albumBackground = [albumPicture](const SongMeta::Item& track) { return albumPicture(track.address); };
+        result.albumPicture = albumPicture;
+#else
         BuildCarouselFallback(carousel, manager, select);
+#endif
     }
     manager.TransitionFrom(1);
     manager.TransitionTo(6);
