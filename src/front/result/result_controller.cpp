@@ -80,7 +80,7 @@ StorageService* ResultController::Storage() const {
     return storage && storage->save ? storage : nullptr;
 }
 
-FrontPorts* ResultController::Ports() const { return GetWorld().TryService<FrontPorts>(); }
+FrontPorts* ResultController::Ports() const { return FrontPortsOf(GetWorld()); }
 
 void ResultController::OnCreated() {
     if (Animator* a = animator.TryGet()) {

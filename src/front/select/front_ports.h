@@ -56,4 +56,13 @@ struct FrontPorts {
 // The save of the screens: the world's StorageService, or the process's own save when the run registered none.
 [[nodiscard]] StorageService* FrontStorage(World& world);
 
+// The ports of the screens: the world's FrontPorts; else ports made once from the run's front services (the online
+// client, the progress rules, the story hand-over) where the program has them; else none. The section and chapter
+// texts and the story look-up get their defaults from the catalogue when left empty.
+[[nodiscard]] FrontPorts* FrontPortsOf(World& world);
+// The default story look-up: the first section of the story catalogue that plays the track, is unlocked and not
+// yet viewed, never "4-7".
+[[nodiscard]] std::optional<std::string> UnviewedStoryForTrack(StorageService& storage, const std::string& track);
+[[nodiscard]] std::string SectionTitle(const std::string& sectionKey);
+
 }  // namespace zv::front

@@ -43,7 +43,7 @@ namespace {
 GlobalStaticInfo* Info() { return GlobalStaticInfo::Instance(); }
 
 SongMeta* SongsOf(World& world) {
-    if (FrontPorts* ports = world.TryService<FrontPorts>(); ports && ports->songs) return ports->songs;
+    if (FrontPorts* ports = FrontPortsOf(world); ports && ports->songs) return ports->songs;
     return SongMeta::CommonInstance();
 }
 
@@ -283,7 +283,7 @@ Routine PrepareController::Load() {
     co_await RealSeconds(0.4);
 
     StorageService* storage = FrontStorage(world);
-    FrontPorts* ports = world.TryService<FrontPorts>();
+    FrontPorts* ports = FrontPortsOf(world);
     LifeRuleInputs inputs;
     inputs.track = s.track->address;
     const int d = int(s.chart->difficulty);

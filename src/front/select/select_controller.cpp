@@ -110,7 +110,7 @@ StorageService* SelectController::Storage() const {
     return storage && storage->save ? storage : nullptr;
 }
 
-FrontPorts* SelectController::Ports() const { return GetWorld().TryService<FrontPorts>(); }
+FrontPorts* SelectController::Ports() const { return FrontPortsOf(GetWorld()); }
 
 SongMeta* SelectController::Songs() const {
     if (FrontPorts* ports = Ports(); ports && ports->songs) return ports->songs;

@@ -312,7 +312,7 @@ Routine SongItemController::OnClickUnlockButton() {
 }
 
 Routine SongItemController::PurchaseMassive(std::string address, int price) {
-    FrontPorts* ports = GetWorld().TryService<FrontPorts>();
+    FrontPorts* ports = FrontPortsOf(GetWorld());
     StorageService* storage = FrontStorage(GetWorld());
     SelectController* screen = selectController;
     if (ports != nullptr && ports->api != nullptr && storage != nullptr && storage->save != nullptr) {
