@@ -28,6 +28,7 @@
 #include "front/select/prepare_controller.h"
 #include "front/select/select_controller.h"
 #include "front/select/ui_scene_layout.h"
+#include "play/game_control.h"
 #include "play/game_play.h"
 #include "progress/reward_step.h"
 #include "ui/common/ui_manager.h"
@@ -185,6 +186,7 @@ protected:
     }
 
     void TearDown() override {
+        GameControl::endPorts = {};
         host.reset();
         ui::SetTextLookup(nullptr);
         std::filesystem::remove_all(root_);

@@ -21,6 +21,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "front/select/front_ports.h"
+#include "front/select/reward_wiring.h"
 #include "front/select/select_look.h"
 #include "play/game_control.h"
 #include "play/judge/judge_session.h"
@@ -326,6 +327,7 @@ Routine PrepareController::Load() {
         m->IssueTransition();
     }
     GlobalStaticInfo::IsChallengeScene = false;
+    ConnectRewardStep(world);
     Object& blackout = world.CreateObject("Blackout");
     Object& screen = blackout.AddChild("Screen");
     screen.AddComponent<Canvas>().sortOrder = 900;
