@@ -501,11 +501,13 @@ void ResultController::BackClick() {
     if (info && chaotic && info->carnivalSignal == ECarnivalSignal::None) info->carnivalSignal = ECarnivalSignal::Reentrance;
     // The carousel keeps its place unless the selected album is found among the albums.
     ArrangedAlbumMeta* albums = ports && ports->albums ? ports->albums : ArrangedAlbumMeta::CommonInstance();
-    if (albums && info && ports && ports->setCarouselIndex) {
+    const std::function<void(int)> moveCarousel =
+        setCarouselIndex ? setCarouselIndex : ports ? ports->setCarouselIndex : nullptr;
+    if (albums && info && moveCarousel) {
         std::vector<std::string> ids;
         for (const ArrangedAlbum& album : albums->arrangedAlbums) ids.push_back(album.scopedId);
         if (const std::optional<int> index = CarouselIndexAfterBack(info->selectedArrangedAlbum, ids)) {
-            ports->setCarouselIndex(*index);
+            moveCarousel(*index);
         }
     }
     if (auto* worker = pWorker ? pWorker->GetComponent<SelectWorker>() : nullptr) {

@@ -62,6 +62,8 @@ public:
     bool test = false;
     // The picture the album carousel shows for the album of a track; none: the backdrop stays.
     std::function<SpritePtr(const std::string& track)> albumPicture;
+    // Puts the album carousel on an album by its index; none: the run's ports are asked.
+    std::function<void(int index)> setCarouselIndex;
 
     // --- play state ---
     BestScoreRecord newPlayRecord;

@@ -749,6 +749,7 @@ void SelectController::Back() {
             }
         }(bg));
     }
+    if (beforeBackToCarousel) beforeBackToCarousel(CurrentAlbumIndex());
     if (ui::UIManager* manager = uiManager.TryGet()) {
         manager->TransitionFrom(2);
         manager->TransitionTo(6);

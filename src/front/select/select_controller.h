@@ -97,6 +97,8 @@ public:
     // The picture the album carousel shows for the album of a track that has no background of its own; none: the
     // background stays empty over the backdrop.
     std::function<SpritePtr(const SongMeta::Item&)> albumBackground;
+    // Told the listed album's index before the list goes back to the album carousel.
+    std::function<void(int listedAlbumIndex)> beforeBackToCarousel;
     // The carousel's record of the preview it plays; the list starts from it and keeps it up to date.
     std::string* carouselPreviewTrackId = nullptr;
 

@@ -1,5 +1,6 @@
 #include "front/select/ui_scene_layout.h"
 
+#include "content/catalogue/arranged_album_meta.h"
 #include "core/handover/global_static_info.h"
 #include "core/scenes/scene_man.h"
 #include "engine/anim/animated_property.h"
@@ -648,6 +649,12 @@ void BuildUIScene(Scene& scene) {
         };
         select.albumBackground = [albumPicture](const SongMeta::Item& track) { return albumPicture(track.address); };
         result.albumPicture = albumPicture;
+        result.setCarouselIndex = [albums](int index) { albums->currentAlbumIndex = index; };
+        select.beforeBackToCarousel = [albums](int listed) {
+            if (listed == -1 || listed == albums->currentAlbumIndex || ArrangedAlbumMeta::CommonInstance() == nullptr) return;
+            const auto& all = ArrangedAlbumMeta::All();
+            if (listed < int(all.size())) AlbumSelector::InitAlbumScopedId = all[size_t(listed)].scopedId;
+        };
 #else
         BuildCarouselFallback(carousel, manager, select);
 #endif
