@@ -5,6 +5,7 @@
 
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "front/result/result_slidable.h"
 #include "play/messenger.h"
 
 namespace zv::front::testing {
@@ -155,6 +156,37 @@ TEST_F(SelectSceneTest, ACourseThatListsATrackTwiceEndsAfterItsLastPlay) {
     GlobalStaticInfo::ChallengeItemList.clear();
     GlobalStaticInfo::ChallengeItemDifficultyList.clear();
     GlobalStaticInfo::ChallengeScores.clear();
+}
+
+TEST_F(SelectSceneTest, TheResultsPagesStartWhereThePlayerKeepsThemAndSnapToTheNearest) {
+    prefs->SetInt("global_early_late_display_result", 2);
+    Info().SetSelectedTrackAndChart("s/tone", 0);
+    auto record = std::make_shared<BestScoreItem>();
+    record->chartAddress = "s/tone/detected";
+    record->decrypted = 5;
+    record->decryptedEarly = 2;
+    record->receivedLate = 1;
+    record->received = 1;
+    Info().activeMarkItem = record;
+    handover::UIManager::startOverridePN = std::pair{0, 3};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->Opened(); }));
+    Frames(5);
+    Object* area = Panel("Result")->Find("Counts/Pages");
+    ASSERT_TRUE(area);
+    auto& pages = *area->GetComponent<ResultSlidable>();
+    EXPECT_FLOAT_EQ(pages.HorizontalNormalizedPosition(), 0.0f) << "the stored choice: page 1";
+    EXPECT_EQ(pages.groups[0]->alpha, 1.0f);
+    EXPECT_NEAR(pages.groups[1]->alpha, 1.0f - 0.333f / 0.4f, 1e-4f);
+    EXPECT_EQ(pages.groups[2]->alpha, 0.0f);
+    EXPECT_EQ(Result()->decPlusP2->Text(), "+3");
+    EXPECT_EQ(Result()->lateP3->Text(), "1");
+    // Let go halfway between pages 2 and 3: it settles on page 2, the first whose window holds it.
+    pages.SetHorizontalNormalizedPosition(0.5f);
+    Frames(120);
+    EXPECT_NEAR(pages.HorizontalNormalizedPosition(), 1.0f / 3.0f, 0.002f);
+    EXPECT_NEAR(pages.pointers[1]->color.a, 1.0f, 0.05f);
+    EXPECT_NEAR(pages.pointers[0]->color.a, 0.2f, 0.01f) << "a pointer never fades below a fifth";
 }
 
 }  // namespace

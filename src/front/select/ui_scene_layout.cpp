@@ -23,6 +23,7 @@
 #include "engine/widgets/scrollbar.h"
 #include "engine/widgets/soft_mask.h"
 #include "front/result/result_controller.h"
+#include "front/result/result_slidable.h"
 #include "front/select/prepare_controller.h"
 #include "front/select/select_controller.h"
 #include "front/select/select_look.h"
@@ -383,9 +384,6 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     result.badgeText = Ref<Label>(LabelOf(panel.Add("Badge", Caption{.raw = "", .anchor = Anchor::TopLeft,
                                                                      .offset = {1296, -524}, .size = {520, 40},
                                                                      .color = theme::kCyan})));
-    result.best = Ref<Label>(LabelOf(panel.Add("OldBest", Caption{.raw = "", .anchor = Anchor::TopLeft,
-                                                                  .offset = {1296, -248}, .size = {400, 40}})));
-    result.best->GetObject().SetActive(false);
 
     Node grade = panel.Add("Grade", Panel{.anchor = Anchor::TopRight, .offset = {-120, -176}, .size = {420, 460},
                                           .look = PanelLook::Tinted(theme::kGold)});
@@ -402,33 +400,66 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     aaa.Get().SetActive(false);
     result.gradeAaaBlur = Ref<Object>(&aaa.Get());
 
-    // Counts.
+    // The paged detail: counts, the perfects and the early and late goods, the early and late totals, the best
+    // before this play. The player swipes between them; the dots below show where.
     Node counts = panel.Add("Counts", Panel{.anchor = Anchor::TopLeft, .offset = {960, -700}, .size = {640, 440}});
+    Node view = counts.Add("Pages", Box{.anchor = Anchor::Fill, .offset = {0, 0}});
+    view.Get().AddComponent<Image>().color = kClear;  // takes the swipes
+    view.Get().AddComponent<RectMask>();
+    auto& pages = view.Get().AddComponent<ResultSlidable>();
+    Object& pageContent = view.Get().AddChild("Content");
+    auto& contentRect = pageContent.AddComponent<RectTransform>();
+    contentRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+    contentRect.pivot = {0.0f, 0.5f};
+    contentRect.sizeDelta = {4 * 640.0f, 0.0f};
+    pages.content = &contentRect;
+    pages.movementType = MovementType::Clamped;
+    pages.elasticity = 0.12f;
+    Node contentNode(pageContent);
     struct CountRow {
         const char* key;
         Color colour;
         Ref<Label>* value;
         Ref<CanvasGroup>* group;
     };
-    const CountRow rows[] = {{"result_decrypted", theme::kDimText, &result.dec, nullptr},
-                             {"result_received", theme::kReceived, &result.rec, &result.recGroup},
-                             {"result_lost", theme::kLost, &result.lost, &result.lstGroup},
-                             {"result_max_combo", theme::kDimText, &result.maxCombo, nullptr}};
-    float y = -56;
-    Node* maxComboLine = nullptr;
-    std::optional<Node> lastLine;
-    for (const CountRow& row : rows) {
-        Node line = counts.Add(row.key, Box{.anchor = Anchor::TopLeft, .offset = {48, y}, .size = {544, 72}});
-        line.Add("Caption", Caption{.text = row.key, .anchor = Anchor::Left, .size = {320, 40}, .color = row.colour});
-        *row.value = Ref<Label>(LabelOf(line.Add("Value", Figure{.value = "0", .anchor = Anchor::Right,
-                                                                 .size = {240, 72}, .type = theme::kTypeTitle})));
-        if (row.group) *row.group = Ref<CanvasGroup>(&line.Get().AddComponent<CanvasGroup>());
-        lastLine = line;
-        y -= 96;
+    const std::array<std::vector<CountRow>, 4> pageRows = {
+        std::vector<CountRow>{{"result_decrypted", theme::kDimText, &result.dec, nullptr},
+                              {"result_received", theme::kReceived, &result.rec, &result.recGroup},
+                              {"result_lost", theme::kLost, &result.lost, &result.lstGroup},
+                              {"result_max_combo", theme::kDimText, &result.maxCombo, nullptr}},
+        std::vector<CountRow>{{"result_perfect_plus", theme::kDimText, &result.decPlusP2, nullptr},
+                              {"result_early_received", theme::kEarly, &result.earlyP2, nullptr},
+                              {"result_late_received", theme::kLate, &result.lateP2, nullptr}},
+        std::vector<CountRow>{{"result_early_total", theme::kEarly, &result.earlyP3, nullptr},
+                              {"result_late_total", theme::kLate, &result.lateP3, nullptr}},
+        std::vector<CountRow>{{"result_previous_best", theme::kDimText, &result.best, nullptr}}};
+    std::optional<Node> maxComboLine;
+    for (size_t p = 0; p < pageRows.size(); ++p) {
+        Node page = contentNode.Add("Page" + std::to_string(p + 1),
+                                    Box{.anchor = Anchor::Left, .offset = {float(p) * 640.0f, 0}, .size = {640, 440}});
+        pages.groups[p] = Ref<CanvasGroup>(&page.Get().AddComponent<CanvasGroup>());
+        float y = -48;
+        for (const CountRow& row : pageRows[p]) {
+            Node line = page.Add(row.key, Box{.anchor = Anchor::TopLeft, .offset = {48, y}, .size = {544, 72}});
+            line.Add("Caption", Caption{.text = row.key, .anchor = Anchor::Left, .size = {330, 40}, .color = row.colour});
+            *row.value = Ref<Label>(LabelOf(line.Add("Value", Figure{.value = "0", .anchor = Anchor::Right,
+                                                                     .size = {260, 72}, .type = theme::kTypeTitle})));
+            if (row.group) *row.group = Ref<CanvasGroup>(&line.Get().AddComponent<CanvasGroup>());
+            if (row.value == &result.maxCombo) maxComboLine = line;
+            y -= 88;
+        }
     }
-    (void)maxComboLine;
-    result.allCombo = Ref<Label>(LabelOf(lastLine->Add("AllCombo", Caption{.raw = "", .anchor = Anchor::Left,
-                                                                           .offset = {250, 0}, .size = {140, 40}})));
+    result.allCombo = Ref<Label>(LabelOf(maxComboLine->Add("AllCombo", Caption{.raw = "", .anchor = Anchor::Left,
+                                                                               .offset = {250, 0}, .size = {140, 40}})));
+    Node dots = counts.Add("Dots", Box{.anchor = Anchor::Bottom, .offset = {0, 20}, .size = {4 * 36.0f, 20}});
+    for (size_t p = 0; p < 4; ++p) {
+        Node dotNode = dots.Add("Dot" + std::to_string(p + 1), Box{.anchor = Anchor::Left, .offset = {float(p) * 36.0f, 0},
+                                                                 .size = {16, 16}});
+        auto& mark = dotNode.Get().AddComponent<IconShape>();
+        mark.icon = Icon::Dot;
+        mark.color = theme::kText;
+        pages.pointers[p] = Ref<Graphic>(&mark);
+    }
 
     // The hit-timing histogram: early on the left, late on the right.
     Node histogram = panel.Add("Histogram", Panel{.anchor = Anchor::TopLeft, .offset = {1632, -700}, .size = {868, 440}});
@@ -446,14 +477,8 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     }
     histogram.Add("Early", Caption{.text = "result_early", .anchor = Anchor::BottomLeft, .offset = {48, 40},
                                    .size = {200, 40}, .color = theme::kEarly});
-    result.earlyP3 = Ref<Label>(LabelOf(histogram.Add("EarlyCount", Caption{.raw = "", .anchor = Anchor::BottomLeft,
-                                                                            .offset = {220, 40}, .size = {160, 40},
-                                                                            .color = theme::kEarly})));
     histogram.Add("Late", Caption{.text = "result_late", .anchor = Anchor::BottomRight, .offset = {-48, 40},
                                   .size = {200, 40}, .color = theme::kLate, .align = Align::Right});
-    result.lateP3 = Ref<Label>(LabelOf(histogram.Add("LateCount", Caption{.raw = "", .anchor = Anchor::BottomRight,
-                                                                          .offset = {-220, 40}, .size = {160, 40},
-                                                                          .color = theme::kLate, .align = Align::Right})));
 
     // Pay-out and exploration.
     Node coins = panel.Add("Coins", Box{.anchor = Anchor::BottomLeft, .offset = {960, 96}, .size = {320, 96}});
