@@ -7,6 +7,7 @@
 #include "engine/widgets/label.h"
 #include "front/result/result_slidable.h"
 #include "play/messenger.h"
+#include "progress/player_helper.h"
 
 namespace zv::front::testing {
 namespace {
@@ -187,6 +188,53 @@ TEST_F(SelectSceneTest, TheResultsPagesStartWhereThePlayerKeepsThemAndSnapToTheN
     EXPECT_NEAR(pages.HorizontalNormalizedPosition(), 1.0f / 3.0f, 0.002f);
     EXPECT_NEAR(pages.pointers[1]->color.a, 1.0f, 0.05f);
     EXPECT_NEAR(pages.pointers[0]->color.a, 0.2f, 0.01f) << "a pointer never fades below a fifth";
+}
+
+class CarnivalListTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        extraTracks.push_back(Track("chaos", "Chaos Engine", {{EDifficulty::Detected, 5}, {EDifficulty::Chaotic, 15}}));
+        SelectSceneTest::SetUp();
+    }
+    void TearDown() override {
+        Info().carnivalSignal = ECarnivalSignal::None;
+        SelectSceneTest::TearDown();
+    }
+};
+
+TEST_F(CarnivalListTest, TheCarnivalListsChaoticChartsAndTakesTheRetryPriceOnce) {
+    TrackUnlockStorage(save).Unlock("s/chaos", 0b1);
+    TrackUnlockStorage(save).Unlock("s/tone", 0b1);
+    DictStorage(save).SetDataParticle(1500);
+    PlayerHelper wallet(save, nullptr, nullptr);
+    ports->player = &wallet;
+    Info().carnivalSignal = ECarnivalSignal::Reentrance;
+    OpenList();
+    SelectController& list = *List();
+    ASSERT_EQ(list.Count(), 1) << "only tracks with a Chaotic chart";
+    EXPECT_EQ(list.selectedAddress, "s/chaos");
+    EXPECT_EQ(list.ActiveDifficulty(), EDifficulty::Chaotic);
+    EXPECT_EQ(list.MaskOf("s/chaos") & 0x10, 0x10) << "every unlocked track has the Chaotic bit";
+    EXPECT_TRUE(list.carnivalInfo->ActiveSelf());
+    EXPECT_EQ(list.coinText->Text(), "1000");
+    ButtonAt("List", "Start")->Press();
+    ButtonAt("List", "Start")->Press();
+    EXPECT_EQ(DictStorage(save).DataParticle(), 500) << "one price for two presses";
+    ports->player = nullptr;
+}
+
+TEST_F(CarnivalListTest, ACarnivalRetryWithoutThePriceIsRefusedAndTheStartStaysAvailable) {
+    TrackUnlockStorage(save).Unlock("s/chaos", 0b1);
+    StoryUnlockStorage(save).View("4-S4");
+    DictStorage(save).SetDataParticle(99);
+    Info().carnivalSignal = ECarnivalSignal::Reentrance;
+    OpenList();
+    SelectController& list = *List();
+    EXPECT_EQ(list.coinText->Text(), "100");
+    ButtonAt("List", "Start")->Press();
+    EXPECT_FALSE(list._started);
+    EXPECT_TRUE(FramesUntil([this] { return CloseDialog(); })) << "the cannot-exchange notice";
+    EXPECT_EQ(DictStorage(save).DataParticle(), 99);
 }
 
 }  // namespace

@@ -288,6 +288,21 @@ void BuildList(Node& panel, SelectController& screen, ui::UIManager& manager, Ob
                                                                     .offset = {-40, 52}, .size = {300, 40},
                                                                     .color = theme::kCyan, .align = Align::Right})));
 
+    // The Carnival's line about the track and the price of another try, over the foot of the cover.
+    Node carnival = panel.Add("CarnivalInfo", Panel{.anchor = Anchor::TopLeft, .offset = {1120, -796}, .size = {766, 164},
+                                                    .look = PanelLook::Tinted(theme::kDifficulty[4])});
+    screen.infoText = Ref<Label>(LabelOf(carnival.Add("Info", Text{.raw = "", .anchor = Anchor::Left, .offset = {40, 0},
+                                                                   .size = {520, 120}, .type = theme::kTypeLabel,
+                                                                   .prose = true})));
+    Node price = carnival.Add("Price", Box{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {160, 72}});
+    auto& priceMark = price.Add("Mark", Box{.anchor = Anchor::Left, .size = {32, 32}}).Get().AddComponent<IconShape>();
+    priceMark.icon = Icon::Diamond;
+    priceMark.color = theme::kOrange;
+    screen.coinText = Ref<Label>(LabelOf(price.Add("Count", Figure{.value = "", .anchor = Anchor::Right,
+                                                                   .size = {120, 72}, .type = theme::kTypeBody})));
+    carnival.Get().SetActive(false);
+    screen.carnivalInfo = Ref<Object>(&carnival.Get());
+
     // Difficulties.
     Node tabs = panel.Add("Difficulties", Row{.anchor = Anchor::TopLeft, .offset = {1120, -1010}, .gap = kTabGap});
     for (int d = 0; d < 5; ++d) {
