@@ -77,5 +77,20 @@ TEST(PrepareRulesTest, ThePanelStaysAtLeastItsLeastTime) {
     EXPECT_DOUBLE_EQ(TopUpWait(2.0, 3.0), 0.1);
 }
 
+TEST(SongItemTest, TheNewMarkFlickersOnATimerAndNeverKeepsItsState) {
+    SongItemController::ShineTimer = 0.0f;
+    SongItemController::ShineState = 0;
+    SongItemController::AdvanceShine(0.02f, true);
+    EXPECT_EQ(SongItemController::ShineState, 0) << "not yet a step";
+    int previous = SongItemController::ShineState;
+    for (int i = 0; i < 12; ++i) {
+        SongItemController::AdvanceShine(0.034f, i % 3 != 0);
+        EXPECT_NE(SongItemController::ShineState, previous);
+        EXPECT_GE(SongItemController::ShineState, 0);
+        EXPECT_LT(SongItemController::ShineState, 3);
+        previous = SongItemController::ShineState;
+    }
+}
+
 }  // namespace
 }  // namespace zv::front

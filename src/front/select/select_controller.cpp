@@ -1012,6 +1012,8 @@ void SelectController::Update() {
     }
     GlobalStaticInfo* info = Info();
     if (info && info->carnivalSignal == ECarnivalSignal::FirstForcePlay && carnivalSilence) preview_.SetVolume(0.0f);
+    static std::mt19937 shine{std::random_device{}()};
+    SongItemController::AdvanceShine(float(GetWorld().Time().unscaledDeltaTime), std::bernoulli_distribution(0.5)(shine));
 }
 
 void SelectController::OnDestroyed() {

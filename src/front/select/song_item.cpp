@@ -329,6 +329,20 @@ Routine SongItemController::PurchaseMassive(std::string address, int price) {
     if (screen != nullptr) screen->RefreshList();
 }
 
+void SongItemController::AdvanceShine(float unscaledDelta, bool forward) {
+    ShineTimer += unscaledDelta;
+    if (ShineTimer < 0.033f) return;
+    ShineTimer = 0.0f;
+    ShineState = (ShineState + (forward ? 1 : 2)) % 3;
+}
+
+void SongItemController::Update() {
+    if (!metaItem || !metaItem->isNewlyUpdated) return;
+    if (Label* label = newLabel.TryGet()) {
+        label->color = ShineState == 1 ? theme::kOrange : ShineState == 2 ? theme::kCyan : theme::kOrange.WithAlpha(0.0f);
+    }
+}
+
 void SongItemController::OnDestroyed() { coverHandle_.Release(); }
 
 }  // namespace zv::front

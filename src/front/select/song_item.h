@@ -50,6 +50,7 @@ public:
     Ref<kit::CoverArt> coverArt;
     Ref<Label> titleText, subtitleText, levelText, gradeText, badgeText, unlockRequirement;
     Ref<Object> lockCover, newMark, originalMark;
+    Ref<Label> newLabel;
     SelectController* selectController = nullptr;
 
     [[nodiscard]] bool IsSelected() const { return isSelected_; }
@@ -62,6 +63,11 @@ public:
     }
     [[nodiscard]] const SpriteHandle& CoverHandle() const { return coverHandle_; }
 
+    // The "new" mark's shared flicker: every 0.033 s it steps one state forward or back (off, orange, blue).
+    inline static float ShineTimer = 0.0f;
+    inline static int ShineState = 0;
+    static void AdvanceShine(float unscaledDelta, bool forward);
+
     void ResetComponent();
     Routine OnClickUnlockButton();
     Routine PurchaseMassive(std::string address, int price);
@@ -69,6 +75,7 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "SongItemController"; }
 
 protected:
+    void Update() override;
     void OnDestroyed() override;
 
 private:

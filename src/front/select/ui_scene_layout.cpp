@@ -128,6 +128,7 @@ void BuildRow(Object& row, SelectController& screen) {
                                               .size = {120, 36}, .color = theme::kOrange});
     fresh.Get().SetActive(false);
     item.newMark = Ref<Object>(&fresh.Get());
+    item.newLabel = Ref<Label>(LabelOf(fresh));
     item.originalMark = Ref<Object>();
     Node lock = boardNode.Add("Lock", Panel{.anchor = Anchor::Fill, .look = PanelLook::Plain()});
     lock.Shape()->look.fill = {theme::kInk.WithAlpha(0.82f), theme::kInk.WithAlpha(0.72f)};
