@@ -5,6 +5,7 @@
 
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/anim/animator.h"
 #include "front/result/result_slidable.h"
 #include "play/messenger.h"
 #include "progress/player_helper.h"
@@ -188,6 +189,49 @@ TEST_F(SelectSceneTest, TheResultsPagesStartWhereThePlayerKeepsThemAndSnapToTheN
     EXPECT_NEAR(pages.HorizontalNormalizedPosition(), 1.0f / 3.0f, 0.002f);
     EXPECT_NEAR(pages.pointers[1]->color.a, 1.0f, 0.05f);
     EXPECT_NEAR(pages.pointers[0]->color.a, 0.2f, 0.01f) << "a pointer never fades below a fifth";
+}
+
+class IntroVideoTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        extraTracks.push_back(Track("zozuv", "Zozuv", {{EDifficulty::Detected, 6}}));
+        SelectSceneTest::SetUp();
+    }
+    std::vector<std::pair<std::string, std::string>> PackEntries() override {
+        auto entries = SelectSceneTest::PackEntries();
+        entries.push_back({"s/zozuv/detected", kToneChart});
+        entries.push_back({"s/zozuv/music", SilentWav(3.0)});
+        return entries;
+    }
+};
+
+TEST_F(IntroVideoTest, WithTheIntroVideoOnThePanelWaitsForTheVideoThenShowsTheTrackAndLoads) {
+    TrackUnlockStorage(save).Unlock("s/zozuv", 0b1);
+    Info().Reappearance = true;
+    Info().SetSelectedTrackAndChart("s/zozuv", 0);
+    handover::UIManager::startOverridePN = std::pair{2, 4};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Prepare() && Panel("Prepare")->ActiveInHierarchy(); }));
+    PrepareController& prepare = *Prepare();
+    EXPECT_TRUE(prepare.NeedCheck);
+    Frames(3);
+    EXPECT_FALSE(prepare.Loading()) << "the load waits for the animation";
+    // The enter clip asks for the video, whose clip loads it; without one the animation shows the track.
+    ASSERT_TRUE(FramesUntil([&] { return prepare.animator->IsInState("MetaShow"); }));
+    ASSERT_TRUE(FramesUntil([&] { return prepare.Loading(); }));
+    EXPECT_TRUE(FramesUntil([this] { return host->GetWorld().Scenes().Find("GamePlay") != nullptr; }));
+    Info().Reappearance = false;
+}
+
+TEST_F(IntroVideoTest, WithTheIntroVideoOffTheLoadStartsAtOnce) {
+    TrackUnlockStorage(save).Unlock("s/zozuv", 0b1);
+    Info().Reappearance = false;
+    Info().SetSelectedTrackAndChart("s/zozuv", 0);
+    handover::UIManager::startOverridePN = std::pair{2, 4};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Prepare() && Panel("Prepare")->ActiveInHierarchy(); }));
+    EXPECT_FALSE(Prepare()->NeedCheck);
+    EXPECT_TRUE(Prepare()->Loading());
 }
 
 class CarnivalListTest : public SelectSceneTest {
