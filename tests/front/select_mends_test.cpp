@@ -7,10 +7,14 @@
 #include "engine/widgets/label.h"
 #include "engine/anim/animator.h"
 #include "front/result/result_slidable.h"
+#include "front/menu_widgets/reward_bar.h"
 #include "play/messenger.h"
 #include "progress/player_helper.h"
 
 namespace zv::front::testing {
+
+std::shared_ptr<void> MakeOneChapterStory(const std::string& key);
+
 namespace {
 
 TEST_F(SelectSceneTest, StartOnTheLockedWheelWithNoSuchChartTakesNothingAndStartsNothing) {
@@ -232,6 +236,31 @@ TEST_F(IntroVideoTest, WithTheIntroVideoOffTheLoadStartsAtOnce) {
     ASSERT_TRUE(FramesUntil([this] { return Prepare() && Panel("Prepare")->ActiveInHierarchy(); }));
     EXPECT_FALSE(Prepare()->NeedCheck);
     EXPECT_TRUE(Prepare()->Loading());
+}
+
+TEST_F(SelectSceneTest, TheChapterBarStartsAtTheBaselineAndFillsAfterThePayOut) {
+    const std::shared_ptr<void> story = MakeOneChapterStory("main01");
+    StoryExplorationStorage(save).UpsertExplore("main01", 180);
+    TheQueuedRewards().chapter = "main01";
+    TheQueuedRewards().oldExploration = 50;
+    Info().SetSelectedTrackAndChart("s/tone", 0);
+    auto record = std::make_shared<BestScoreItem>();
+    record->chartAddress = "s/tone/detected";
+    record->score = 950000;
+    record->flags = BestScoreItem::FLAG_CLR;
+    Info().activeMarkItem = record;
+    handover::UIManager::startOverridePN = std::pair{0, 3};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->Opened(); }));
+    Frames(2);
+    ResultController& result = *Result();
+    EXPECT_EQ(result.explorationDelta->Text(), "+130");
+    ASSERT_TRUE(result.newRewardBar);
+    EXPECT_TRUE(result.newRewardBar->GetObject().ActiveInHierarchy());
+    const float before = result.newRewardBar->barFill->fillAmount;
+    ASSERT_TRUE(FramesUntil([&] { return result.NoticesDone(); }));
+    EXPECT_NE(result.newRewardBar->barFill->fillAmount, before) << "the bar moved on to the stored exploration";
+    TheQueuedRewards() = {};
 }
 
 class CarnivalListTest : public SelectSceneTest {

@@ -24,7 +24,9 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "front/result/result_exploration.h"
 #include "front/result/result_rules.h"
+#include "front/menu_widgets/reward_bar.h"
 #include "front/select/front_ports.h"
 #include "front/select/select_controller.h"
 #include "front/select/select_look.h"
@@ -190,7 +192,11 @@ Routine ResultController::Opening() {
         std::string name = *queued.chapter;
         if (FrontPorts* ports = Ports(); ports && ports->chapterName) name = ports->chapterName(*queued.chapter);
         if (Label* t = explorationTitle.TryGet()) t->SetText(name);
-        if (Label* d = explorationDelta.TryGet()) d->SetText(fmt::format("+{}", stored - old));
+        std::string gain = fmt::format("+{}", stored - old);
+        if (NewRewardBar* bar = newRewardBar.TryGet()) {
+            if (!ShowExploration(*bar, *queued.chapter, old, stored, gain)) bar->GetObject().SetActive(false);
+        }
+        if (Label* d = explorationDelta.TryGet()) d->SetText(gain);
     }
 
     const auto setText = [](const Ref<Label>& label, const std::string& text) {
@@ -434,6 +440,15 @@ void ResultController::TollCoins() {
 
 Routine ResultController::Toll(std::vector<std::string> tracks, std::vector<std::string> sections,
                                std::vector<std::string> skins) {
+    const QueuedRewards queued = TheQueuedRewards();
+    NewRewardBar* bar = newRewardBar.TryGet();
+    if (queued.chapter && !GlobalStaticInfo::IsChallengeScene && bar && bar->GetObject().ActiveInHierarchy()) {
+        StorageService* storage = Storage();
+        const int stored = storage ? storage->StoryExploration().QueryExplore(*queued.chapter) : 0;
+        // A missing baseline is the stored exploration: the bar has nothing to fill.
+        Routine fill = AnimateExploration(*bar, *queued.chapter, queued.oldExploration.value_or(stored), stored);
+        co_await fill;
+    }
     co_await RealSeconds(0.3);
     const bool wheel = std::find(tracks.begin(), tracks.end(), "s/wheelof4tune") != tracks.end();
     StartRoutine(NoticeChain(tracks, sections, skins));

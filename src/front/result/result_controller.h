@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace zv {
+class NewRewardBar;
 class Animator;
 class Button;
 class CanvasGroup;
@@ -48,6 +49,7 @@ public:
     Ref<Label> best, score2, delta, title, musician, difficulty, newBestMark, badgeText;
     Ref<Label> gradeText, coinsText, naviText, explorationTitle, explorationDelta;
     Ref<Object> coinsRow, naviRow, explorationRow;
+    Ref<NewRewardBar> newRewardBar;
     Ref<kit::PanelShape> gradePlate;
     Ref<CanvasGroup> recGroup, lstGroup;
     std::vector<Ref<Image>> judgeTimingStatRects;

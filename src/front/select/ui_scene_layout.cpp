@@ -24,6 +24,7 @@
 #include "engine/widgets/soft_mask.h"
 #include "front/result/result_controller.h"
 #include "front/result/result_slidable.h"
+#include "front/menu_widgets/reward_bar.h"
 #include "front/select/prepare_controller.h"
 #include "front/select/select_controller.h"
 #include "front/select/select_look.h"
@@ -513,12 +514,13 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
                                                                   .offset = {56, 0}, .size = {280, 72},
                                                                   .type = theme::kTypeTitle, .color = theme::kCyan,
                                                                   .align = Align::Left})));
-    Node exploration = panel.Add("Exploration", Box{.anchor = Anchor::BottomLeft, .offset = {960, 232}, .size = {640, 56}});
-    result.explorationTitle = Ref<Label>(LabelOf(exploration.Add("Chapter", Caption{.raw = "", .anchor = Anchor::Left,
-                                                                                    .size = {420, 40}})));
-    result.explorationDelta = Ref<Label>(LabelOf(exploration.Add("Delta", Figure{.value = "", .anchor = Anchor::Right,
-                                                                                .size = {200, 56}, .type = theme::kTypeBody,
+    Node exploration = panel.Add("Exploration", Box{.anchor = Anchor::BottomLeft, .offset = {120, 64}, .size = {760, 200}});
+    result.explorationTitle = Ref<Label>(LabelOf(exploration.Add("Chapter", Caption{.raw = "", .anchor = Anchor::TopLeft,
+                                                                                    .size = {520, 40}})));
+    result.explorationDelta = Ref<Label>(LabelOf(exploration.Add("Delta", Figure{.value = "", .anchor = Anchor::TopRight,
+                                                                                .size = {220, 56}, .type = theme::kTypeBody,
                                                                                 .color = theme::kGreen})));
+    result.newRewardBar = Ref<NewRewardBar>(&BuildRewardBar(exploration, {0, 16}, 760, Anchor::Bottom));
     exploration.Get().SetActive(false);
     result.explorationRow = Ref<Object>(&exploration.Get());
 
