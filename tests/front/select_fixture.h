@@ -186,7 +186,20 @@ protected:
     }
 
     void TearDown() override {
+        // The hand-over values go back to what a fresh run holds, for the other tests of this program.
         GameControl::endPorts = {};
+        Info().useInitSort = true;
+        Info().carnivalSignal = ECarnivalSignal::None;
+        Info().activeMarkItem.reset();
+        Info().selectedArrangedAlbum.reset();
+        Info().Reappearance = false;
+        TheQueuedRewards() = {};
+        handover::UIManager::startOverridePN.reset();
+        handover::UIManager::ChallengeOver = false;
+        SelectController::CurrentAlbumIndex() = -1;
+        SelectController::LastSelectItem.reset();
+        SelectController::SortBy = ESortBy::Default;
+        SelectController::SortIsUp = false;
         host.reset();
         ui::SetTextLookup(nullptr);
         std::filesystem::remove_all(root_);
