@@ -12,6 +12,7 @@
 #include "front/menu_widgets/menu_widgets_sheet.h"
 #include "modes/battle/rank_scenes_layout.h"
 #include "modes/challenge/challenge_layout.h"
+#include "front/select/ui_scene_layout.h"
 #include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
@@ -47,6 +48,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
     scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
     scenes.Define("OffsetBoardSheet", BuildOffsetBoardSheet);
+    scenes.Define("UI", front::BuildUIScene);
     ConnectSettings(host);
 }
 

@@ -1,0 +1,314 @@
+// The song list and the prepare panel where they used to break: a start for a difficulty the entry has no chart
+// of, a chart that does not parse or does not load, a list shorter than its first index, and background loads
+// that finish out of order.
+#include "front/select_fixture.h"
+
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "engine/anim/animator.h"
+#include "front/result/result_slidable.h"
+#include "front/menu_widgets/reward_bar.h"
+#include "play/messenger.h"
+#include "progress/player_helper.h"
+
+namespace zv::front::testing {
+
+std::shared_ptr<void> MakeOneChapterStory(const std::string& key);
+
+namespace {
+
+TEST_F(SelectSceneTest, StartOnTheLockedWheelWithNoSuchChartTakesNothingAndStartsNothing) {
+    // The wheel is locked, so the list leads with its special entry; the catalogue has no wheel track to play.
+    TrackUnlockStorage(save).Unlock("s/tone", 0b11);
+    DictStorage(save).SetDataParticle(5000);
+    Info().carnivalSignal = ECarnivalSignal::None;
+    OpenList();
+    SelectController& list = *List();
+    ASSERT_EQ(list.sortedMetaList.front()->address, "lock_wheelof4tune");
+    list.SongItemClick(0);
+    ASSERT_EQ(list.selectedAddress, "lock_wheelof4tune");
+    EXPECT_TRUE(list.startButton->Interactable()) << "the wheel's panel enables start";
+    ButtonAt("List", "Start")->Press();
+    Frames(60);
+    EXPECT_FALSE(list._started);
+    EXPECT_FALSE(Panel("Prepare")->ActiveInHierarchy());
+    EXPECT_EQ(DictStorage(save).DataParticle(), 5000);
+
+    // The same press on a track without a chart of the active difficulty (chosen by its tab) does nothing either.
+    list.SongItemClick(1);
+    ASSERT_EQ(list.selectedAddress, "s/tone");
+    list.DifficultyClick(int(EDifficulty::Chaotic));
+    ButtonAt("List", "Start")->Press();
+    Frames(30);
+    EXPECT_FALSE(list._started);
+    // With a chart it starts once.
+    list.DifficultyClick(int(EDifficulty::Detected));
+    ButtonAt("List", "Start")->Press();
+    EXPECT_TRUE(list._started);
+    const auto [track, chart] = Info().SelectedTrackAndChart();
+    EXPECT_EQ(track, "s/tone");
+    EXPECT_EQ(chart, 0);
+}
+
+class PrepareFailureTest : public SelectSceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PrepareFailureTest, AChartThatCannotBeLoadedOrParsedShowsAnErrorAndReopensTheList) {
+    const std::string track = GetParam();
+    TrackUnlockStorage(save).Unlock(track, 0b1);
+    Messenger::AudioHandle.reset();
+    Messenger::ChartHandle.reset();
+    Info().SetSelectedTrackAndChart(track, 0);
+    // The result's retry leads to the prepare panel as the list's start does.
+    handover::UIManager::startOverridePN = std::pair{2, 4};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Prepare() && Prepare()->Failed(); }));
+    ASSERT_TRUE(FramesUntil([this] { return CloseDialog(); }));
+    EXPECT_FALSE(Messenger::ChartHandle) << "nothing was handed to a play";
+    EXPECT_FALSE(Messenger::AudioHandle);
+    // The scene opens again on its list, by the blackout's move.
+    ASSERT_TRUE(FramesUntil([this] { return List() && Panel("List")->ActiveInHierarchy() && !List()->selectedAddress.empty(); }));
+    EXPECT_FALSE(host->GetWorld().Scenes().Find("GamePlay"));
+    EXPECT_FALSE(handover::UIManager::startOverridePN) << "the move was taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PrepareFailureTest, ::testing::Values("s/broken", "s/paper"));
+
+TEST_F(SelectSceneTest, AListShorterThanItsFirstIndexSelectsNothingAndLoadsNoBackground) {
+    // Only the wheel's special entry is listed: the wheel is hidden until owned and the other tracks are all
+    // locked and hidden as well.
+    for (SongMeta::Item& item : songs->Items()) item.isHiddenExceptOwn = true;
+    SelectController::LastSelectItem.reset();
+    handover::UIManager::startOverridePN = std::pair{5, 2};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return List() && !List()->_isFirstTimeRefreshList; }, 1.0 / 60, 600));
+    Frames(30);
+    SelectController& list = *List();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_TRUE(list.selectedAddress.empty());
+    EXPECT_FALSE(SelectController::LastSelectItem);
+    EXPECT_FALSE(list.IsChangingBackground());
+    EXPECT_FALSE(list.BackgroundHandleHeld());
+    ButtonAt("List", "Start")->Press();
+    EXPECT_FALSE(list._started);
+}
+
+class BackgroundOrderTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        for (const auto& [id, product] : {std::pair{"ten", 41}, std::pair{"eleven", 42}, std::pair{"thirteen", 49}}) {
+            SongMeta::Item item = Track(id, id, {{EDifficulty::Detected, 1}});
+            item.trackType = TrackType::PaidSideStoryAlbum;
+            item.fromProductType = EProduct(product);
+            extraTracks.push_back(item);
+        }
+        SelectSceneTest::SetUp();
+    }
+};
+
+TEST_F(BackgroundOrderTest, OnlyTheLatestOfThreeLoadsInOneFrameEndsOnScreen) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b1);
+    OpenList();
+    SelectController& list = *List();
+    ASSERT_TRUE(FramesUntil([&] { return !list.IsChangingBackground(); }));
+    for (const char* address : {"s/ten", "s/eleven", "s/thirteen"}) list.UpdateTrackBackground(songs->Track(address));
+    ASSERT_TRUE(FramesUntil([&] { return !list.IsChangingBackground(); }));
+    Frames(20);
+    EXPECT_EQ(list.BackgroundShownFor(), "s/thirteen");
+    EXPECT_EQ(list.BackgroundKey(), "illust/side13");
+    Image* current = list.currentBackground.TryGet();
+    ASSERT_TRUE(current && current->sprite);
+    EXPECT_EQ(current->color.a, 1.0f);
+    EXPECT_FALSE(list.loadingBackground->GetObject().ActiveSelf());
+    // The same three again, with the last one's picture already loaded: still the last one wins.
+    for (const char* address : {"s/thirteen", "s/ten", "s/eleven"}) list.UpdateTrackBackground(songs->Track(address));
+    ASSERT_TRUE(FramesUntil([&] { return !list.IsChangingBackground(); }));
+    Frames(20);
+    EXPECT_EQ(list.BackgroundKey(), "illust/side11");
+}
+
+TEST_F(SelectSceneTest, ACourseThatListsATrackTwiceEndsAfterItsLastPlay) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b11);
+    GlobalStaticInfo::IsChallengeScene = true;
+    GlobalStaticInfo::ChallengeItemList = {"s/tone", "s/copper", "s/tone"};
+    GlobalStaticInfo::ChallengeItemDifficultyList = {0, 0, 1};
+    const auto play = [](const std::string& chart) {
+        auto r = std::make_shared<BestScoreItem>();
+        r->chartAddress = chart;
+        r->score = 900000;
+        r->flags = BestScoreItem::FLAG_CLR;
+        return r;
+    };
+    const auto openResult = [&](size_t finished, const std::string& track, int chart) {
+        GlobalStaticInfo::ChallengeScores.assign(finished, play(track + "/detected"));
+        Info().SetSelectedTrackAndChart(track, chart);
+        Info().activeMarkItem = GlobalStaticInfo::ChallengeScores.back();
+        handover::UIManager::startOverridePN = std::pair{0, 3};
+        host->GetWorld().Scenes().Load("Scenes/UI");
+        ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->Opened(); }));
+    };
+    // After the first "s/tone" the course goes on to its second place, not back to the first.
+    openResult(1, "s/tone", 0);
+    Result()->ChallengeNextSongClick();
+    EXPECT_EQ(Info().SelectedTrackAndChart().first, "s/copper");
+    Result()->ChallengeNextSongClick();  // a second call only silences the music
+    EXPECT_EQ(Info().SelectedTrackAndChart().first, "s/copper");
+    // After the second "s/tone" the course is over: the settlement, with the selection left as it is.
+    openResult(3, "s/tone", 1);
+    Result()->ChallengeNextSongClick();
+    EXPECT_EQ(Info().SelectedTrackAndChart().first, "s/tone");
+    EXPECT_EQ(Info().SelectedTrackAndChart().second, 1);
+    EXPECT_FALSE(Panel("Prepare")->ActiveInHierarchy());
+    GlobalStaticInfo::IsChallengeScene = false;
+    GlobalStaticInfo::ChallengeItemList.clear();
+    GlobalStaticInfo::ChallengeItemDifficultyList.clear();
+    GlobalStaticInfo::ChallengeScores.clear();
+}
+
+TEST_F(SelectSceneTest, TheResultsPagesStartWhereThePlayerKeepsThemAndSnapToTheNearest) {
+    prefs->SetInt("global_early_late_display_result", 2);
+    Info().SetSelectedTrackAndChart("s/tone", 0);
+    auto record = std::make_shared<BestScoreItem>();
+    record->chartAddress = "s/tone/detected";
+    record->decrypted = 5;
+    record->decryptedEarly = 2;
+    record->receivedLate = 1;
+    record->received = 1;
+    Info().activeMarkItem = record;
+    handover::UIManager::startOverridePN = std::pair{0, 3};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->Opened(); }));
+    Frames(5);
+    Object* area = Panel("Result")->Find("Counts/Pages");
+    ASSERT_TRUE(area);
+    auto& pages = *area->GetComponent<ResultSlidable>();
+    EXPECT_FLOAT_EQ(pages.HorizontalNormalizedPosition(), 0.0f) << "the stored choice: page 1";
+    EXPECT_EQ(pages.groups[0]->alpha, 1.0f);
+    EXPECT_NEAR(pages.groups[1]->alpha, 1.0f - 0.333f / 0.4f, 1e-4f);
+    EXPECT_EQ(pages.groups[2]->alpha, 0.0f);
+    EXPECT_EQ(Result()->decPlusP2->Text(), "+3");
+    EXPECT_EQ(Result()->lateP3->Text(), "1");
+    // Let go halfway between pages 2 and 3: it settles on page 2, the first whose window holds it.
+    pages.SetHorizontalNormalizedPosition(0.5f);
+    Frames(120);
+    EXPECT_NEAR(pages.HorizontalNormalizedPosition(), 1.0f / 3.0f, 0.002f);
+    EXPECT_NEAR(pages.pointers[1]->color.a, 1.0f, 0.05f);
+    EXPECT_NEAR(pages.pointers[0]->color.a, 0.2f, 0.01f) << "a pointer never fades below a fifth";
+}
+
+class IntroVideoTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        extraTracks.push_back(Track("zozuv", "Zozuv", {{EDifficulty::Detected, 6}}));
+        SelectSceneTest::SetUp();
+    }
+    std::vector<std::pair<std::string, std::string>> PackEntries() override {
+        auto entries = SelectSceneTest::PackEntries();
+        entries.push_back({"s/zozuv/detected", kToneChart});
+        entries.push_back({"s/zozuv/music", SilentWav(3.0)});
+        return entries;
+    }
+};
+
+TEST_F(IntroVideoTest, WithTheIntroVideoOnThePanelWaitsForTheVideoThenShowsTheTrackAndLoads) {
+    TrackUnlockStorage(save).Unlock("s/zozuv", 0b1);
+    Info().Reappearance = true;
+    Info().SetSelectedTrackAndChart("s/zozuv", 0);
+    handover::UIManager::startOverridePN = std::pair{2, 4};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Prepare() && Panel("Prepare")->ActiveInHierarchy(); }));
+    PrepareController& prepare = *Prepare();
+    EXPECT_TRUE(prepare.NeedCheck);
+    Frames(3);
+    EXPECT_FALSE(prepare.Loading()) << "the load waits for the animation";
+    // The enter clip asks for the video, whose clip loads it; without one the animation shows the track.
+    ASSERT_TRUE(FramesUntil([&] { return prepare.animator->IsInState("MetaShow"); }));
+    ASSERT_TRUE(FramesUntil([&] { return prepare.Loading(); }));
+    EXPECT_TRUE(FramesUntil([this] { return host->GetWorld().Scenes().Find("GamePlay") != nullptr; }));
+    Info().Reappearance = false;
+}
+
+TEST_F(IntroVideoTest, WithTheIntroVideoOffTheLoadStartsAtOnce) {
+    TrackUnlockStorage(save).Unlock("s/zozuv", 0b1);
+    Info().Reappearance = false;
+    Info().SetSelectedTrackAndChart("s/zozuv", 0);
+    handover::UIManager::startOverridePN = std::pair{2, 4};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Prepare() && Panel("Prepare")->ActiveInHierarchy(); }));
+    EXPECT_FALSE(Prepare()->NeedCheck);
+    EXPECT_TRUE(Prepare()->Loading());
+}
+
+TEST_F(SelectSceneTest, TheChapterBarStartsAtTheBaselineAndFillsAfterThePayOut) {
+    const std::shared_ptr<void> story = MakeOneChapterStory("main01");
+    StoryExplorationStorage(save).UpsertExplore("main01", 180);
+    TheQueuedRewards().chapter = "main01";
+    TheQueuedRewards().oldExploration = 50;
+    Info().SetSelectedTrackAndChart("s/tone", 0);
+    auto record = std::make_shared<BestScoreItem>();
+    record->chartAddress = "s/tone/detected";
+    record->score = 950000;
+    record->flags = BestScoreItem::FLAG_CLR;
+    Info().activeMarkItem = record;
+    handover::UIManager::startOverridePN = std::pair{0, 3};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->Opened(); }));
+    Frames(2);
+    ResultController& result = *Result();
+    EXPECT_EQ(result.explorationDelta->Text(), "+130");
+    ASSERT_TRUE(result.newRewardBar);
+    EXPECT_TRUE(result.newRewardBar->GetObject().ActiveInHierarchy());
+    const float before = result.newRewardBar->barFill->fillAmount;
+    ASSERT_TRUE(FramesUntil([&] { return result.NoticesDone(); }));
+    EXPECT_NE(result.newRewardBar->barFill->fillAmount, before) << "the bar moved on to the stored exploration";
+    TheQueuedRewards() = {};
+}
+
+class CarnivalListTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        extraTracks.push_back(Track("chaos", "Chaos Engine", {{EDifficulty::Detected, 5}, {EDifficulty::Chaotic, 15}}));
+        SelectSceneTest::SetUp();
+    }
+    void TearDown() override {
+        Info().carnivalSignal = ECarnivalSignal::None;
+        SelectSceneTest::TearDown();
+    }
+};
+
+TEST_F(CarnivalListTest, TheCarnivalListsChaoticChartsAndTakesTheRetryPriceOnce) {
+    TrackUnlockStorage(save).Unlock("s/chaos", 0b1);
+    TrackUnlockStorage(save).Unlock("s/tone", 0b1);
+    DictStorage(save).SetDataParticle(1500);
+    PlayerHelper wallet(save, nullptr, nullptr);
+    ports->player = &wallet;
+    Info().carnivalSignal = ECarnivalSignal::Reentrance;
+    OpenList();
+    SelectController& list = *List();
+    ASSERT_EQ(list.Count(), 1) << "only tracks with a Chaotic chart";
+    EXPECT_EQ(list.selectedAddress, "s/chaos");
+    EXPECT_EQ(list.ActiveDifficulty(), EDifficulty::Chaotic);
+    EXPECT_EQ(list.MaskOf("s/chaos") & 0x10, 0x10) << "every unlocked track has the Chaotic bit";
+    EXPECT_TRUE(list.carnivalInfo->ActiveSelf());
+    EXPECT_EQ(list.coinText->Text(), "1000");
+    ButtonAt("List", "Start")->Press();
+    ButtonAt("List", "Start")->Press();
+    EXPECT_EQ(DictStorage(save).DataParticle(), 500) << "one price for two presses";
+    ports->player = nullptr;
+}
+
+TEST_F(CarnivalListTest, ACarnivalRetryWithoutThePriceIsRefusedAndTheStartStaysAvailable) {
+    TrackUnlockStorage(save).Unlock("s/chaos", 0b1);
+    StoryUnlockStorage(save).View("4-S4");
+    DictStorage(save).SetDataParticle(99);
+    Info().carnivalSignal = ECarnivalSignal::Reentrance;
+    OpenList();
+    SelectController& list = *List();
+    EXPECT_EQ(list.coinText->Text(), "100");
+    ButtonAt("List", "Start")->Press();
+    EXPECT_FALSE(list._started);
+    EXPECT_TRUE(FramesUntil([this] { return CloseDialog(); })) << "the cannot-exchange notice";
+    EXPECT_EQ(DictStorage(save).DataParticle(), 99);
+}
+
+}  // namespace
+}  // namespace zv::front::testing
