@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
+#include "story/scenes/chapter_scenes.h"
 #include "ui/dialogs/dialogs_layout.h"
 
 namespace zv {
@@ -23,6 +24,11 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("StoryChapterSelect", story::BuildStoryChapterSelect);
+    scenes.Define("StoryChapter", story::BuildStoryChapter);
+    scenes.Define("StoryReward", story::BuildStoryReward);
+    scenes.Define("Story", story::BuildStory);
+    scenes.Define("SideStory", story::BuildSideStory);
 }
 
 }  // namespace zv
