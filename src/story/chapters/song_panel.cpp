@@ -17,6 +17,7 @@
 #include "play/judge/judge_session.h"
 #include "story/chapters/play_launch.h"
 #include "story/chapters/story_road.h"
+#include "story/setpieces/observatory.h"
 #include "story/player/story_hand_over.h"
 
 #include <cstdio>
@@ -168,6 +169,7 @@ void StorySongPanel::StartClick() {
         started_ = true;
         return;
     }
+    PrepareObservatoryPlay(address);
     PlayLoad load;
     load.address = address;
     load.difficulty = ActiveDifficulty;
