@@ -75,7 +75,7 @@ TEST_F(SpecialScenesTest, TheRightWordUnlocksOnceAndTheChoiceFollowsTheVideo) {
     nwad.finalCanvas = Flag("Final", false);
     world.Frame();
     EXPECT_EQ(dict.GetNWADProgress(0), -1);  // seen
-    EXPECT_EQ(info.SelectedChapter(), std::nullopt);  // the fixture has no third main chapter
+    EXPECT_EQ(info.SelectedChapter(), std::optional<std::string>("chapter2"));  // the third main chapter
     video.Finish(true);
     nwad.guess = "NWAC";
     nwad.Up(3);

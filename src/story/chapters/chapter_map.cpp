@@ -19,6 +19,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scroll_view.h"
+#include "progress/player_helper.h"
 #include "progress/reward_reconciliation.h"
 #include "story/chapters/chapter_rules.h"
 #include "story/chapters/song_panel.h"
@@ -479,11 +480,9 @@ Routine StoryChapterMap::RewardBarRoutine() {
     }
     // What each skin means to its character is decided before the grants open any of them.
     std::vector<bool> firstOfCharacter;
+    PlayerHelper players(*save, nullptr, nullptr);
     for (const std::string& id : ia.skinsToUnlock) {
-        const std::string character = id.substr(0, id.find('/'));
-        firstOfCharacter.push_back(SkinUnlockStorage(*save).GetUnlockedCharacters().end() ==
-                                   std::find(SkinUnlockStorage(*save).GetUnlockedCharacters().begin(),
-                                             SkinUnlockStorage(*save).GetUnlockedCharacters().end(), character));
+        firstOfCharacter.push_back(!players.IsCharacterUnlocked(id.substr(0, id.find('/'))));
     }
     if (found && rewards) rewards->Commit(ia);
     co_await AnimateBar(start, exp);
