@@ -261,7 +261,9 @@ void StoryChapterMap::BuildTilesOf(const Chapter& chapter) {
         const glm::vec2 mid = (from + to) * 0.5f;
         const float length = std::hypot(to.x - from.x, to.y - from.y);
         Node link = parent.Add("Link " + std::to_string(a) + "-" + std::to_string(b),
-                               Box{.anchor = Anchor::TopLeft, .offset = {mid.x - length / 2, mid.y + 3}, .size = {length, 6}});
+                               Box{.anchor = Anchor::TopLeft, .size = {length, 6}});
+        link.Rect().pivot = {0.5f, 0.5f};
+        link.Rect().anchoredPosition = mid;
         auto& line = link.Get().AddComponent<Image>();
         line.color = theme::kCyan.WithAlpha(0.7f);
         line.raycastTarget = false;
@@ -316,7 +318,12 @@ void StoryChapterMap::ApplyTap(const TrackTap& tap, int index) {
     StoryRoad* via = road;
     switch (tap.kind) {
         case TrackTap::Kind::SongPanel:
-            if (songPanel) songPanel->ShowTrack(tiles_[index].state.point->section.songAddr);
+            if (songPanel) {
+                songPanel->ShowTrack(tiles_[index].state.point->section.songAddr);
+                CoverArt* from = tiles_[index].cover ? tiles_[index].cover->GetComponent<CoverArt>() : nullptr;
+                CoverArt* to = songPanel->cover ? songPanel->cover->GetComponent<CoverArt>() : nullptr;
+                if (from && to) to->look = from->look;
+            }
             SetState(2);
             break;
         case TrackTap::Kind::GoTo: road->GoTo(tap.scene); break;

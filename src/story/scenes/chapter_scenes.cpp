@@ -169,9 +169,19 @@ void BuildStoryChapterSelect(Scene& scene) {
 
 namespace {
 
+// A panel over the map, on a shade that dims the map behind it.
+Node OverMap(Node root, const char* name, glm::vec2 size, Ref<Object>& group) {
+    Node shade = root.Add(name, Box{.anchor = Anchor::Fill});
+    shade.Rect().Stretch();
+    Image& dim = shade.Get().AddComponent<Image>();
+    dim.color = theme::kInk.WithAlpha(0.72f);
+    group = &shade.Get();
+    return shade.Add("Panel", Panel{.anchor = Anchor::Right, .offset = {-80, -40}, .size = size,
+                                    .look = PanelLook{.fill = {theme::kPanelHigh, theme::kPanel}}});
+}
+
 void BuildStoryPanel(Node root, StoryChapterMap& map) {
-    Node panel = root.Add("StoryPanel", Panel{.anchor = Anchor::Right, .offset = {-80, -40}, .size = {980, 980}});
-    map.storyPanel = &panel.Get();
+    Node panel = OverMap(root, "StoryPanel", {980, 980}, map.storyPanel);
     map.storyKey = LabelOf(panel.Add("Key", Figure{.value = "", .anchor = Anchor::TopLeft, .offset = {56, -48},
                                                    .size = {400, 110}, .type = theme::kTypeHero,
                                                    .color = theme::kCyan, .align = Align::Left}));
@@ -190,8 +200,7 @@ void BuildStoryPanel(Node root, StoryChapterMap& map) {
 }
 
 void BuildSongPanel(Node root, StoryChapterMap& map, StorySongPanel& songs) {
-    Node panel = root.Add("SongPanel", Panel{.anchor = Anchor::Right, .offset = {-80, -40}, .size = {1320, 1080}});
-    map.songPanelObject = &panel.Get();
+    Node panel = OverMap(root, "SongPanel", {1320, 1080}, map.songPanelObject);
     map.songPanel = &songs;
     Node cover = panel.Add("Cover", Box{.anchor = Anchor::TopLeft, .offset = {56, -56}, .size = {480, 480}});
     cover.Get().AddComponent<CoverArt>().look = {theme::Rgb(0xF07A6E), theme::Rgb(0x3F8FA8), 11};
@@ -216,7 +225,7 @@ void BuildSongPanel(Node root, StoryChapterMap& map, StorySongPanel& songs) {
     songs.gradeText = LabelOf(best.Add("Grade", Figure{.value = "", .anchor = Anchor::BottomRight, .offset = {-40, 24},
                                                        .size = {200, 80}, .type = theme::kTypeTitle,
                                                        .color = theme::kGold}));
-    Node tabs = panel.Add("Difficulties", Row{.anchor = Anchor::TopLeft, .offset = {56, -600}, .gap = 24});
+    Node tabs = panel.Add("Difficulties", Row{.anchor = Anchor::TopLeft, .offset = {56, -680}, .gap = 24});
     StorySongPanel* self = &songs;
     for (int d = 0; d < 3; ++d) {
         DifficultyItemControl& tab = tabs.Add("Difficulty " + std::to_string(d),
@@ -253,6 +262,7 @@ void BuildStoryChapter(Scene& scene) {
     contents.Rect().pivot = {0, 1};
     scroll.content = contents.Get().GetComponent<RectTransform>();
     Node title = Header(root, "", *road, "Scenes/StoryChapterSelect");
+    title.Rect().sizeDelta = {900, 112};
     Object* rootObject = &canvasObject;
     Object* titleObject = &title.Get();
     ScrollView* scrollView = &scroll;
@@ -269,7 +279,7 @@ void BuildStoryChapter(Scene& scene) {
         map.contents = contentRect;
         map.chapterTitle = titleObject->GetComponent<Label>();
         // Chapter header: the series and number, the neighbours.
-        Node buttons = root.Add("ChapterButtons", Row{.anchor = Anchor::TopLeft, .offset = {1300, -40}, .gap = 16});
+        Node buttons = root.Add("ChapterButtons", Row{.anchor = Anchor::TopLeft, .offset = {1100, -40}, .gap = 16});
         map.chapterButtons = &buttons.Get();
         map.prevChapterButton = &buttons.Add("Prev", IconButton{.icon = Icon::Back, .size = {96, 96}})
                                      .OnClick(map, &StoryChapterMap::PrevChapter).Widget();
@@ -316,9 +326,7 @@ void BuildStoryChapter(Scene& scene) {
 void BuildStoryReward(Scene& scene) {
     Object& canvasObject = scene.CreateRoot("StoryReward");
     Node root = MakeCanvas(canvasObject, 10);
-    Node shade = root.Add("Shade", Box{.anchor = Anchor::Fill});
-    shade.Rect().Stretch();
-    shade.Get().AddComponent<Image>().color = theme::kInk.WithAlpha(0.9f);
+    root.Add("Backdrop", Backdrop{});
     GameRoad* road = nullptr;
     StoryWorld world;
     WithRoad(canvasObject, road, world);
@@ -374,33 +382,32 @@ void BuildStoryReward(Scene& scene) {
     view.accessDeniedFrom = denied.Get().GetComponent<RectTransform>();
     view.makeItem = [](Object& barObject, std::size_t level, const std::string& amount) -> Ref<Object> {
         Node bar(barObject);
-        Node item = bar.Add("Level " + std::to_string(level + 1), Box{.anchor = Anchor::Left, .size = {180, 260}});
+        Node item = bar.Add("Level " + std::to_string(level + 1), Box{.anchor = Anchor::Left, .size = {230, 260}});
         item.Rect().pivot = {0.5f, 0.5f};
-        item.Rect().anchoredPosition = {0, -150};
-        Node border = item.Add("Border", Panel{.anchor = Anchor::Bottom, .size = {180, 150},
-                                               .look = PanelLook::Tinted(theme::kGreen)});
-        (void)border;
-        item.Add("Level", Caption{.raw = "LV " + std::to_string(level + 1), .anchor = Anchor::Top, .offset = {0, -20},
-                                  .size = {180, 40}, .align = Align::Centre});
-        item.Add("Amount", Text{.raw = amount, .anchor = Anchor::Bottom, .offset = {0, 60}, .size = {170, 60},
+        item.Rect().anchoredPosition = {0, -160};
+        item.Add("Frame", Panel{.anchor = Anchor::Bottom, .size = {230, 160}});
+        item.Add("Border", Panel{.anchor = Anchor::Bottom, .size = {230, 160}, .look = PanelLook::Tinted(theme::kGreen)});
+        item.Add("Level", Caption{.raw = "LV " + std::to_string(level + 1), .anchor = Anchor::Top, .offset = {0, -16},
+                                  .size = {220, 40}, .align = Align::Centre});
+        item.Add("Amount", Text{.raw = amount, .anchor = Anchor::Bottom, .offset = {0, 72}, .size = {210, 60},
                                 .type = theme::kTypeBody, .align = Align::Centre});
-        item.Add("Complete", Caption{.text = "story_level_reached", .anchor = Anchor::Bottom, .offset = {0, 16},
-                                     .size = {170, 36}, .color = theme::kGreen, .align = Align::Centre});
+        item.Add("Complete", Caption{.text = "story_level_reached", .anchor = Anchor::Bottom, .offset = {0, 20},
+                                     .size = {210, 36}, .color = theme::kGreen, .align = Align::Centre});
         return &item.Get();
     };
     // The hold button.
-    Node holdBox = root.Add("Hold", Box{.anchor = Anchor::Bottom, .offset = {0, 120}, .size = {720, 200}});
+    Node holdBox = root.Add("Hold", Box{.anchor = Anchor::Bottom, .offset = {0, 120}, .size = {960, 200}});
     ButtonNode hold = holdBox.Add("Button", PrimaryButton{.text = "story_hold_explore", .anchor = Anchor::Fill,
-                                                          .size = {720, 200}, .type = theme::kTypeTitle});
+                                                          .size = {960, 200}, .type = theme::kTypeTitle});
     view.holdButton = &hold.Widget();
-    Node holdFill = holdBox.Add("Fill", Box{.anchor = Anchor::Bottom, .offset = {0, -24}, .size = {720, 16}});
+    Node holdFill = holdBox.Add("Fill", Box{.anchor = Anchor::Bottom, .offset = {0, -24}, .size = {960, 16}});
     Image& holdImage = holdFill.Get().AddComponent<Image>();
     holdImage.type = ImageType::Filled;
     holdImage.fillAmount = 0;
     holdImage.color = theme::kText;
     view.holdFill = &holdImage;
     Node force = holdBox.Add("Force", Text{.text = "story_exploring", .anchor = Anchor::Top, .offset = {0, 70},
-                                           .size = {720, 56}, .color = theme::kCyan, .align = Align::Centre});
+                                           .size = {960, 56}, .color = theme::kCyan, .align = Align::Centre});
     view.forceField = &force.Get();
     force.Get().SetActive(false);
 }

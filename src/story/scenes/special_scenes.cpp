@@ -15,6 +15,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/raw_image.h"
 #include "engine/widgets/rect_transform.h"
+#include "story/chapters/story_road.h"
 #include "story/intro/ending_and_intro.h"
 #include "story/scenes/game_road.h"
 #include "story/setpieces/special_entry.h"
@@ -71,16 +72,27 @@ void BackTo(Node root, GameRoad& road, const std::string& scene, Ref<Object>* ou
 }
 
 // The three difficulty cards that start the play; `labels` gets the progress texts when given.
-Node DifficultyChoice(Node root, SpecialEntry& entry, std::array<Ref<Label>, 3>* labels) {
+Node DifficultyChoice(Node root, SpecialEntry& entry, std::array<Ref<Label>, 3>* labels, const std::string& address) {
     Node choice = root.Add("Difficulties", Box{.anchor = Anchor::Fill});
     choice.Rect().Stretch();
+    Node shade = choice.Add("Shade", Box{.anchor = Anchor::Fill});
+    shade.Rect().Stretch();
+    shade.Get().AddComponent<Image>().color = theme::kInk.WithAlpha(0.82f);
+    const SongMeta::Item* track = FindSong(address);
+    if (track) {
+        choice.Add("Track", Text{.raw = track->title, .anchor = Anchor::Centre, .offset = {0, 380}, .size = {1600, 110},
+                                 .type = theme::kTypeHero, .align = Align::Centre, .bold = true});
+    }
     choice.Add("Caption", Caption{.text = "story_choose_difficulty", .anchor = Anchor::Centre, .offset = {0, 260},
                                   .size = {1200, 48}, .align = Align::Centre});
     Node row = choice.Add("Cards", Row{.anchor = Anchor::Centre, .offset = {0, 60}, .gap = 48});
     SpecialEntry* target = &entry;
     for (int d = 0; d < 3; ++d) {
+        const SongMeta::Chart* chart = track ? ChartOfDifficultyOrNull(*track, static_cast<EDifficulty>(d)) : nullptr;
         DifficultyItemControl& card = row.Add("Difficulty " + std::to_string(d),
-                                              DifficultyTab{.difficulty = d, .level = "", .size = {480, 180}});
+                                              DifficultyTab{.difficulty = d,
+                                                            .level = chart ? std::to_string(chart->level) : "",
+                                                            .size = {480, 180}});
         if (card.button) card.button->onClick.Connect(entry.Watch(), [target, d] { target->EnterGame(d); });
         if (labels) (*labels)[d] = card.levelTextActive ? card.levelTextActive : card.levelTextInactive;
     }
@@ -103,20 +115,21 @@ void BuildNWAD(Scene& scene) {
                             .type = theme::kTypeTitle, .align = Align::Centre, .upper = true, .tracking = 0.2f});
     begin.Add("Hint", Text{.text = "story_nwad_hint", .anchor = Anchor::Top, .offset = {0, -270}, .size = {1600, 64},
                            .color = theme::kDimText, .align = Align::Centre, .prose = true});
-    Node wheels = begin.Add("Wheels", Row{.anchor = Anchor::Centre, .offset = {0, -40}, .gap = 56});
     NWADUnlock* target = &nwad;
     for (int i = 0; i < 4; ++i) {
-        Node wheel = wheels.Add("Wheel " + std::to_string(i), Column{.gap = 16});
-        wheel.Add("Up", IconButton{.icon = Icon::Plus, .size = {200, 112}})
+        Node wheel = begin.Add("Wheel " + std::to_string(i), Box{.anchor = Anchor::Centre,
+                                                                 .offset = {-390.0f + 260.0f * i, -80}, .size = {220, 560}});
+        wheel.Add("Up", IconButton{.icon = Icon::Plus, .anchor = Anchor::Top, .size = {200, 112}})
             .OnClick(nwad.Watch(), [target, i] { target->Up(i); });
-        Node letter = wheel.Add("Letter", Panel{.size = {200, 240}, .look = PanelLook::Tinted(theme::kPurple)});
-        nwad.texts[i] = LabelOf(letter.Add("Text", Figure{.value = std::string(1, nwad.guess[i]), .size = {180, 200},
+        Node letter = wheel.Add("Letter", Panel{.anchor = Anchor::Centre, .size = {200, 260},
+                                                .look = PanelLook::Tinted(theme::kPurple)});
+        nwad.texts[i] = LabelOf(letter.Add("Text", Figure{.value = std::string(1, nwad.guess[i]), .size = {180, 220},
                                                          .type = 160, .align = Align::Centre}));
-        wheel.Add("Down", IconButton{.icon = Icon::Close, .size = {200, 112}})
+        wheel.Add("Down", IconButton{.icon = Icon::Close, .anchor = Anchor::Bottom, .size = {200, 112}})
             .OnClick(nwad.Watch(), [target, i] { target->Down(i); });
     }
     nwad.beginCanvas = &begin.Get();
-    Node final = DifficultyChoice(f.root, nwad, nullptr);
+    Node final = DifficultyChoice(f.root, nwad, nullptr, "s/nwad");
     nwad.finalCanvas = &final.Get();
     final.Get().SetActive(false);
 }
@@ -133,7 +146,7 @@ void BuildCV(Scene& scene) {
     screen.OnClick(cv, &CVUnlock::Click);
     cv.screenButton = &screen.Widget();
     BackTo(f.root, *f.road, "Scenes/StoryChapter", &cv.backButton);
-    Node final = DifficultyChoice(f.root, cv, &cv.progresses);
+    Node final = DifficultyChoice(f.root, cv, &cv.progresses, "s/cyberneticvampire");
     cv.finalCanvas = &final.Get();
 }
 
@@ -148,7 +161,7 @@ void BuildZavarozize(Scene& scene) {
                                                 .size = {300, 112}});
     skip.OnClick(static_cast<RevealEntry&>(aby), &RevealEntry::Skip);
     aby.skipButton = &skip.Get();
-    aby.difficulties = &DifficultyChoice(f.root, aby, &aby.progresses).Get();
+    aby.difficulties = &DifficultyChoice(f.root, aby, &aby.progresses, "s/zavarozize").Get();
 }
 
 void BuildObservatory(Scene& scene) {
@@ -162,7 +175,7 @@ void BuildObservatory(Scene& scene) {
                                                 .size = {300, 112}});
     skip.OnClick(static_cast<RevealEntry&>(obs), &RevealEntry::Skip);
     obs.skipButton = &skip.Get();
-    obs.difficulties = &DifficultyChoice(f.root, obs, nullptr).Get();
+    obs.difficulties = &DifficultyChoice(f.root, obs, nullptr, "s/observatory").Get();
 }
 
 void BuildStormyRageChapter(Scene& scene, const GateSettings& settings) {
@@ -184,8 +197,11 @@ void BuildStormyRageChapter(Scene& scene, const GateSettings& settings) {
                                                      .offset = {-200, -160}, .size = {620, 128}, .type = theme::kTypeBody});
     open.OnClick(panel, &ToPassWordInput::ToPassWordPanel);
     panel.overlayButton = &open.Get();
-    Node pw = main.Add("Password", Panel{.anchor = Anchor::Centre, .size = {1200, 640}, .look = PanelLook::Tinted(theme::kPurple)});
-    panel.pwPanel = &pw.Get();
+    Node pwShade = main.Add("Password", Box{.anchor = Anchor::Fill});
+    pwShade.Rect().Stretch();
+    pwShade.Get().AddComponent<Image>().color = theme::kInk.WithAlpha(0.8f);
+    Node pw = pwShade.Add("Panel", Panel{.anchor = Anchor::Centre, .size = {1200, 640}, .look = PanelLook::Tinted(theme::kPurple)});
+    panel.pwPanel = &pwShade.Get();
     pw.Add("Caption", Caption{.text = "story_storm_password", .anchor = Anchor::TopLeft, .offset = {64, -56}, .size = {600, 40}});
     Node input = pw.Add("Input", InputBox{.placeholder = "story_storm_placeholder", .anchor = Anchor::Centre,
                                           .offset = {0, 60}, .size = {1000, 112}, .characterLimit = 64});
