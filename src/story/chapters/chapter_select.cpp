@@ -7,6 +7,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "progress/reward_reconciliation.h"
@@ -156,9 +157,9 @@ void StoryChapterSelector::StaticView() {
                                    std::to_string(info.storyTotalCount));
     }
     for (int i = 0; i < static_cast<int>(logos.size()); ++i) {
-        if (!logos[i]) continue;
-        if (auto* shape = logos[i]->GetComponent<Label>()) shape->color = i == shown ? theme::kText : theme::kDimText;
+        if (logos[i]) logos[i]->color = i == shown ? theme::kCyan : theme::kDimText;
     }
+    if (enterButton) enterButton->SetInteractable(entry.isUnlocked);
 }
 
 }  // namespace zv::story

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace zv {
+class Button;
 class Label;
 class Object;
 class Preferences;
@@ -43,7 +44,8 @@ public:
     Ref<Object> pages;  // the pages' parent, moved as a whole
     Ref<Label> titleText, summaryText, progressText, unlockedStoryText, unlockedTrackText;
     Ref<Object> trackUnlockModule;
-    std::vector<Ref<Object>> logos;
+    std::vector<Ref<Label>> logos;  // the strip's chips, brightest for the chapter shown
+    Ref<zv::Button> enterButton;
 
     // Makes the entries: every main chapter, then the butterfly chapter once its track is open.
     void MakeEntries();

@@ -103,6 +103,8 @@ void ExploreProgressView::Update() {
         if (auto* rect = items_[k]->GetComponent<RectTransform>()) {
             rect->anchoredPosition = {static_cast<float>(cumsum - lower) * unit, rect->anchoredPosition.y};
         }
+        // Only the levels inside the bar's window are shown.
+        items_[k]->SetActive(cumsum >= lower && cumsum <= lower + ExploreProgress::kWindow);
         const bool reached = p.CurrentExplore() >= cumsum;
         float& shown = itemReached_[k];
         const float goal = reached ? 1.0f : 0.0f;

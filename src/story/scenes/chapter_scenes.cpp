@@ -143,9 +143,11 @@ void BuildStoryChapterSelect(Scene& scene) {
                                                                         .align = Align::Left}));
         selector.trackUnlockModule = &tracks.Get();
         StoryChapterSelector* self = &selector;
-        root.Add("Enter", PrimaryButton{.text = "story_chapter_enter", .anchor = Anchor::BottomRight,
-                                        .offset = {-80, 72}, .size = {620, 128}, .type = theme::kTypeBody})
-            .OnClick(selector, &StoryChapterSelector::Enter);
+        ButtonNode enter = root.Add("Enter", PrimaryButton{.text = "story_chapter_enter", .anchor = Anchor::BottomRight,
+                                                           .offset = {-80, 72}, .size = {620, 128},
+                                                           .type = theme::kTypeBody});
+        enter.OnClick(selector, &StoryChapterSelector::Enter);
+        selector.enterButton = &enter.Widget();
         root.Add("Left", IconButton{.icon = Icon::Back, .anchor = Anchor::Left, .offset = {40, 40}})
             .OnClick(selector, &StoryChapterSelector::PressLeftButton);
         ButtonNode right = root.Add("Right", IconButton{.icon = Icon::Play, .anchor = Anchor::Left,
@@ -159,7 +161,7 @@ void BuildStoryChapterSelect(Scene& scene) {
                                         Button{.raw = selector.Entries()[i].fullName == "PUPA" ? "P" : std::to_string(i),
                                                .size = {112, 112}});
             chip.OnClick(selector.Watch(), [self, index] { self->FlyTo(index); });
-            selector.logos.push_back(&chip.Get());
+            selector.logos.push_back(chip.TextLabel());
         }
         (void)self;
     };
@@ -384,7 +386,7 @@ void BuildStoryReward(Scene& scene) {
         Node bar(barObject);
         Node item = bar.Add("Level " + std::to_string(level + 1), Box{.anchor = Anchor::Left, .size = {230, 260}});
         item.Rect().pivot = {0.5f, 0.5f};
-        item.Rect().anchoredPosition = {0, -160};
+        item.Rect().anchoredPosition = {0, level % 2 == 0 ? -160.0f : -440.0f};  // neighbours alternate rows
         item.Add("Frame", Panel{.anchor = Anchor::Bottom, .size = {230, 160}});
         item.Add("Border", Panel{.anchor = Anchor::Bottom, .size = {230, 160}, .look = PanelLook::Tinted(theme::kGreen)});
         item.Add("Level", Caption{.raw = "LV " + std::to_string(level + 1), .anchor = Anchor::Top, .offset = {0, -16},

@@ -77,7 +77,7 @@ Node DifficultyChoice(Node root, SpecialEntry& entry, std::array<Ref<Label>, 3>*
     choice.Rect().Stretch();
     Node shade = choice.Add("Shade", Box{.anchor = Anchor::Fill});
     shade.Rect().Stretch();
-    shade.Get().AddComponent<Image>().color = theme::kInk.WithAlpha(0.82f);
+    shade.Get().AddComponent<Image>().color = theme::kInk.WithAlpha(0.92f);
     const SongMeta::Item* track = FindSong(address);
     if (track) {
         choice.Add("Track", Text{.raw = track->title, .anchor = Anchor::Centre, .offset = {0, 380}, .size = {1600, 110},
@@ -108,7 +108,8 @@ void BuildNWAD(Scene& scene) {
     nwad.road = f.road;
     nwad.video = &Video(f.root);
     nwad.playSound = [](bool closer) { ui::PlayCue(closer ? ui::kCueConfirm : ui::kCueDenied); };
-    BackTo(f.root, *f.road, "Scenes/StoryChapter");
+    Ref<Object> back;
+    BackTo(f.root, *f.road, "Scenes/StoryChapter", &back);
     Node begin = f.root.Add("Begin", Box{.anchor = Anchor::Fill});
     begin.Rect().Stretch();
     begin.Add("Title", Text{.text = "story_nwad_title", .anchor = Anchor::Top, .offset = {0, -160}, .size = {1600, 96},
@@ -132,6 +133,7 @@ void BuildNWAD(Scene& scene) {
     Node final = DifficultyChoice(f.root, nwad, nullptr, "s/nwad");
     nwad.finalCanvas = &final.Get();
     final.Get().SetActive(false);
+    back->SetAsLastSibling();  // the way back stays above the choice
 }
 
 void BuildCV(Scene& scene) {
@@ -148,6 +150,7 @@ void BuildCV(Scene& scene) {
     BackTo(f.root, *f.road, "Scenes/StoryChapter", &cv.backButton);
     Node final = DifficultyChoice(f.root, cv, &cv.progresses, "s/cyberneticvampire");
     cv.finalCanvas = &final.Get();
+    cv.backButton->SetAsLastSibling();
 }
 
 void BuildZavarozize(Scene& scene) {
@@ -162,6 +165,7 @@ void BuildZavarozize(Scene& scene) {
     skip.OnClick(static_cast<RevealEntry&>(aby), &RevealEntry::Skip);
     aby.skipButton = &skip.Get();
     aby.difficulties = &DifficultyChoice(f.root, aby, &aby.progresses, "s/zavarozize").Get();
+    aby.backButton->SetAsLastSibling();
 }
 
 void BuildObservatory(Scene& scene) {
@@ -176,6 +180,7 @@ void BuildObservatory(Scene& scene) {
     skip.OnClick(static_cast<RevealEntry&>(obs), &RevealEntry::Skip);
     obs.skipButton = &skip.Get();
     obs.difficulties = &DifficultyChoice(f.root, obs, nullptr, "s/observatory").Get();
+    obs.backButton->SetAsLastSibling();
 }
 
 void BuildStormyRageChapter(Scene& scene, const GateSettings& settings) {
