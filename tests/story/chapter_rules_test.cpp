@@ -75,6 +75,17 @@ TEST_F(ChapterRulesTest, TheNeighbourIsTheNextMainChapterWithItsFirstSectionOpen
     StoryUnlockStorage(save).Unlock("1-1");
     EXPECT_EQ(NeighbourMainChapter(prelude, +1, save), &StoryMeta::GetMainChapter("chapter1"));
     EXPECT_EQ(NeighbourMainChapter(StoryMeta::GetMainChapter("chapter1"), +1, save), nullptr);
+    // The jump goes through the selection scene, which enters the chapter at once.
+    Preferences preferences;
+    info.selectedChapter = "prelude";
+    ChapterSelection::AutoEnterStoryChapter = false;
+    EXPECT_TRUE(GoToNeighbourMainChapter(+1, save, &preferences, road));
+    EXPECT_TRUE(ChapterSelection::AutoEnterStoryChapter);
+    EXPECT_EQ(preferences.GetString(kLastChapterPreference), "chapter1");
+    EXPECT_EQ(road.visits.back(), "Scenes/StoryChapterSelect");
+    info.selectedChapter = "chapter1";
+    EXPECT_FALSE(GoToNeighbourMainChapter(+1, save, &preferences, road));  // the last open one: nothing
+    ChapterSelection::AutoEnterStoryChapter = false;
 }
 
 }  // namespace

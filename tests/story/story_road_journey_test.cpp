@@ -66,10 +66,10 @@ protected:
         }
         return nullptr;
     }
-    zv::Button& ButtonAt(Object& root, const std::string& path) {
+    void Press(Object& root, const std::string& path) {
         Object* object = root.Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        return *object->GetComponent<zv::Button>();
+        ASSERT_NE(object, nullptr) << path;
+        object->GetComponent<zv::Button>()->Press();
     }
     void Until(const std::function<bool()>& done) {
         for (int i = 0; i < 100000 && !done(); ++i) {
@@ -98,9 +98,9 @@ TEST_F(StoryRoadJourney, FromTheMapThroughAStoryToThePlayAndBack) {
     EXPECT_TRUE(map->Tiles()[1].isNew->ActiveSelf());
 
     // The story half of the second tile, then the panel's read button.
-    ButtonAt(mapRoot, "Map/Contents/Tile 0-2/Story").Press();
+    Press(mapRoot, "Map/Contents/Tile 0-2/Story");
     EXPECT_EQ(map->State(), 1);
-    ButtonAt(mapRoot, "StoryPanel/Read").Press();
+    Press(mapRoot, "StoryPanel/Panel/Read");
     world.Frames(2);
     Until([&] { return Find<Scripter>() && Find<Scripter>()->Player(); });
     EXPECT_EQ(StoryHandOver::StoryIndex, "0-2");
@@ -116,9 +116,9 @@ TEST_F(StoryRoadJourney, FromTheMapThroughAStoryToThePlayAndBack) {
     Until([&] { return Find<StoryChapterMap>() && !Find<StoryChapterMap>()->Tiles().empty(); });
     map = Find<StoryChapterMap>();
     EXPECT_FALSE(map->Tiles()[1].isNew->ActiveSelf());
-    ButtonAt(map->GetObject(), "Map/Contents/Tile 0-1/Song").Press();
+    Press(map->GetObject(), "Map/Contents/Tile 0-1/Song");
     EXPECT_EQ(map->State(), 2);
-    ButtonAt(map->GetObject(), "SongPanel/Start").Press();
+    Press(map->GetObject(), "SongPanel/Panel/Start");
     Until([&] { return !playsEntered.empty(); });
     EXPECT_EQ(playsEntered, std::vector<bool>{true});
     EXPECT_EQ(info.SelectedTrackAndChart().first, std::optional<std::string>("s/firstlight"));
@@ -131,6 +131,20 @@ TEST_F(StoryRoadJourney, FromTheMapThroughAStoryToThePlayAndBack) {
     world.Frames(200);
     EXPECT_FLOAT_EQ(Find<StoryChapterMap>()->BarExploration(), 1200.0f);
     EXPECT_EQ(RewardBarMemory::oldExploration, std::optional<int>(1200));
+}
+
+TEST_F(StoryRoadJourney, ThePauseRetryRelaunchesThroughTheMapEvenOutsideAChapter) {
+    testing_support::PackFixture pack(world.GetWorld(), {{"s/firstlight/music", testing_support::SilentWav()},
+                                                         {"s/firstlight/massive", testing_support::kTinyChart}});
+    // What the pause panel leaves: the play's track and chart (Massive, still locked) and the retry flag.
+    info.selectedChapter.reset();
+    info.SetSelectedTrackAndChart("s/firstlight", 2);
+    handover::StorySongSelectionController::retryEnable = true;
+    world.GetWorld().Scenes().Load("StoryChapter");
+    Until([&] { return !playsEntered.empty(); });
+    EXPECT_EQ(playsEntered, std::vector<bool>{true});
+    EXPECT_FALSE(handover::StorySongSelectionController::retryEnable);
+    EXPECT_EQ(StorySongPanel::ActiveDifficulty, EDifficulty::Massive);
 }
 
 }  // namespace
