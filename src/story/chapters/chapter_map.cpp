@@ -9,6 +9,7 @@
 #include "core/save/unlock_storages.h"
 #include "core/save/db_lifetime.h"
 #include "content/catalogue/arranged_album_meta.h"
+#include "content/catalogue/level_reward_meta.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -428,6 +429,10 @@ void StoryChapterMap::LateUpdate() {
 
 std::optional<InvarianceActions> StoryChapterMap::Check() {
     if (rewards == nullptr) return std::nullopt;
+    if (LevelRewardMeta::Instance() == nullptr) {
+        log::Warning("No level rewards are loaded yet: the chapter's rewards wait for the next visit");
+        return std::nullopt;
+    }
     try {
         return rewards->CheckAll();
     } catch (const std::exception& error) {

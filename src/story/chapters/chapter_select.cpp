@@ -1,6 +1,7 @@
 #include "story/chapters/chapter_select.h"
 
 #include "base/log.h"
+#include "content/catalogue/level_reward_meta.h"
 #include "core/save/save_state.h"
 #include "core/save/story_storages.h"
 #include "core/save/unlock_storages.h"
@@ -55,7 +56,9 @@ void StoryChapterSelector::Start() {
             preferences->GetString(kLastChapterPreference, ChapterSelection::InitStoryChapterKey);
     }
     // Chapter openings that progress has earned; the other grants wait for the map and the result.
-    if (rewards) {
+    if (rewards && LevelRewardMeta::Instance() == nullptr) {
+        log::Warning("No level rewards are loaded yet: the chapter openings wait for the next visit");
+    } else if (rewards) {
         try {
             const InvarianceActions ia = rewards->CheckAll();
             StoryUnlockStorage story(*save);

@@ -116,6 +116,12 @@ private:
     Routine Run() {
         Assets* assets = GetWorld().TryService<Assets>();
         std::string error = "no asset system";
+        if (assets && !assets->Has("meta/story")) {
+            log::Warning("The content has no story catalogue: the story has no chapters");
+            meta = std::make_unique<StoryMeta>(std::vector<Chapter>{}, std::vector<Chapter>{}, true);
+            catalogueReady = true;
+            co_return;
+        }
         if (assets) {
             BytesHandle bytes = assets->LoadBytes("meta/story");
             co_await bytes;

@@ -20,6 +20,7 @@
 #include "story/chapters/song_panel.h"
 #include "story/chapters/story_catalogue.h"
 #include "story/player/scripter.h"
+#include "story/player/story_hand_over.h"
 #include "story/player/story_scene.h"
 #include "story/player/story_scene_layout.h"
 #include "story/scenes/game_road.h"
@@ -433,6 +434,12 @@ void BuildStoryScenePlayer(Scene& scene, const char* rootName, bool side) {
         StoryScriptsLoad& load = rootObject->AddComponent<StoryScriptsLoad>();
         load.then = [rootObject, scripter, save, via, side](const StoryTranslation* translation,
                                                             const std::string& language) {
+            if (StoryHandOver::StoryIndex.empty() && !StoryHandOver::Script) {
+                // Opened with no story to read: back to where stories are chosen.
+                log::Warning("The story scene was opened with no story");
+                if (!side) via->GoTo("Scenes/StoryChapter");
+                return;
+            }
             StoryScene& story = rootObject->AddComponent<StoryScene>();
             story.scripter = scripter;
             story.translation = translation;
