@@ -235,6 +235,13 @@ void StoryChapterMap::BuildTilesOf(const Chapter& chapter) {
         tile.cover = &cover.Get();
         tile.price = &price.Get();
 
+        if (state.noiseNwad || state.noiseObs) {
+            Node noise = cover.Add("Noise", Box{.anchor = Anchor::Fill});
+            noise.Rect().Stretch();
+            Image& image = noise.Get().AddComponent<Image>();
+            image.raycastTarget = false;
+            tile.noise = &image;
+        }
         tile.songRegion->SetActive(state.songRegion && !section.songAddr.empty());
         tile.cover->SetActive(state.coverShown);
         tile.price->SetActive(state.price.has_value() && !state.songUnlocked);
@@ -410,10 +417,42 @@ void StoryChapterMap::OpenExploration() {
     road->LoadOnTop("Scenes/StoryReward");
 }
 
-void StoryChapterMap::ScrollValueChange(float) {}
+namespace {
+
+float Random01(uint32_t& seed) {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return static_cast<float>(seed & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+Color FromHsv(float h, float s, float v) {
+    const float i = std::floor(h * 6), f = h * 6 - i, p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
+    switch (static_cast<int>(i) % 6) {
+        case 0: return {v, t, p, 1};
+        case 1: return {q, v, p, 1};
+        case 2: return {p, v, t, 1};
+        case 3: return {p, q, v, 1};
+        case 4: return {t, p, v, 1};
+        default: return {v, p, q, 1};
+    }
+}
+
+}  // namespace
 
 void StoryChapterMap::Update() {
     const float dt = static_cast<float>(GetWorld().Time().unscaledDeltaTime);
+    // The boss noise: the NWAD static in violet hues, the observatory's in a dim blue with rare white flashes.
+    for (MapTile& tile : tiles_) {
+        if (!tile.noise) continue;
+        if (tile.state.noiseNwad && Random01(noiseSeed_) < 0.5f) {
+            tile.noise->color = FromHsv(0.67f + 0.23f * Random01(noiseSeed_), Random01(noiseSeed_), Random01(noiseSeed_));
+        } else if (tile.state.noiseObs) {
+            const float a = 0.3f + 0.7f * Random01(noiseSeed_);
+            const float flash = Random01(noiseSeed_) < 0.03f ? 2.0f : 1.0f;
+            tile.noise->color = Color{0.3f * a * flash, 0.3f * a * flash, 0.5f * a * flash, std::min(1.0f, a * flash)};
+        }
+    }
     for (MapTile& tile : tiles_) {
         if (tile.unlockGlow <= 0.0f || !tile.songRegion) continue;
         tile.unlockGlow = std::max(0.0f, tile.unlockGlow - dt * 1.5f);

@@ -35,6 +35,7 @@ struct MapTile {
     TileState state;
     Ref<Object> object;
     Ref<Object> songRegion, storyLocked, storyUnlocked, songLocked, songUnlocked, isNew, cover, price;
+    Ref<Image> noise;  // the boss noise over the cover, when the tile has one
     int unlockAnimations = 0;  // times the track half played its unlock
     float unlockGlow = 0.0f;
 };
@@ -75,7 +76,6 @@ public:
     void PrevChapter();
     void ToAlbum();
     void OpenExploration();
-    void ScrollValueChange(float x);
     void UnlockAnim(int tile);
 
     Routine RewardBarRoutine();
@@ -101,6 +101,7 @@ private:
     float barExploration_ = 0.0f;
     int rewardBarRuns_ = 0;
     bool guideTriggered_ = false;
+    uint32_t noiseSeed_ = 0x9E3779B9u;
 };
 
 // The bar's fill for an exploration: the share of the reward level it stands in, and that level's number.

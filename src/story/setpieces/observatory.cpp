@@ -9,7 +9,10 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_transform.h"
+#include "content/chart/note_event.h"
 #include "play/game_control.h"
+#include "play/judge/judge_session.h"
+#include "play/judge_system_wrap.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/theme.h"
 
@@ -108,9 +111,23 @@ public:
     Object* prepareGroup = nullptr;
     Object* towerGroup = nullptr;
     Object* ropeGroup = nullptr;
+    bool listening_ = false;
 
     void Update() override {
         if (piece == nullptr || game == nullptr) return;
+        if (!listening_ && game->judgeSystemWrap) {
+            if (JudgeSession* session = game->judgeSystemWrap->Session()) {
+                // Taps and links, and the heads and tails of snakes, feed the phase that runs.
+                ObservatorySetPiece* target = piece;
+                session->events.noteJudged.Connect(Watch(), [target](const NoteEvent& note, EJudgeResult result) {
+                    target->OnJudge(result, DirectionOfX(note.X()));
+                });
+                session->events.observatoryJudge.Connect(Watch(), [target](EJudgeResult result, int direction) {
+                    target->OnJudge(result, direction);
+                });
+                listening_ = true;
+            }
+        }
         piece->Tick(game->DrawClock(), static_cast<float>(GetWorld().Time().deltaTime));
         using S = ObservatorySetPiece::State;
         const S phase = piece->Phase();
