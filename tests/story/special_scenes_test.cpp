@@ -11,6 +11,8 @@
 #include "story/chapters/play_launch.h"
 #include "story/intro/ending_and_intro.h"
 #include "story/road_fixture.h"
+#include "content/chart/chart.h"
+#include "content/chart/parsa_zorv.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,24 @@ TEST_F(SpecialScenesTest, TheIntroEndsOnceWhateverCallsItAgain) {
     EXPECT_EQ(late, 0);
     EXPECT_EQ(road.visits, std::vector<std::string>{"Scenes/TapToStart"});
     EXPECT_EQ(world.GetWorld().Time().timeScale, 1.0f);
+}
+
+}  // namespace
+}  // namespace zv::story
+
+namespace zv::story {
+namespace {
+
+TEST(IntroLesson, TheTutorialChartReadsWithTapsLinksAndSnakes) {
+    const std::string text = testing_support::ReadFixture("../../../assets/files/story/intro/tutorial.txt");
+    ASSERT_FALSE(text.empty());
+    ParsaZorv parser;
+    parser.Execute(text);
+    EXPECT_TRUE(parser.warnings.empty());
+    ASSERT_TRUE(parser.chart);
+    EXPECT_NE(text.find("\nE,0,"), std::string::npos);
+    EXPECT_NE(text.find("\nE,1,"), std::string::npos);
+    EXPECT_NE(text.find("BeginSnake"), std::string::npos);
 }
 
 }  // namespace

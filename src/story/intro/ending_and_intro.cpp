@@ -85,6 +85,10 @@ void EDScene::Back() {
 
 // ---- Intro --------------------------------------------------------------------------------------------------------
 
+namespace {
+constexpr const char* kTutorialChart = "story/intro/tutorial";
+}  // namespace
+
 void IntroDevice::Start() {
     HasBeenIntoTutorial = false;
     if (noiseCanvas) noiseCanvas->SetActive(false);
@@ -102,7 +106,10 @@ Routine IntroDevice::Prepare() {
     std::string failure = "no asset system";
     if (Assets* assets = world.TryService<Assets>()) {
         ClipHandle music = assets->LoadClip(Paddr::Music(address));
-        BytesHandle chart = assets->LoadBytes(Paddr::Chart(address, EDifficulty::Detected));
+        // The intro's own lesson over the intro song; without it, the song's first chart.
+        const bool lesson = assets->Has(kTutorialChart);
+        BytesHandle chart = assets->LoadBytes(lesson ? kTutorialChart : Paddr::Chart(address, EDifficulty::Detected));
+        HasBeenIntoTutorial = lesson;
         co_await chart;
         co_await music;
         failure.clear();

@@ -335,12 +335,13 @@ void BuildIntro(Scene& scene) {
     intro.timeline = {
         {0.0f, [](D& d) { d.SetNoiseEnabled(true); }},
         {0.5f, [](D& d) { d.StartGameplay(); }},
-        {1.0f, [](D& d) { d.ShowHint("intro_hint_tap"); }},
-        {9.0f, [](D& d) { d.ShowHint("intro_hint_link"); }},
-        {17.0f, [](D& d) { d.ShowHint("intro_hint_snake"); }},
-        {25.0f, [](D& d) { d.ShowHint(""); d.Cleanup(4.0f); }},
-        {30.0f, [](D& d) { d.HopeTextAnimStart(6.0f); }},
-        {40.0f, [](D& d) { d.IntroEnd(); }},
+        {3.0f, [](D& d) { d.ShowHint("intro_hint_tap"); }},
+        {12.5f, [](D& d) { d.ShowHint("intro_hint_link"); }},
+        {22.0f, [](D& d) { d.ShowHint("intro_hint_snake"); }},
+        {32.0f, [](D& d) { d.ShowHint(""); }},
+        {34.0f, [](D& d) { d.Cleanup(4.0f); }},
+        {38.0f, [](D& d) { d.HopeTextAnimStart(6.0f); }},
+        {46.0f, [](D& d) { d.IntroEnd(); }},
     };
 }
 
