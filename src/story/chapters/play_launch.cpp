@@ -89,7 +89,8 @@ Routine Run(PlayLoader* self) {
     if (manager) manager->sceneLoadLock = false;
     ++PlayLoader::successes;
     if (load.hardLoad) {
-        co_await SceneMan::LoadSceneAdaptive("Scenes/GamePlay");
+        Routine play = SceneMan::LoadSceneAdaptive("Scenes/GamePlay");
+        co_await std::move(play);
         if (SceneMan* now = SceneMan::Instance()) now->readyFlag = true;
     } else {
         Enter(world, "Scenes/GamePlay");

@@ -23,7 +23,8 @@ namespace {
 Routine Upload(BackendAPI* api, int navi, int dp, bool secondStash, std::function<void(bool)> done) {
     auto stored = std::make_shared<bool>(false);
     std::function<void()> onDone = [stored] { *stored = true; };
-    co_await api->SyncRoutine(onDone, true, navi, dp, secondStash);
+    Routine sync = api->SyncRoutine(onDone, true, navi, dp, secondStash);
+    co_await std::move(sync);
     if (done) done(*stored);
 }
 
