@@ -6,6 +6,7 @@
 #include "engine/widgets_fixture.h"
 #include "progress/reward_reconciliation.h"
 #include "story/chapters/chapter_rules.h"
+#include "story/chapters/chapter_select.h"
 #include "story/player/story_hand_over.h"
 #include "story/road_fixture.h"
 
@@ -76,6 +77,51 @@ TEST_F(ChapterMapTest, ExplorationThatEarnedTheStaticSectionPlaysItsStoryFirst) 
     EXPECT_EQ(StoryHandOver::hijack, std::optional<std::string>("Scenes/NWAD"));
     EXPECT_FALSE(StoryUnlockStorage(save).IsUnlocked("2-5"));  // nothing is committed on the way
     StoryHandOver::hijack.reset();
+}
+
+}  // namespace
+}  // namespace zv::story
+
+namespace zv::story {
+namespace {
+
+class ChapterSelectTest : public ::testing::Test, protected testing_support::CatalogueFixture {
+protected:
+    StoryChapterSelector& Selector() {
+        Object& object = world.canvas->AddChild("Selector");
+        StoryChapterSelector& selector = object.AddComponent<StoryChapterSelector>();
+        selector.save = &save;
+        selector.road = &road;
+        selector.MakeEntries();
+        world.Frame();
+        return selector;
+    }
+    zv::testing_support::WidgetWorld world;
+};
+
+TEST_F(ChapterSelectTest, PagesFlyByButtonAndSwipeAndStopAtTheEnds) {
+    ChapterSelection::InitStoryChapterKey = "chapter1";
+    StoryChapterSelector& selector = Selector();
+    ASSERT_EQ(selector.Entries().size(), 3u);
+    EXPECT_EQ(selector.CurrentIndex(), 1);  // the remembered chapter
+    selector.PressRightButton();
+    world.Frames(40);
+    EXPECT_EQ(selector.CurrentIndex(), 2);
+    selector.PressRightButton();  // past the last entry: refused
+    world.Frames(40);
+    EXPECT_EQ(selector.CurrentIndex(), 2);
+    selector.Drag(120);  // a short swipe springs back
+    selector.EndDrag();
+    world.Frames(40);
+    EXPECT_EQ(selector.CurrentIndex(), 2);
+    selector.Drag(600);  // a long one turns the page
+    selector.EndDrag();
+    world.Frames(40);
+    EXPECT_EQ(selector.CurrentIndex(), 1);
+    selector.FlyTo(99);  // the strip clamps a long jump
+    world.Frames(40);
+    EXPECT_EQ(selector.CurrentIndex(), 2);
+    ChapterSelection::InitStoryChapterKey = "prelude";
 }
 
 }  // namespace

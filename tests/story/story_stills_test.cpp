@@ -89,7 +89,8 @@ protected:
             world, std::map<std::string, std::string>{{"story/scripts/en", Repo("assets/files/story/scripts/en.json")},
                                                       {"story/scripts/zh", Repo("assets/files/story/scripts/zh.json")},
                                                       {"story/scripts/tc", Repo("assets/files/story/scripts/tc.json")},
-                                                      {"story/scripts/jp", Repo("assets/files/story/scripts/jp.json")}});
+                                                      {"story/scripts/jp", Repo("assets/files/story/scripts/jp.json")},
+                                                      {"story/bg/station", Repo("assets/files/story/bg/station.png")}});
         // The account: the prelude half explored, two stories read, one waiting.
         StoryUnlockStorage unlocks(save);
         for (const char* key : {"0-1", "0-2", "0-3"}) unlocks.Unlock(key);
@@ -221,6 +222,10 @@ TEST_F(StoryStills, TheOneOffScenes) {
     Frames(150);
     EXPECT_EQ(browser.GetComponent<WebContainerControl>()->CacheURL(), std::optional<std::string>("listening-station/Logs"));
     Picture("browser");
+    Press(browser, "Window/EventTab");
+    Frames(5);
+    EXPECT_TRUE(browser.Find("Window/Page/Event")->ActiveSelf());
+    Picture("browser_event");
 }
 
 }  // namespace

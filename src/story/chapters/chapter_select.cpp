@@ -105,6 +105,19 @@ void StoryChapterSelector::FlyTo(int index) {
     Fly(target - current_);
 }
 
+void StoryChapterSelector::Drag(float dx) {
+    if (flying_) return;
+    frontX_ = std::clamp(frontX_ + dx, -kWidth, kWidth);
+}
+
+void StoryChapterSelector::EndDrag() {
+    if (flying_) return;
+    const int delta = frontX_ < -kWidth * kDragHalfway ? +1 : frontX_ > kWidth * kDragHalfway ? -1 : 0;
+    const int target = current_ + delta;
+    // Past either end the pages spring back.
+    Fly(target >= 0 && target < static_cast<int>(entries_.size()) ? delta : 0);
+}
+
 void StoryChapterSelector::Update() {
     if (!flying_) return;
     flyProgress_ += static_cast<float>(GetWorld().Time().unscaledDeltaTime) * kFlySpeed * 1.2f;

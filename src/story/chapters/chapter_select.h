@@ -36,6 +36,7 @@ class StoryChapterSelector : public ComponentOf<StoryChapterSelector> {
 public:
     static constexpr float kWidth = 2560.0f;
     static constexpr float kFlySpeed = 2.2f;
+    static constexpr float kDragHalfway = 0.1f;
 
     SaveState* save = nullptr;
     StoryRoad* road = nullptr;
@@ -58,6 +59,10 @@ public:
     void PressRightButton() { Fly(+1); }
     // The logo strip: flies towards the entry, clamped to the list.
     void FlyTo(int index);
+    // A swipe over the pages, in canvas units: the pages follow it, and past a tenth of a page the next one
+    // flies in; a shorter one springs back.
+    void Drag(float dx);
+    void EndDrag();
 
     void Start() override;
     void Update() override;

@@ -9,6 +9,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/pointer.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
@@ -50,6 +52,21 @@ private:
         co_await Until(&StoryCatalogueReady);
         std::function<void()> now = std::move(build);
         if (now) now();
+    }
+};
+
+// Swipes over the chapter pages.
+class PagesDrag : public ComponentOf<PagesDrag>, public DragHandler {
+public:
+    StoryChapterSelector* selector = nullptr;
+    void OnBeginDrag(PointerEvent&) override {}
+    void OnDrag(PointerEvent& event) override {
+        const Canvas* canvas = GetObject().GetComponentInParent<Canvas>();
+        const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
+        if (selector) selector->Drag(event.delta.x / scale);
+    }
+    void OnEndDrag(PointerEvent&) override {
+        if (selector) selector->EndDrag();
     }
 };
 
@@ -115,6 +132,10 @@ void BuildStoryChapterSelect(Scene& scene) {
             entry.lock = &lock.Get();
             entry.lockText = LabelOf(lockText);
         }
+        Node swipe = root.Add("Swipe", Box{.anchor = Anchor::Fill});
+        swipe.Rect().Stretch(0, 200, 1040, 180);
+        swipe.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
+        swipe.Get().AddComponent<PagesDrag>().selector = &selector;
         // The chosen chapter's panel.
         Node info = root.Add("Info", Panel{.anchor = Anchor::Right, .offset = {-80, 40}, .size = {920, 900}});
         selector.titleText = LabelOf(info.Add("ChapterTitle", Text{.raw = "", .anchor = Anchor::TopLeft,

@@ -288,6 +288,42 @@ void BuildBrowser(Scene& scene, const GateSettings& settings) {
     claim.OnClick(web, &WebContainerControl::GetStormyRageOnClick);
     web.StormyRageButton = &claim.Widget();
     web.StormyRagePage = &rain.Get();
+    // The event page, behind its own tab: an access code, and the ways to the event's challenge, rankings and story.
+    Object* pageObject = &pageArea.Get();
+    Node event = pageArea.Add("Event", Box{.anchor = Anchor::Fill});
+    event.Rect().Stretch();
+    event.Get().AddComponent<Image>().color = theme::kPanelHigh;
+    event.Add("Title", Text{.text = "story_event_title", .anchor = Anchor::TopLeft, .offset = {64, -48}, .size = {1400, 96},
+                            .type = theme::kTypeTitle, .upper = true, .tracking = 0.1f});
+    event.Add("Body", Text{.text = "story_event_body", .anchor = Anchor::TopLeft, .offset = {64, -150}, .size = {1400, 120},
+                           .color = theme::kDimText, .prose = true});
+    Node code = event.Add("Code", InputBox{.placeholder = "story_event_code", .anchor = Anchor::TopLeft,
+                                           .offset = {64, -300}, .size = {900, 104}, .characterLimit = 14});
+    web.QEBInputField = code.Get().GetComponent<InputField>();
+    ButtonNode check = event.Add("Check", Button{.text = "story_event_check", .anchor = Anchor::TopLeft,
+                                                 .offset = {1000, -300}, .size = {360, 104}});
+    check.OnClick(web, &WebContainerControl::CheckQEB);
+    web.QEBCheckButton = &check.Widget();
+    if (web.QEBInputField) {
+        // Editing the code makes the check usable again.
+        zv::Button* checkButton = &check.Widget();
+        web.QEBInputField->onValueChanged.Connect(web.Watch(), [checkButton](const std::string&) {
+            checkButton->SetInteractable(true);
+        });
+    }
+    Node actions = event.Add("Actions", Row{.anchor = Anchor::BottomLeft, .offset = {64, 64}, .gap = 32});
+    actions.Add("Challenge", PrimaryButton{.text = "story_event_challenge", .size = {560, 128}, .type = theme::kTypeBody})
+        .OnClick(web, &WebContainerControl::JumpToChallengeScence);
+    actions.Add("Rankings", Button{.text = "story_event_rankings", .size = {460, 128}})
+        .OnClick(web, &WebContainerControl::OpenUrl);
+    actions.Add("Story", Button{.text = "story_event_story", .size = {460, 128}})
+        .OnClick(web, &WebContainerControl::SHIKA_2025);
+    web.QEBPage = &event.Get();
+    Object* eventObject = &event.Get();
+    window.Add("EventTab", Button{.text = "story_event_tab", .anchor = Anchor::TopLeft, .offset = {720, -24},
+                                  .size = {360, 88}})
+        .OnClick(web.Watch(), [eventObject] { eventObject->SetActive(!eventObject->ActiveSelf()); });
+    (void)pageObject;
 }
 
 void BuildED(Scene& scene) {
