@@ -103,6 +103,7 @@ Routine Run(PlayLoader* self) {
 void PlayLoader::Start() { StartRoutine(Run(this)); }
 
 void StartPlayLoad(World& world, PlayLoad load) {
+    if (StoryStageShows::prepare) StoryStageShows::prepare(load.address, load.difficulty);
     Object& carrier = world.CreateObject("PlayLoader");
     world.KeepAcrossLoads(carrier);
     carrier.AddComponent<PlayLoader>().load = std::move(load);

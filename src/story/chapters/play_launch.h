@@ -40,6 +40,14 @@ public:
     inline static int successes = 0;
 };
 
+// The stage shows of the story's tracks (the observatory, Zavarozize and the other special tracks) are built
+// apart from the story: whoever builds them connects this, and every story launch calls it with the track and
+// chart about to play, before the play scene opens, so that it can set `GameControl::stageShow` (or clear it).
+// Unconnected: the play runs without a show.
+struct StoryStageShows {
+    inline static std::function<void(const std::string& address, EDifficulty difficulty)> prepare;
+};
+
 // Starts a loader on a new carrier kept across scene loads.
 void StartPlayLoad(World& world, PlayLoad load);
 // The scene after a failed launch.

@@ -117,16 +117,27 @@ void BuildNWAD(Scene& scene) {
     begin.Add("Hint", Text{.text = "story_nwad_hint", .anchor = Anchor::Top, .offset = {0, -270}, .size = {1600, 64},
                            .color = theme::kDimText, .align = Align::Centre, .prose = true});
     NWADUnlock* target = &nwad;
+    Node staticNode = f.root.Add("Static", Box{.anchor = Anchor::Fill});
+    staticNode.Rect().Stretch();
+    Image& staticImage = staticNode.Get().AddComponent<Image>();
+    staticImage.color = theme::kPurple.WithAlpha(0);
+    staticImage.raycastTarget = false;
+    nwad.staticOverlay = &staticImage;
+    staticNode.Get().SetSiblingIndex(2);  // over the backdrop and the video, under the wheels
     for (int i = 0; i < 4; ++i) {
-        Node wheel = begin.Add("Wheel " + std::to_string(i), Box{.anchor = Anchor::Centre,
-                                                                 .offset = {-390.0f + 260.0f * i, -80}, .size = {220, 560}});
+        Node wheelBox = begin.Add("Wheel " + std::to_string(i), Box{.anchor = Anchor::Centre,
+                                                                    .offset = {-390.0f + 260.0f * i, -80},
+                                                                    .size = {220, 560}});
+        Node wheel = wheelBox.Add("Shake", Box{.anchor = Anchor::Fill});
+        wheel.Rect().Stretch();
+        nwad.wheels[i] = &wheel.Get();
         wheel.Add("Up", IconButton{.icon = Icon::Plus, .anchor = Anchor::Top, .size = {200, 112}})
             .OnClick(nwad.Watch(), [target, i] { target->Up(i); });
         Node letter = wheel.Add("Letter", Panel{.anchor = Anchor::Centre, .size = {200, 260},
                                                 .look = PanelLook::Tinted(theme::kPurple)});
         nwad.texts[i] = LabelOf(letter.Add("Text", Figure{.value = std::string(1, nwad.guess[i]), .size = {180, 220},
                                                          .type = 160, .align = Align::Centre}));
-        wheel.Add("Down", IconButton{.icon = Icon::Close, .anchor = Anchor::Bottom, .size = {200, 112}})
+        wheel.Add("Down", Button{.raw = "-", .anchor = Anchor::Bottom, .size = {200, 112}})
             .OnClick(nwad.Watch(), [target, i] { target->Down(i); });
     }
     nwad.beginCanvas = &begin.Get();

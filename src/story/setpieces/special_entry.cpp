@@ -9,7 +9,9 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
 #include "play/game_control.h"
 #include "play/judge/judge_session.h"
 #include "story/chapters/play_launch.h"
@@ -108,6 +110,14 @@ void NWADUnlock::Update() {
     sunIntensity = 1 - t;
     for (int i = 0; i < 4; ++i) {
         if (texts[i]) texts[i]->SetText(std::string(1, guess[i]));
+    }
+    // The look of it: static over the screen and wheels that shake with the glitch, calm once the word is right.
+    if (staticOverlay) staticOverlay->color.a = std::min(1.0f, (1 - vhsCutoff) * 3 + colorDisplace);
+    for (Ref<Object>& wheel : wheels) {
+        if (!wheel) continue;
+        const float shake = 24.0f * glitch;
+        const float a = static_cast<float>(std::rand() % 1000) / 1000.0f * 6.2832f;
+        if (auto* rect = wheel->GetComponent<RectTransform>()) rect->anchoredPosition = {shake * std::cos(a), shake * std::sin(a)};
     }
     if (unlocked_ && video && video->HasShownFrame() && !video->IsPlaying() && finalCanvas) finalCanvas->SetActive(true);
     if (guess == kTarget && !unlocked_) {

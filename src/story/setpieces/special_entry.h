@@ -13,6 +13,7 @@
 
 namespace zv {
 class Button;
+class Image;
 class Label;
 class Object;
 struct SaveState;
@@ -48,6 +49,8 @@ public:
     std::array<Ref<Label>, 4> texts;
     Ref<Object> finalCanvas, beginCanvas;
     std::function<void(bool closer)> playSound;  // the closer or the farther sound
+    Ref<Image> staticOverlay;  // the damaged screen: stronger the farther the word
+    std::array<Ref<Object>, 4> wheels;  // shaken by the glitch
     // The damaged-screen look: VHS cut-off, colour displacement, glitch, the sun's turn and light.
     float vhsCutoff = 1, colorDisplace = 0, glitch = 0, sunTurn = -90, sunIntensity = 1;
     std::string guess = "PRAW";

@@ -59,7 +59,9 @@ void VideoSlot::Update() {
             finish(true, "");
         }
     }
-    if (surface && !shownFrame_ && surface->Player().Frame() != nullptr) {
+    // Shown from its first picture in play: a video only prepared stays hidden.
+    if (surface && !shownFrame_ && surface->Player().Frame() != nullptr &&
+        surface->Player().State() != video::VideoState::Ready) {
         shownFrame_ = true;
         if (surface->target) surface->target->color = Color{1, 1, 1, 1};
     }
