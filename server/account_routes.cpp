@@ -74,12 +74,12 @@ const GiftCode& Redeem(RouteContext& c, const std::string& field) {
     std::string code = TextMember(c.body, field, kMaxGiftCodeLength);
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char ch) { return std::toupper(ch); });
     const auto found = c.content.giftCodes.find(code);
-    if (found == c.content.giftCodes.end()) Refuse(Reason::UnknownGiftCode, "unknown code");
+    if (found == c.content.giftCodes.end()) Refuse(Reason::GiftCodeNotValid, "unknown code");
     SQLite::Statement insert(c.db, "INSERT OR IGNORE INTO gift_redemptions (uid, code, redeemed) VALUES (?, ?, ?)");
     insert.bind(1, c.uid);
     insert.bind(2, code);
     insert.bind(3, c.calendar.UnixSeconds());
-    if (insert.exec() == 0) Refuse(Reason::GiftCodeUsed, "code used");
+    if (insert.exec() == 0) Refuse(Reason::GiftCodeAlreadyUsed, "code used");
     Account account = Load(c);
     GrantItems(c.db, account, found->second.items, c.calendar.UnixSeconds());
     c.store.SaveAccount(account);

@@ -33,8 +33,10 @@ enum class Reason : int {
     NameBlocked = 3,
     NameInvalid = 4,
     Overdraft = 10,
-    UnknownGiftCode = 20,
-    GiftCodeUsed = 21,
+    // The gift-code routes answer in the numbers the game's gift dialog knows (1 or 2 not valid, 3 at its limit,
+    // 4 expired, 5 already used by this player); other routes never send these meanings.
+    GiftCodeNotValid = 1,
+    GiftCodeAlreadyUsed = 5,
     UnknownMail = 30,
     MailAlreadyClaimed = 31,
     UnknownStyle = 40,

@@ -1,16 +1,24 @@
 #include "app/scene_table.h"
 
 #include "app/developer/dialog_sheet.h"
+#include "app/developer/effects_sheet.h"
 #include "app/developer/kit_sheet.h"
+#include "app/developer/offset_board_sheet.h"
 #include "app/developer/widget_sheet.h"
+#include "app/settings_wiring.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "front/menu_widgets/menu_widgets_sheet.h"
+#include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "story/scenes/chapter_scenes.h"
 #include "story/scenes/special_scenes.h"
 #include "ui/dialogs/dialogs_layout.h"
+#include "ui/guide/guide_overlay.h"
+#include "ui/settings/settings_layout.h"
+#include "ui/transition/transition_cover.h"
 
 namespace zv {
 
@@ -25,6 +33,19 @@ void DefineScenes(Host& host, const Folders&, const Settings& settings) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("EffectsSheet", BuildEffectsSheet);
+    scenes.Define("EffectsBlurSheet", BuildEffectsBlurSheet);
+    scenes.Define("EffectsCrtSheet", BuildEffectsCrtSheet);
+    scenes.Define("MenuWidgetsSheet", BuildMenuWidgetsSheet);
+    scenes.Define("MenuWidgetsMailSheet", BuildMenuWidgetsMailSheet);
+    scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
+    scenes.Define("SignInEmailSheet", BuildSignInEmailSheet);
+    scenes.Define("SignInPhoneSheet", BuildSignInPhoneSheet);
+    scenes.Define("Settings", ui::BuildSettingsScene);
+    scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
+    scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
+    scenes.Define("OffsetBoardSheet", BuildOffsetBoardSheet);
+    ConnectSettings(host);
     scenes.Define("StoryChapterSelect", story::BuildStoryChapterSelect);
     scenes.Define("StoryChapter", story::BuildStoryChapter);
     scenes.Define("StoryReward", story::BuildStoryReward);

@@ -69,6 +69,16 @@ void GameControl::SetLifeType(LifeTypeEnum type) {
 
 void GameControl::OnCreated() {
     if (!chart) chart = std::make_shared<Chart>();
+    drawTimeVar_ = MakeTimeBase();
+    _rollingScore = 0.0f;
+    trueScore = 0;
+}
+
+void GameControl::OnEnabled() {
+    if (playModePlugin != nullptr) playModePlugin->Init(*this);
+}
+
+std::unique_ptr<RootTimeVar> GameControl::MakeTimeBase() {
     Preferences& preferences = GetWorld().Service<Preferences>();
     // The stored audio offset plus the output's latency bound, fixed for the play and kept for the settings.
     const bool hitSounds = preferences.GetFloat("hitSoundVolume", 1.0f) > 0.01f;
@@ -76,15 +86,14 @@ void GameControl::OnCreated() {
     const double bound = AudioLatencyBoundPredictor::Predict(hitSounds, false, buffers);
     preferences.SetFloat("global_ofs", preferences.GetFloat("global_ofs_set_v3", 0.0f) + static_cast<float>(bound));
     const float extra = preferences.GetFloat("global_ofs", 0.0f);
-    drawTimeVar_ = std::make_unique<RootTimeVar>(
+    return std::make_unique<RootTimeVar>(
         [this] { return enhancedAudioSource ? enhancedAudioSource->Song().time() : EnhancedAudioSource::kInitialPauseTime; },
         [this] { return chart ? chart->offset : 0.0; }, extra, settings.drawOffset);
-    _rollingScore = 0.0f;
-    trueScore = 0;
 }
 
-void GameControl::OnEnabled() {
-    if (playModePlugin != nullptr) playModePlugin->Init(*this);
+void GameControl::ReapplySettings() {
+    SetGlobalArgs();
+    drawTimeVar_ = MakeTimeBase();
 }
 
 float GameControl::DrawClock() const { return drawTimeVar_->Value(); }

@@ -114,6 +114,9 @@ public:
     void ChangeTime(float deltaSecond);
     // Leaves the pause: the song resumes after a lead-in of `lead` seconds.
     void Resume(double lead);
+    // For the in-play offset board: every play preference read again, and a new time base from the stored audio
+    // offset, replacing the one in use.
+    void ReapplySettings();
 
     // JudgeHost.
     void AddHP(EJudgeResult result, float multiplier) override;
@@ -136,6 +139,7 @@ protected:
 
 private:
     void SetGlobalArgs();
+    [[nodiscard]] std::unique_ptr<RootTimeVar> MakeTimeBase();
     void Fail();
     void RunPauseGuide();
     Routine ShowPauseGuide();

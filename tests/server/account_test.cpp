@@ -128,9 +128,9 @@ TEST_F(BackendTest, NamesAreCheckedAndKept) {
 }
 
 TEST_F(BackendTest, GiftCodesGiveOnce) {
-    EXPECT_EQ(CallOk("/user/gift_code", Json{{"code", "nope"}})["reason"], 20);
+    EXPECT_EQ(CallOk("/user/gift_code", Json{{"code", "nope"}})["reason"], 1);
     EXPECT_EQ(CallOk("/user/gift_code", Json{{"code", "zorvane-all"}})["status"], "OK");
-    EXPECT_EQ(CallOk("/user/gift_code", Json{{"code", "ZORVANE-ALL"}})["reason"], 21);
+    EXPECT_EQ(CallOk("/user/gift_code", Json{{"code", "ZORVANE-ALL"}})["reason"], 5);
     const Json info = CallOk("/user/get_info");
     EXPECT_EQ(info["eco"]["dp"], 999999);
     EXPECT_EQ(info["eco"]["navi"], 9999);

@@ -89,8 +89,7 @@ protected:
             world, std::map<std::string, std::string>{{"story/scripts/en", Repo("assets/files/story/scripts/en.json")},
                                                       {"story/scripts/zh", Repo("assets/files/story/scripts/zh.json")},
                                                       {"story/scripts/tc", Repo("assets/files/story/scripts/tc.json")},
-                                                      {"story/scripts/jp", Repo("assets/files/story/scripts/jp.json")},
-                                                      {"story/bg/station", Repo("assets/files/story/bg/station.png")}});
+                                                      {"story/scripts/jp", Repo("assets/files/story/scripts/jp.json")}});
         // The account: the prelude half explored, two stories read, one waiting.
         StoryUnlockStorage unlocks(save);
         for (const char* key : {"0-1", "0-2", "0-3"}) unlocks.Unlock(key);

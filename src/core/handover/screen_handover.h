@@ -28,6 +28,8 @@ struct UIManager {
 struct SelectController {
     // -1: no album chosen.
     inline static int currentAlbumIndex = -1;
+    // False while the song list scrolls itself to an item: vertical lists then take no drags.
+    inline static bool CanDrag = true;
 };
 
 struct ResultController {
@@ -43,6 +45,8 @@ struct MenuStartUp {
 struct InGameSettings {
     // The scene that opened the calibration play; its end goes back there.
     inline static std::string FromScene;
+    // The settings screen lets the next play carry the offset board; the board takes the permission once.
+    inline static bool IsEnabled = false;
 };
 
 struct StoreManager {

@@ -26,6 +26,16 @@ float EaseOutExpo(float from, float to, float t) {
     const float e = t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
     return from + (to - from) * e;
 }
+// A chapter's summary key sits beside its title key: "chap_m01_title" has "chap_m01_summary".
+std::string SummaryKey(const Chapter& chapter) {
+    const std::string& name = chapter.name;
+    constexpr std::string_view kTitle = "_title";
+    if (name.size() > kTitle.size() && name.compare(name.size() - kTitle.size(), kTitle.size(), kTitle) == 0) {
+        return name.substr(0, name.size() - kTitle.size()) + "_summary";
+    }
+    return name + "_summary";
+}
+
 }  // namespace
 
 void StoryChapterSelector::MakeEntries() {
@@ -33,13 +43,13 @@ void StoryChapterSelector::MakeEntries() {
     if (StoryMeta::CommonInstance() == nullptr) return;
     for (const Chapter& chapter : StoryMeta::AllMainChapters()) {
         entries_.push_back({.fullName = chapter.key, .chapterKey = chapter.key, .title = chapter.name,
-                            .summary = "chapter_summary_" + chapter.key});
+                            .summary = SummaryKey(chapter)});
     }
     if (save && TrackUnlockStorage(*save).IsAnyDifficultyUnlocked("s/pupa")) {
         for (const Chapter& chapter : StoryMeta::AllSideChapters()) {
             if (chapter.key == kButterflyChapter) {
                 entries_.push_back({.fullName = "PUPA", .chapterKey = chapter.key, .title = chapter.name,
-                                    .summary = "chapter_summary_" + chapter.key});
+                                    .summary = SummaryKey(chapter)});
             }
         }
     }

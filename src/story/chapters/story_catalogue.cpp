@@ -2,6 +2,7 @@
 
 #include "base/bounded_json.h"
 #include "base/log.h"
+#include "content/catalogue/level_reward_meta.h"
 #include "core/save/save_state.h"
 #include "engine/assets/assets.h"
 #include "engine/routine/routine.h"
@@ -110,11 +111,33 @@ bool catalogueReady = false;
 class CatalogueLoad : public ComponentOf<CatalogueLoad> {
 public:
     std::unique_ptr<StoryMeta> meta;
+    std::unique_ptr<LevelRewardMeta> levels;
     void Start() override { StartRoutine(Run()); }
 
 private:
+    // The tracks that the total exploration level gives, which the story's reward checks need.
+    Routine LevelRewards(Assets& assets) {
+        if (LevelRewardMeta::Instance() != nullptr || !assets.Has("meta/level_rewards")) co_return;
+        BytesHandle bytes = assets.LoadBytes("meta/level_rewards");
+        co_await bytes;
+        if (!bytes.Ready()) co_return;
+        Json json;
+        if (auto error = ParseBoundedJson(*bytes.Get(), json); error || !json.is_array()) {
+            log::Error("The level rewards cannot be read: {}", error.value_or("not a list"));
+            co_return;
+        }
+        std::vector<LevelRewardMeta::Item> items;
+        for (const Json& item : json) {
+            if (!item.is_object() || !item.value("level", Json()).is_number_integer()) continue;
+            items.push_back({item["level"].get<int>(), item.value("songAddr", std::string())});
+        }
+        levels = std::make_unique<LevelRewardMeta>(std::move(items));
+        levels->Start();
+    }
+
     Routine Run() {
         Assets* assets = GetWorld().TryService<Assets>();
+        if (assets) co_await LevelRewards(*assets);
         std::string error = "no asset system";
         if (assets && !assets->Has("meta/story")) {
             log::Warning("The content has no story catalogue: the story has no chapters");
