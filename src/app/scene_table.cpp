@@ -16,6 +16,8 @@
 #include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
+#include "story/scenes/chapter_scenes.h"
+#include "story/scenes/special_scenes.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "ui/guide/guide_overlay.h"
 #include "ui/settings/settings_layout.h"
@@ -23,7 +25,7 @@
 
 namespace zv {
 
-void DefineScenes(Host& host, const Folders&, const Settings&) {
+void DefineScenes(Host& host, const Folders&, const Settings& settings) {
     SceneManager& scenes = host.GetWorld().Scenes();
     scenes.Define("Sheet", BuildWidgetSheet);
     scenes.Define("GamePlay", BuildGamePlay);
@@ -50,6 +52,20 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("OffsetBoardSheet", BuildOffsetBoardSheet);
     scenes.Define("UI", front::BuildUIScene);
     ConnectSettings(host);
+    scenes.Define("StoryChapterSelect", story::BuildStoryChapterSelect);
+    scenes.Define("StoryChapter", story::BuildStoryChapter);
+    scenes.Define("StoryReward", story::BuildStoryReward);
+    scenes.Define("Story", story::BuildStory);
+    scenes.Define("SideStory", story::BuildSideStory);
+    scenes.Define("NWAD", story::BuildNWAD);
+    scenes.Define("CV", story::BuildCV);
+    scenes.Define("Zavarozize", story::BuildZavarozize);
+    scenes.Define("Observatory", story::BuildObservatory);
+    const story::GateSettings gates = story::GateSettings::From(settings);
+    scenes.Define("StormyRageChapter", [gates](Scene& scene) { story::BuildStormyRageChapter(scene, gates); });
+    scenes.Define("Browser", [gates](Scene& scene) { story::BuildBrowser(scene, gates); });
+    scenes.Define("ED", story::BuildED);
+    scenes.Define("Intro", story::BuildIntro);
 }
 
 }  // namespace zv

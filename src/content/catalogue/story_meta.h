@@ -53,7 +53,7 @@ struct RewardLevel {
     std::string skinId;
 };
 
-struct Rect {
+struct MoveRegion {
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
@@ -66,7 +66,7 @@ struct Chapter {
     std::string key;
     std::string name;  // a text key
     std::string arrangedAlbumScopedId;
-    Rect bgMoveRegion;
+    MoveRegion bgMoveRegion;  // where the map background moves as the map scrolls
     std::vector<POI> map;
     UnlockChapterRequirementType unlockChapterRequirementType = UnlockChapterRequirementType::None;
     std::vector<std::string> requirementParams;

@@ -165,7 +165,11 @@ PictureLoad Scripter::BackgroundState(const std::string& address) {
 void Scripter::ShowBackground(const std::string& address) {
     const auto found = pictures_.find(address);
     if (found == pictures_.end() || !found->second.Ready()) return;
-    if (background) background->SetSprite(found->second.Get());
+    if (background) {
+        background->SetSprite(found->second.Get());
+        // The ink shown while nothing was loaded must not tint the picture.
+        background->color = Color{1, 1, 1, background->color.a};
+    }
     currentBackground_ = found->second;
 }
 
