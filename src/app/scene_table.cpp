@@ -1,7 +1,10 @@
 #include "app/scene_table.h"
 
+#include "app/developer/app_aids.h"
 #include "app/developer/dialog_sheet.h"
 #include "app/developer/kit_sheet.h"
+#include "app/developer/test_content_scenes.h"
+#include "app/developer/test_save_scenes.h"
 #include "app/developer/widget_sheet.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
@@ -30,6 +33,19 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
     scenes.Define("SignInEmailSheet", BuildSignInEmailSheet);
     scenes.Define("SignInPhoneSheet", BuildSignInPhoneSheet);
+    // Developer test scenes; the game's own road never enters them.
+    scenes.Define("TestScript", BuildTestScript);
+    scenes.Define("TestTitle", BuildTestTitle);
+    scenes.Define("TestMain", BuildTestMain);
+    scenes.Define("TestTracks", BuildTestTracks);
+    scenes.Define("TestCorrupt", BuildTestCorrupt);
+    scenes.Define("TestTimeout", BuildTestTimeout);
+    scenes.Define("TestSceneTimeLineController", BuildTestSceneTimeLine);
+    scenes.Define("ExternalTestCtr", BuildExternalTestOverlay);
+    scenes.Define("TestBenchmark", BuildTestBenchmark);
+    scenes.Define("Lookuper", BuildLookuper);
+    scenes.Define("UglyDownloaderUI", BuildUglyDownloader);
+    scenes.Define("DebugMonitor", BuildDebugMonitorSheet);
 }
 
 }  // namespace zv
