@@ -119,12 +119,20 @@ void UglyDownloaderUI::CatalogueStage(int stage) {
     if (stage >= 0 && stage < 4) SetText(kStages[stage]);
 }
 
-void UglyDownloaderUI::Start() {
+void UglyDownloaderUI::Start() { StartRoutine(Run()); }
+
+Routine UglyDownloaderUI::Run() {
     DeveloperServices* services = DeveloperServices::Ensure(GetWorld());
     OnlineClient* client = services ? services->Client() : nullptr;
     if (!client || !client->packs) {
         SetText("Error downloading: no content-pack service");
-        return;
+        co_return;
+    }
+    bool signedIn = false;
+    co_await services->SignIn(&signedIn);
+    if (!signedIn) {
+        SetText("Error downloading: not signed in");
+        co_return;
     }
     PostDownloadSecureAssetry* packs = client->packs.get();
     auto onError = [this](std::string message) {
@@ -141,6 +149,7 @@ void UglyDownloaderUI::Start() {
             [this](int done, int total) { SetText(fmt::format("Downloading {0}/{1}", done, total)); });
     };
     packs->LoadCatalog(onLoaded, onError, [this](int stage, int) { CatalogueStage(stage); });
+    co_return;
 }
 
 // --- Scenes -------------------------------------------------------------------------------------------------------

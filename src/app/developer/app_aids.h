@@ -2,6 +2,7 @@
 // screen that exercises the content-pack download, and the gameplay monitor on a sheet of its own.
 #pragma once
 
+#include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 
 #include <stdexcept>
@@ -48,6 +49,7 @@ protected:
     void Start() override;
 
 private:
+    Routine Run();
     void SetText(std::string text);
     std::string shown_;
 };

@@ -9,10 +9,12 @@
 #include "engine/scene/world.h"
 #include "online/client/online_client.h"
 #include "online/signin/cloud_saving.h"
+#include "online/signin/middleware_china_android.h"
 #include "online/signin/platform_user.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/dialogs.h"
 
+#include <functional>
 #include <variant>
 
 namespace zv {
@@ -33,7 +35,14 @@ Routine DeveloperDialogUi::AskYesNo(std::string title, std::string body, std::st
                                 [answer] { *answer = false; }, std::move(yesText), std::move(noText));
 }
 
-std::string DeveloperDialogUi::Text(const std::string& key) { return ui::UiText(key); }
+std::string DeveloperDialogUi::Text(const std::string& key) {
+    // A developer scene may run before any translation is loaded; the key itself then stands in.
+    try {
+        return ui::UiText(key);
+    } catch (const std::exception&) {
+        return key;
+    }
+}
 
 // The world's real seconds as a clock, for the parts that take one.
 class DeveloperServices::WorldClock final : public Clock {
@@ -97,6 +106,19 @@ OnlineClient* DeveloperServices::Client() {
     }
     ownClient_ = std::move(std::get<std::unique_ptr<OnlineClient>>(made));
     return ownClient_.get();
+}
+
+Routine DeveloperServices::SignIn(bool* ok) {
+    *ok = signedIn_;
+    if (signedIn_) co_return;
+    OnlineClient* client = Client();
+    if (!client || !client->signin) co_return;
+    auto answered = std::make_shared<std::optional<bool>>();
+    client->signin->Login([answered](std::optional<SdkGameInfo::UserInfo> user) { *answered = user.has_value(); });
+    auto done = [answered] { return answered->has_value(); };
+    co_await Until(std::ref(done));
+    signedIn_ = **answered;
+    *ok = signedIn_;
 }
 
 std::optional<std::string> DeveloperServices::StartCloud() {

@@ -70,6 +70,8 @@ public:
     // The run's online client or this holder's own; null when the request key is no key (logged).
     [[nodiscard]] OnlineClient* Client();
     [[nodiscard]] DeveloperDialogUi& Ui() { return ui_; }
+    // Signs this device in to the backend once (every backend operation needs a session); *ok tells the result.
+    Routine SignIn(bool* ok);
 
     // The platform player and the cloud save; made by StartCloud.
     [[nodiscard]] PlatformUser* Player() const { return player_; }
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<WorldClock> clock_;  // outlives the client, whose routines read it
     std::unique_ptr<OnlineClient> ownClient_;
     bool clientTried_ = false;
+    bool signedIn_ = false;
     std::unique_ptr<GameServicesKit> games_;
     std::unique_ptr<PlatformUser> ownPlayer_;
     PlatformUser* player_ = nullptr;

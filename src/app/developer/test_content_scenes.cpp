@@ -82,7 +82,9 @@ Routine TestCorrupt::Run() {
     const std::string key = Paddr::Preview(kTrack);
     DeveloperServices* services = DeveloperServices::Ensure(GetWorld());
     OnlineClient* client = services ? services->Client() : nullptr;
-    if (client && client->packs) {
+    bool signedIn = false;
+    if (client) co_await services->SignIn(&signedIn);
+    if (client && client->packs && signedIn) {
         bool done = false;
         RoutineHandle loading = client->packs->LoadCatalog(
             [&done] { done = true; },
@@ -299,32 +301,36 @@ void BuildTestBenchmark(Scene& scene) {
     std::vector<float> input(kWidth);
     for (int i = 0; i < kWidth; ++i) {
         const double t = double(i) / kWidth;
-        input[std::size_t(i)] = float(std::sin(2 * std::numbers::pi * 40 * t) + 0.5 * std::sin(2 * std::numbers::pi * 130 * t) +
-                                      0.25 * std::sin(2 * std::numbers::pi * 300 * t));
+        double v = 0.0;
+        for (int h = 1; h <= 12; ++h) v += std::sin(2 * std::numbers::pi * 24 * h * t) / h;
+        input[std::size_t(i)] = float(v + 0.05 * std::sin(double(i) * 12.9898) );
     }
     ui::BurstFft fft(kWidth);
     ui::NaiveDft naive(kWidth);
     const Test::SpectrumImage image = Test::Benchmark(fft, input);
     const Test::SpectrumImage reference = Test::Benchmark(naive, input);
     Node root = sheet.Root();
-    root.Add("FftTime", kit::Caption{.raw = "FAST TRANSFORM · US PER RUN", .anchor = Anchor::TopLeft, .offset = {80, -220}});
+    root.Add("FftTime", kit::Caption{.raw = "FAST TRANSFORM · US PER RUN", .anchor = Anchor::TopLeft, .offset = {80, -220}, .size = {600, 40}});
     root.Add("FftValue", kit::Figure{.value = fmt::format("{:.1f}", image.microsecondsPerRun), .anchor = Anchor::TopLeft,
                                      .offset = {80, -260}, .size = {500, 96}, .color = theme::kCyan, .align = Align::Left});
-    root.Add("NaiveTime", kit::Caption{.raw = "PLAIN LOOP · US PER RUN", .anchor = Anchor::TopLeft, .offset = {700, -220}});
+    root.Add("NaiveTime", kit::Caption{.raw = "PLAIN LOOP · US PER RUN", .anchor = Anchor::TopLeft, .offset = {760, -220}, .size = {600, 40}});
     root.Add("NaiveValue", kit::Figure{.value = fmt::format("{:.0f}", reference.microsecondsPerRun), .anchor = Anchor::TopLeft,
-                                       .offset = {700, -260}, .size = {500, 96}, .align = Align::Left});
+                                       .offset = {760, -260}, .size = {500, 96}, .align = Align::Left});
     Node graph = root.Add("Spectrum", kit::Panel{.anchor = Anchor::Bottom, .offset = {0, 120}, .size = {2400, 860}});
-    graph.Add("Caption", kit::Caption{.raw = "SPECTRUM · 512 BINS", .anchor = Anchor::TopLeft, .offset = {48, -28}});
+    graph.Add("Caption", kit::Caption{.raw = "SPECTRUM · 512 BINS", .anchor = Anchor::TopLeft, .offset = {48, -28}, .size = {600, 40}});
     const float peak = std::max(1e-6f, *std::max_element(image.pixels.begin(), image.pixels.end()));
-    constexpr int kBars = 256;
+    constexpr int kBars = 128;
+    constexpr int kBinsPerBar = 512 / kBars;
     const float barWidth = 2240.0f / kBars;
     for (int b = 0; b < kBars; ++b) {
-        const float value = std::max(image.pixels[std::size_t(b * 2)], image.pixels[std::size_t(b * 2 + 1)]) / peak;
-        const float height = 8.0f + 680.0f * value;
+        float value = 0.0f;
+        for (int k = 0; k < kBinsPerBar; ++k) value = std::max(value, image.pixels[std::size_t(b * kBinsPerBar + k)]);
+        value = std::sqrt(value / peak);  // the quiet bins stay visible
+        const float height = 8.0f + 640.0f * value;
         Node bar = graph.Add(fmt::format("Bar{}", b), kit::Box{.anchor = Anchor::BottomLeft,
-                                                               .offset = {80 + b * barWidth + barWidth / 2, 40 + height / 2},
-                                                               .size = {barWidth - 2, height}});
-        bar.Get().AddComponent<Image>().color = value > 0.3f ? theme::kCyan : theme::kDimText;
+                                                               .offset = {80 + b * barWidth, 48},
+                                                               .size = {barWidth - 4, height}});
+        bar.Get().AddComponent<Image>().color = value > 0.5f ? theme::kCyan : theme::kDimText;
     }
 }
 
