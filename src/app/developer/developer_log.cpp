@@ -48,6 +48,7 @@ DeveloperLog& AddLogPanel(Object& canvas) {
                                             .size = {1084, 1000}, .type = theme::kTypeLabel, .prose = true});
     auto& log = panel.Get().AddComponent<DeveloperLog>();
     log.text = text.TextLabel();
+    if (log.text) log.text->verticalAlign = text::VAlign::Top;  // the lines grow downward from the caption
     return log;
 }
 

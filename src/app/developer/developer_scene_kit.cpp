@@ -1,7 +1,6 @@
 #include "app/developer/developer_scene_kit.h"
 
 #include "app/developer/developer_log.h"
-#include "app/developer/developer_texts.h"
 #include "core/scenes/scene_man.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -17,7 +16,6 @@ using namespace kit;
 Sheet BeginSheet(Scene& scene, const std::string& title, bool withLog) {
     if (!ui::Dialogs::Instance()) ui::BuildDialogsScene(scene);
     Object& canvasObject = scene.CreateRoot("Canvas");
-    UseDeveloperTexts(canvasObject);
     Node root = MakeCanvas(canvasObject);
     root.Add("Backdrop", Backdrop{});
     root.Add("Title", kit::Text{.raw = title, .anchor = Anchor::TopLeft, .offset = {80, -48}, .size = {1600, 112},
