@@ -217,12 +217,14 @@ TimeoutRun RunTimeout(StallingServer& server) {
     auto& test = object.AddComponent<TestTimeout>();
     test.http = &http;
     test.url = "http://127.0.0.1:" + std::to_string(server.port) + "/stall";
-    // Real time and the manual clock move together, so a stall on the wire is a stall on the stopwatch.
-    const bool ended = world.FramesUntil([&] {
+    // The stopwatch runs on the manual clock at an eighth of real time, so a loaded machine's slow transfer is no
+    // stall, while the server's two seconds of silence still are.
+    for (int i = 0; i < 2000 && !test.finished; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
         http.Poll();
-        return test.finished;
-    }, 1500);
+        world.Frame(0.001);
+    }
+    const bool ended = test.finished;
     EXPECT_TRUE(ended);
     EXPECT_TRUE(world.Logged("Body: " + (test.result ? test.result->body : std::string("?"))));
     return {test.aborted, test.result ? test.result->outcome : net::HttpOutcome::Failed,
