@@ -1,9 +1,12 @@
 #include "app/scene_table.h"
 
+#include "app/developer/app_aids.h"
 #include "app/developer/dialog_sheet.h"
 #include "app/developer/effects_sheet.h"
 #include "app/developer/kit_sheet.h"
 #include "app/developer/offset_board_sheet.h"
+#include "app/developer/test_content_scenes.h"
+#include "app/developer/test_save_scenes.h"
 #include "app/developer/widget_sheet.h"
 #include "app/settings_wiring.h"
 #include "engine/host/host.h"
@@ -66,6 +69,19 @@ void DefineScenes(Host& host, const Folders&, const Settings& settings) {
     scenes.Define("Browser", [gates](Scene& scene) { story::BuildBrowser(scene, gates); });
     scenes.Define("ED", story::BuildED);
     scenes.Define("Intro", story::BuildIntro);
+    // Developer test scenes; the game's own road never enters them.
+    scenes.Define("TestScript", BuildTestScript);
+    scenes.Define("TestTitle", BuildTestTitle);
+    scenes.Define("TestMain", BuildTestMain);
+    scenes.Define("TestTracks", BuildTestTracks);
+    scenes.Define("TestCorrupt", BuildTestCorrupt);
+    scenes.Define("TestTimeout", BuildTestTimeout);
+    scenes.Define("TestSceneTimeLineController", BuildTestSceneTimeLine);
+    scenes.Define("ExternalTestCtr", BuildExternalTestOverlay);
+    scenes.Define("TestBenchmark", BuildTestBenchmark);
+    scenes.Define("Lookuper", BuildLookuper);
+    scenes.Define("UglyDownloaderUI", BuildUglyDownloader);
+    scenes.Define("DebugMonitor", BuildDebugMonitorSheet);
 }
 
 }  // namespace zv

@@ -9,12 +9,22 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace zv {
 namespace {
 
 AudioManager* gAudioManager = nullptr;
+DebugMonitor* gDebugMonitor = nullptr;
+LifeWatch gDebugMonitorLife;
 LifeWatch gAudioManagerLife;
 constexpr double kQuitDelay = 2.5;
 
@@ -82,13 +92,41 @@ void QuitListener::Update() {
 
 void DebugEngineMessage::Invoke(const std::string& message) { log::Info("{}", message); }
 
+DebugMonitor* DebugMonitor::instance() { return gDebugMonitorLife.Alive() ? gDebugMonitor : nullptr; }
+
+std::string DebugMonitor::ValueText(float value) {
+    return fmt::format("{}", static_cast<long long>(std::nearbyint(double(value) * 1000.0)));
+}
+
 void DebugMonitor::Start() {
+    gDebugMonitor = this;
+    gDebugMonitorLife = Watch();
     auto* preferences = GetWorld().TryService<Preferences>();
     if (!preferences || preferences->GetInt("debug_gameplay_monitor_on", 0) == 0) {
         GetWorld().Destroy(GetObject());
         return;
     }
     length = nativeSourceUntilSafeMs ? int(nativeSourceUntilSafeMs->size()) : 0;
+    if (!itemTemplate) return;
+    for (int i = 0; i < length; ++i) objs.push_back(itemTemplate(GetObject(), i));
+}
+
+void DebugMonitor::Update() {
+    if (!nativeSourceUntilSafeMs) return;
+    const std::vector<float>& values = *nativeSourceUntilSafeMs;
+    for (std::size_t i = 0; i < objs.size() && i < values.size(); ++i) {
+        const float value = values[i];
+        const Item& item = objs[i];
+        if (item.value) item.value->SetText(ValueText(value));
+        if (value < 0.0f) continue;
+        const float level = std::min(value, 1.0f);
+        if (item.bar) item.bar->color = Color{level, 0.0f, 0.0f, 0.5f};
+        if (item.barRect) item.barRect->sizeDelta.x = 250.0f + 250.0f * level;
+    }
+}
+
+void DebugMonitor::OnDestroyed() {
+    if (gDebugMonitor == this) gDebugMonitor = nullptr;
 }
 
 }  // namespace zv

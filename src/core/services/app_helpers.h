@@ -12,6 +12,11 @@
 
 namespace zv {
 
+class Image;
+class Label;
+class Object;
+class RectTransform;
+
 namespace audio {
 class AudioClip;
 class AudioSource;
@@ -54,15 +59,34 @@ public:
     void Invoke(const std::string& message);
 };
 
-// Shows the hit sounds' per-source safety margins when the device preference asks for it.
+// Shows the hit sounds' per-source safety margins when the device preference asks for it: one item per source,
+// its value in milliseconds and a bar that widens and reddens as the margin nears a second.
 class DebugMonitor : public Component {
 public:
-    // The values to show, by source; the hit-sound player may fill it.
+    // One display item: a text and a bar whose width is set through its box.
+    struct Item {
+        Label* value = nullptr;
+        Image* bar = nullptr;
+        RectTransform* barRect = nullptr;
+    };
+    // Makes one item under the monitor's object (scene content).
+    using ItemTemplate = std::function<Item(Object& parent, int index)>;
+
+    // The values to show, by source, in seconds; the hit-sound player may fill it.
     inline static std::vector<float>* nativeSourceUntilSafeMs = nullptr;
+    [[nodiscard]] static DebugMonitor* instance();
+
+    ItemTemplate itemTemplate;
+    std::vector<Item> objs;
     int length = 0;
+
+    // The item's text for a value: value x 1000, rounded half to even.
+    [[nodiscard]] static std::string ValueText(float value);
 
 protected:
     void Start() override;
+    void Update() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace zv
