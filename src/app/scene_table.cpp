@@ -3,6 +3,7 @@
 #include "app/developer/dialog_sheet.h"
 #include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
+#include "collection/collection/collection_scene.h"
 #include "collection/store/store_manager.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
@@ -25,6 +26,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
     scenes.Define("Store", BuildStoreScene);
+    scenes.Define("Collection", BuildCollectionScene);
 }
 
 }  // namespace zv
