@@ -30,7 +30,7 @@ namespace {
 
 std::unique_ptr<CollectionSources> nextSources;
 
-constexpr glm::vec2 kPage{2400, 1100};
+constexpr glm::vec2 kPage{2400, 1040};
 
 template <class Owner, class Fn>
 void Bind(kit::ButtonNode node, Owner& owner, Fn fn) {
@@ -55,27 +55,29 @@ Label* Stat(Node parent, const char* name, const char* caption, glm::vec2 at, gl
 }
 
 void BuildPlayData(Node page, CollectionManager& m) {
-    Node left = page.Add("Collection", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1080, 1060}});
-    m.totalPlayTime = Stat(left, "Play time", "total_playtime", {48, -40}, {480, 150});
-    m.totalScore = Stat(left, "Score", "total_score", {560, -40}, {480, 150});
+    Node left = page.Add("Collection", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1080, 1000}});
+    m.totalPlayTime = Stat(left, "Play time", "total_playtime", {48, -32}, {480, 140});
+    m.totalScore = Stat(left, "Score", "total_score", {560, -32}, {480, 140});
     static constexpr std::pair<const char*, const char*> kStats[9] = {
         {"Story", "collection_stat_story"}, {"Tracks", "collection_stat_track"}, {"Charts", "collection_stat_chart"},
         {"Skins", "collection_stat_skin"}, {"Characters", "collection_stat_character"}, {"Frames", "collection_stat_frame"},
         {"Titles", "collection_stat_title"}, {"Screens", "collection_stat_title_screen"}, {"Rating", "rating"}};
     for (size_t i = 0; i < 9; ++i) {
-        const glm::vec2 at{48.0f + static_cast<float>(i % 3) * 336.0f, -240.0f - static_cast<float>(i / 3) * 176.0f};
-        m.collectionTexts[i] = Stat(left, kStats[i].first, kStats[i].second, at, {320, 150});
+        const glm::vec2 at{48.0f + static_cast<float>(i % 3) * 336.0f, -200.0f - static_cast<float>(i / 3) * 152.0f};
+        m.collectionTexts[i] = Stat(left, kStats[i].first, kStats[i].second, at, {320, 140});
     }
     // The id line: masked until tapped.
-    auto idButton = left.Add("Id", kit::Button{.raw = "", .anchor = Anchor::BottomLeft, .offset = {48, 40},
+    auto idButton = left.Add("Id", kit::Button{.raw = "", .anchor = Anchor::BottomLeft, .offset = {48, 24},
                                               .size = {984, 96}});
     m.id = idButton.TextLabel();
     Bind(idButton, m, [](CollectionManager& c) { c.ClickHidden(); });
-    left.Add("Most played", kit::Caption{.text = "most_played_tracks", .anchor = Anchor::BottomLeft,
-                                        .offset = {48, 376}, .size = {600, 40}});
-    Node covers = left.Add("Covers", kit::Row{.anchor = Anchor::BottomLeft, .offset = {48, 160}, .gap = theme::kGapWide});
+    left.Add("Most played", kit::Caption{.text = "most_played_tracks", .anchor = Anchor::TopLeft,
+                                        .offset = {48, -656}, .size = {600, 40}});
+    Node covers = left.Add("Covers", kit::Row{.anchor = Anchor::TopLeft, .offset = {48, -700}, .gap = theme::kGapWide});
     for (int i = 0; i < 3; ++i) {
-        Node slot = covers.Add("Slot", kit::Box{.size = {200, 200}});
+        Node slot = covers.Add("Slot", kit::Box{.size = {160, 160}});
+        slot.Get().AddComponent<Image>().color = theme::kLine.WithAlpha(0.5f);
+        slot = slot.Add("Cover", kit::Box{.anchor = Anchor::Fill});
         auto& image = slot.Get().AddComponent<Image>();
         image.color = Color{1, 1, 1, 0};
         image.raycastTarget = false;
@@ -85,19 +87,19 @@ void BuildPlayData(Node page, CollectionManager& m) {
         mask.Get().AddComponent<Image>().color = Color{0, 0, 0, 0.75f};
         mask.Get().SetActive(false);
         m.mostPlayTrackTotalTimesMask.push_back(&mask.Get());
-        Node count = slot.Add("Count", kit::Figure{.value = "", .size = {200, 96}, .type = theme::kTypeTitle,
+        Node count = slot.Add("Count", kit::Figure{.value = "", .size = {160, 96}, .type = theme::kTypeTitle,
                                                    .align = Align::Centre});
         count.Get().SetActive(false);
         m.mostPlayTrackTotalTimes.push_back(count.TextLabel());
     }
-    auto hit = left.Add("Counts", kit::Button{.raw = "", .anchor = Anchor::BottomLeft, .offset = {48, 160},
-                                             .size = {664, 200}});
+    auto hit = left.Add("Counts", kit::Button{.raw = "", .anchor = Anchor::TopLeft, .offset = {48, -700},
+                                             .size = {544, 160}});
     if (auto* shape = hit.Shape()) shape->look.fill = {Color{0, 0, 0, 0}, Color{0, 0, 0, 0}}, shape->look.line = Color{0, 0, 0, 0};
     hit.Widget().SetInteractable(false);
     m.mostPlayTrackTotalTimesHitBox = &hit.Widget();
     Bind(hit, m, [](CollectionManager& c) { c.PlayedTrackTimesAni(); });
 
-    Node right = page.Add("Difficulty", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {1200, 1060}});
+    Node right = page.Add("Difficulty", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {1200, 1000}});
     auto difficulty = right.Add("Difficulty", kit::Button{.raw = "ALL", .anchor = Anchor::TopLeft, .offset = {48, -40},
                                                          .size = {320, 104}});
     m.difficultyButtonText = difficulty.TextLabel();
@@ -138,8 +140,7 @@ void BuildPlayData(Node page, CollectionManager& m) {
         Node label = Node(segment).Add("Label", kit::Caption{.raw = kGrades[i], .anchor = Anchor::Bottom,
                                                            .offset = {0, -48}, .size = {120, 40}, .color = theme::kText,
                                                            .align = Align::Centre});
-        label.Get().AddComponent<Image>().color = Color{1, 1, 1, 0};
-        m.difficultyBarLabels[i] = label.Get().GetComponent<Image>();
+        m.difficultyBarLabels[i] = label.TextLabel();
     }
     Object& shine = bar.Get().AddChild("INF shine");
     auto& shineRect = shine.AddComponent<RectTransform>();
@@ -192,7 +193,7 @@ void BuildCharacters(Node page, CollectionManager& m, CharacterTabManager& tab) 
     proto.SetActive(false);
     tab.currentTachieProto = &proto;
 
-    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {860, 1060}});
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {860, 1000}});
     tab.characterName = detail.Add("Name", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {48, -48},
                                                      .size = {760, 96}, .type = theme::kTypeHeading, .bold = true})
                             .TextLabel();
@@ -248,8 +249,8 @@ void BuildCosmetics(Node page, AchievementItemManager& a) {
         const int section = i;
         Bind(button, a, [section](AchievementItemManager& m) { m.ScrollToSection(section); });
     }
-    Node viewport = page.Add("List", kit::Panel{.anchor = Anchor::Left, .offset = {440, 0}, .size = {1480, 1060}});
-    Node inner = viewport.Add("Viewport", kit::Box{.size = {1440, 1020}});
+    Node viewport = page.Add("List", kit::Panel{.anchor = Anchor::Left, .offset = {440, 0}, .size = {1480, 1000}});
+    Node inner = viewport.Add("Viewport", kit::Box{.size = {1440, 960}});
     inner.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
     inner.Get().AddComponent<RectMask>();
     Object& content = inner.Get().AddChild("Content");
@@ -272,7 +273,7 @@ void BuildCosmetics(Node page, AchievementItemManager& a) {
     a.scroll = &scroll;
     a.scrollRectContainer = &content;
 
-    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {440, 1060}});
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {440, 1000}});
     a.name = detail.Add("Name", kit::Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {40, -48}, .size = {360, 160},
                                           .type = theme::kTypeTitle, .bold = true})
                  .TextLabel();
@@ -286,7 +287,7 @@ void BuildCosmetics(Node page, AchievementItemManager& a) {
 }
 
 void BuildRelics(Node page, RelicItemManager& r) {
-    Node gridBox = page.Add("Relics", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1480, 1060}});
+    Node gridBox = page.Add("Relics", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1480, 1000}});
     Object& grid = gridBox.Get().AddChild("Grid");
     auto& rect = grid.AddComponent<RectTransform>();
     rect.SetAnchors({0, 0}, {1, 1});
@@ -297,7 +298,7 @@ void BuildRelics(Node page, RelicItemManager& r) {
     layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     layout.constraintCount = 4;
     r.relicListContainer = &grid;
-    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {840, 1060}});
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {840, 1000}});
     r.relicName = detail.Add("Name", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {48, -48},
                                                .size = {740, 96}, .type = theme::kTypeHeading, .bold = true})
                       .TextLabel();
@@ -355,7 +356,7 @@ void BuildCollectionScene(Scene& scene) {
     });
 
     static constexpr const char* kTabs[4] = {"play_data", "character", "achievement", "relic"};
-    Node strip = screen.Add("Tabs", kit::Row{.anchor = Anchor::Top, .offset = {0, -56}, .gap = theme::kGap});
+    Node strip = screen.Add("Tabs", kit::Row{.anchor = Anchor::Top, .offset = {0, -176}, .gap = theme::kGap});
     for (int i = 0; i < 4; ++i) {
         auto tab = strip.Add(kTabs[i], kit::Button{.text = kTabs[i], .size = {360, theme::kTouchTarget}});
         const int index = i;

@@ -160,7 +160,7 @@ void CollectionManager::RefreshDifficulty() {
             difficultyBarRects[i]->sizeDelta.x = bar.width[i];
             difficultyBarRects[i]->anchoredPosition = {bar.x[i], 0.0f};
         }
-        if (difficultyBarLabels[i]) difficultyBarLabels[i]->color = Color{1, 1, 1, bar.labelShown[i] ? 1.0f : 0.0f};
+        if (difficultyBarLabels[i]) difficultyBarLabels[i]->color = theme::kText.WithAlpha(bar.labelShown[i] ? 1.0f : 0.0f);
     }
     if (infShineBarRect) {
         infShineBarRect->sizeDelta.x = bar.infWidth;

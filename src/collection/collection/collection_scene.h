@@ -200,7 +200,7 @@ public:
     Ref<Label> difficultyButtonText;
     Ref<Image> difficultyButtonLine;
     std::array<Ref<RectTransform>, 8> difficultyBarRects;
-    std::array<Ref<Image>, 8> difficultyBarLabels;
+    std::array<Ref<Label>, 8> difficultyBarLabels;
     Ref<RectTransform> infShineBarRect;
     float barWidth = 1600.0f;
     std::vector<Ref<Image>> mostPlayTrackImages;

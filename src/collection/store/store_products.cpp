@@ -72,7 +72,7 @@ void SetPriceTag(const nlohmann::ordered_json& storeList, const std::string& pro
         tag.originalPrice = original;
         if (dp) tag.priceType = PriceTag::Kind::FreeCoins;
     } catch (const std::exception& e) {
-        log::Error("Price of {0}: {1}", productId, e.what());
+        log::Warning("Price of {0}: {1}", productId, e.what());
     }
 }
 
