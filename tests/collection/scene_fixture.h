@@ -149,6 +149,7 @@ protected:
         world.SetService(std::shared_ptr<Preferences>(prefs.get(), [](Preferences*) {}));
     }
     void TearDown() override {
+        if (backend_) backend_->SetFaultSeam(nullptr);
         host.reset();
         signin.reset();
         sdk.reset();
@@ -229,11 +230,12 @@ protected:
     std::unique_ptr<PublisherSdk> sdk;
     std::unique_ptr<MiddlewareChinaAndroid> signin;
 
+    std::unique_ptr<server::Backend> backend_;
+
 private:
     std::map<std::string, std::string> texts_;
     std::string pictures_;
     std::filesystem::path data_, device_;
-    std::unique_ptr<server::Backend> backend_;
     online_testing::RecordingUi ui_;
     ProcessingAnimationController overlay_;
     Connection poll_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/log.h"
 #include "collection/collection/collection_scene.h"
 #include "collection/widgets/asset_picture.h"
@@ -89,6 +91,8 @@ void RelicItemManager::Build() {
 
 void RelicItemManager::Select(const std::string& id) {
     if (id == lastSelectedRelicId) return;
+    const bool listed = std::any_of(RelicItemMap.begin(), RelicItemMap.end(), [&](const auto& e) { return e.first == id; });
+    if (!listed) return;
     for (auto& [key, entry] : RelicItemMap) {
         if (key == lastSelectedRelicId && entry.highlight) entry.highlight->color = entry.highlight->color.WithAlpha(0.0f);
         if (key == id && entry.highlight) entry.highlight->color = entry.highlight->color.WithAlpha(1.0f);

@@ -15,6 +15,7 @@
 #include "core/save/save_state.h"
 #include "core/save/unlock_storages.h"
 #include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
@@ -80,6 +81,7 @@ PriceTagView AddPriceTag(Node card, glm::vec2 offset) {
     Node tag = card.Add("PriceTag", kit::Box{.anchor = Anchor::Right, .offset = offset, .size = {360, 72}});
     Node coins = tag.Add("Coins", kit::Box{.anchor = Anchor::Left, .size = {40, 40}});
     coins.Get().AddComponent<Image>().color = theme::kOrange;
+    coins.Get().GetTransform().SetLocalEuler({0.0f, 0.0f, 45.0f});
     view.boardCoins = &coins.Get();
     Node got = tag.Add("Got", kit::Box{.anchor = Anchor::Fill});
     auto& gotImage = got.Get().AddComponent<Image>();

@@ -5,12 +5,14 @@
 #include "collection/widgets/scene_exit.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/layout_group.h"
 #include "engine/widgets/rect_transform.h"
 #include "online/backend/backend_api.h"
 #include "ui/common/ui_text.h"
@@ -111,6 +113,7 @@ void BuildStoreScene(Scene& scene) {
                                                   .size = {520, 112}});
     Node mark = wallet.Add("Mark", kit::Box{.anchor = Anchor::Left, .offset = {40, 0}, .size = {40, 40}});
     mark.Get().AddComponent<Image>().color = theme::kOrange;
+    mark.Get().GetTransform().SetLocalEuler({0.0f, 0.0f, 45.0f});
     store.walletText = wallet.Add("Balance", kit::Figure{.value = "0", .anchor = Anchor::Right, .offset = {-40, 0},
                                                         .size = {380, 80}, .type = theme::kTypeTitle,
                                                         .color = theme::kOrange})
@@ -138,11 +141,20 @@ void BuildStoreScene(Scene& scene) {
     store.albumList = &albums.Add("List", kit::Column{.anchor = Anchor::Top, .offset = {0, -8}, .gap = theme::kGap}).Get();
 
     Node singles = AddPage(screen, store, 2, "Singles");
-    singles.Add("Free", kit::Caption{.text = "single", .anchor = Anchor::TopLeft, .offset = {80, 0}, .size = {600, 40}});
-    Node free = singles.Add("FreeList", kit::Column{.anchor = Anchor::TopLeft, .offset = {80, -56}, .gap = theme::kGap});
-    store.singleListFree = &free.Get();
-    Node paid = singles.Add("PaidList", kit::Column{.anchor = Anchor::TopRight, .offset = {-80, -56}, .gap = theme::kGap});
-    store.singleListPaid = &paid.Get();
+    // Free singles first, in two columns, then those of the catalogue.
+    singles.Add("Free", kit::Caption{.text = "store_free_singles", .anchor = Anchor::TopLeft, .offset = {80, 0},
+                                     .size = {800, 40}});
+    auto grid = [&](const char* name, float top) {
+        Node list = singles.Add(name, kit::Box{.anchor = Anchor::Top, .offset = {0, top}, .size = {2160, 520}});
+        auto& layout = list.Get().AddComponent<GridLayoutGroup>();
+        layout.cellSize = {1064, 232};
+        layout.spacing = {32, 24};
+        layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        layout.constraintCount = 2;
+        return &list.Get();
+    };
+    store.singleListFree = grid("FreeList", -56);
+    store.singleListPaid = grid("PaidList", -600);
 
     Node skins = AddPage(screen, store, 4, "Skins");
     store.skinList = &skins.Add("List", kit::Row{.anchor = Anchor::Centre, .gap = theme::kGapWide}).Get();

@@ -159,8 +159,15 @@ void StoreManager::Update() {
         if (auto* shape = tabs[i].button->GetComponent<kit::PanelShape>())
             shape->look = static_cast<int>(i) == currentTab ? kit::PanelLook::Selected() : kit::PanelLook::Plain();
     }
-    if (currentTab == static_cast<int>(StoreSceneTab::Album))
-        for (auto& card : albumCards) StepAlbumCard(*card, dt);
+    if (currentTab == static_cast<int>(StoreSceneTab::Album)) {
+        // Cards grow and shrink; the ones below follow.
+        float y = 0.0f;
+        for (auto& card : albumCards) {
+            StepAlbumCard(*card, dt);
+            card->rootRect->anchoredPosition.y = -y;
+            y += card->rootRect->sizeDelta.y + 16.0f;
+        }
+    }
     for (auto& card : singleCards) {
         const bool mine = preview_->Owner() == card.get();
         if (card->progressBar) card->progressBar->fillAmount = mine ? preview_->Progress() : 0.0f;
