@@ -241,6 +241,10 @@ void CharacterTabManager::RefreshTachie(const std::string& skinId) {
     Ref<Object> old = currentTachie;
     Object& fresh = CloneObject(*currentTachieProto, currentTachieProto->Parent());
     currentTachie = &fresh;
+    // Drawn behind the picture it replaces; live before its layers load, so that their routines run.
+    fresh.SetSiblingIndex(0);
+    fresh.SetActive(true);
+    if (auto* group = fresh.GetComponent<CanvasGroup>()) group->alpha = 0.0f;
     Skin& skin = sources->skins->GetSkin(skinId);
     if (SpriteSource* sprites = Sprites()) skin.Preload(*sprites);
     if (auto* loader = fresh.GetComponentInChildren<SkinLoader>(true)) {
@@ -249,8 +253,6 @@ void CharacterTabManager::RefreshTachie(const std::string& skinId) {
         if (SpriteSource* sprites = Sprites()) loader->UseSprites(sprites);
         loader->Load(skin, &skin.ovDefault, false, nullptr, SkinCondition::Default);
     }
-    fresh.SetSiblingIndex(0);
-    fresh.SetActive(true);
     StartRoutine(FadeTachie(&fresh, old));
 }
 
