@@ -4,6 +4,7 @@
 #include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
 #include "collection/collection/collection_scene.h"
+#include "collection/store/old_store.h"
 #include "collection/store/store_manager.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
@@ -27,6 +28,7 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("OffsetHelper", BuildOffsetHelper);
     scenes.Define("Store", BuildStoreScene);
     scenes.Define("Collection", BuildCollectionScene);
+    scenes.Define("OldStore", BuildOldStoreScene);
 }
 
 }  // namespace zv
