@@ -11,6 +11,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "scene_fixture.h"
+#include "collection/skins/skin_loader.h"
 
 #include <atomic>
 
@@ -123,6 +124,11 @@ TEST_F(CollectionScene, UsingASkinMovesTheMarkAndTheButtonSaysSo) {
     CharacterTabManager& tab = *m->characterTabManager;
     ASSERT_TRUE(FramesUntil([&] { return tab.Started(); }));
     Frames(30);
+    // The picture of the skin shown, in its layers.
+    auto* loader = tab.currentTachie->GetComponentInChildren<SkinLoader>(true);
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->loadedSkinId, "vuderi/default");
+    EXPECT_GT(loader->LayerCount(), 0u);
     Picture("collection-characters");
     // The skin in use: nothing to do.
     EXPECT_EQ(tab.CurrentShowSkinID, "vuderi/default");

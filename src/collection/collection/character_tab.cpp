@@ -239,7 +239,20 @@ void CharacterTabManager::RefreshTachie(const std::string& skinId) {
     if (!currentTachieProto) return;
     log::Info("StartRefreshTachie: {}", skinId);
     Ref<Object> old = currentTachie;
-    Object& fresh = CloneObject(*currentTachieProto, currentTachieProto->Parent());
+    // A new picture in the template's place: a loader with its layer template as child 0.
+    Object& fresh = currentTachieProto->Parent()->AddChild("Tachie");
+    const auto& protoRect = *currentTachieProto->GetComponent<RectTransform>();
+    auto& rect = fresh.AddComponent<RectTransform>();
+    rect.anchorMin = protoRect.anchorMin;
+    rect.anchorMax = protoRect.anchorMax;
+    rect.sizeDelta = protoRect.sizeDelta;
+    rect.anchoredPosition = protoRect.anchoredPosition;
+    fresh.AddComponent<CanvasGroup>();
+    Object& layer = fresh.AddChild("Layer");
+    layer.AddComponent<RectTransform>().sizeDelta = protoRect.sizeDelta;
+    layer.AddComponent<Image>().raycastTarget = false;
+    layer.SetActive(false);
+    fresh.AddComponent<SkinLoader>();
     currentTachie = &fresh;
     // Drawn behind the picture it replaces; live before its layers load, so that their routines run.
     fresh.SetSiblingIndex(0);

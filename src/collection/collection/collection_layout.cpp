@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
@@ -177,13 +178,16 @@ void BuildCharacters(Node page, CollectionManager& m, CharacterTabManager& tab) 
     marker.Get().AddComponent<Image>().color = theme::kPurple;
 
     // The picture, drawn behind the detail.
-    Node stage = page.Add("Stage", kit::Box{.anchor = Anchor::Centre, .offset = {-200, -40}, .size = {900, 1300}});
+    Node stage = page.Add("Stage", kit::Box{.anchor = Anchor::Centre, .offset = {-200, 0}, .size = {900, 1040}});
     stage.Get().AddComponent<RectMask>();
-    Object& proto = stage.Get().AddChild("Tachie");
+    // The loader scales itself for the screen's shape; the holder fits that to the page.
+    Object& holder = stage.Get().AddChild("Holder");
+    holder.AddComponent<RectTransform>().sizeDelta = {900, 1300};
+    holder.GetTransform().SetLocalScale({0.46f, 0.46f, 1.0f});
+    Object& proto = holder.AddChild("Tachie");
     auto& protoRect = proto.AddComponent<RectTransform>();
     protoRect.sizeDelta = {900, 1300};
-    protoRect.anchoredPosition = {0, 60};
-    proto.GetTransform().SetLocalScale({0.85f, 0.85f, 1.0f});
+    protoRect.anchoredPosition = {0, 0};
     proto.AddComponent<CanvasGroup>();
     Object& layer = proto.AddChild("Layer");
     layer.AddComponent<RectTransform>().sizeDelta = {900, 1300};
