@@ -95,6 +95,15 @@ PriceTagView AddPriceTag(Node card, glm::vec2 offset) {
     return view;
 }
 
+// The drag catcher of an album's preview strip: the strip follows the finger while it is down.
+class StripDrag final : public Component, public DragHandler {
+public:
+    AlbumCard* card = nullptr;
+    void OnBeginDrag(PointerEvent&) override { card->dragging = true; }
+    void OnDrag(PointerEvent& event) override { card->stripRect->anchoredPosition.x += event.delta.x; }
+    void OnEndDrag(PointerEvent&) override { card->dragging = false; }
+};
+
 }  // namespace
 
 void StoreManager::BuildAlbumCard(const StoreProduct& product) {
@@ -139,6 +148,8 @@ void StoreManager::BuildAlbumCard(const StoreProduct& product) {
     Node expand = root.Add("Expand", kit::Box{.anchor = Anchor::Top, .offset = {0, -kAlbumShrunk - 16},
                                               .size = {2200, 0}});
     expand.Get().AddComponent<RectMask>();
+    expand.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
+    expand.Get().AddComponent<StripDrag>().card = c;
     c->expandRect = &expand.Rect();
     Node strip = expand.Add("Strip", kit::Box{.anchor = Anchor::Left, .offset = {40, 0}, .size = {640, 340}});
     c->expandStrip = &strip.Get();

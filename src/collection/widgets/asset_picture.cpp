@@ -17,7 +17,12 @@ void AssetPicture::Show(const std::string& key) {
     Assets* assets = GetWorld().TryService<Assets>();
     if (key.empty() || !assets) return;
     handle_ = assets->LoadSprite(key);
-    StartRoutine(Fill(handle_));
+    // A routine runs only on a live object; an inactive one fills its picture once it is shown.
+    if (GetObject().ActiveInHierarchy()) StartRoutine(Fill(handle_));
+}
+
+void AssetPicture::OnEnabled() {
+    if (handle_.Valid()) StartRoutine(Fill(handle_));
 }
 
 Routine AssetPicture::Fill(SpriteHandle handle) {

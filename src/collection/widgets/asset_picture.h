@@ -25,6 +25,9 @@ public:
 
     [[nodiscard]] const char* TypeName() const override { return "AssetPicture"; }
 
+protected:
+    void OnEnabled() override;
+
 private:
     Routine Fill(SpriteHandle handle);
     std::string key_;
