@@ -41,9 +41,10 @@ TEST_F(OldStore, FiveItemsMakeThreeRowsWithTheLastOnTop) {
     StoreMusicGroup* group = Open(items);
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->root->ChildCount(), 3u);
-    EXPECT_EQ(group->root->Child(0)->ChildCount(), 1u);  // the fifth item's row
-    EXPECT_EQ(group->root->Child(2)->ChildCount(), 2u);  // the first two
+    EXPECT_EQ(group->root->Child(0)->Child(0)->ChildCount(), 1u);  // the fifth item's row
+    EXPECT_EQ(group->root->Child(2)->Child(0)->ChildCount(), 2u);  // the first two
     EXPECT_EQ(group->tiles[0]->item->name, "Traxxendenza");
+    Picture("old-store");
 }
 
 TEST_F(OldStore, BuyingTakesTheParticlesThenUnlocks) {

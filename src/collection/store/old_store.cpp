@@ -20,6 +20,9 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/layout_element.h"
+#include "engine/widgets/layout_group.h"
+#include "engine/widgets/rect_transform.h"
 #include "online/backend/backend_api.h"
 #include "progress/player_helper.h"
 #include "progress/progress_ports.h"
@@ -107,15 +110,18 @@ Routine StoreMusicGroup::Build() {
         item.got = unlocks.IsAnyDifficultyUnlocked(item.key);
         const SongMeta::Item* meta = songs ? songs->FindTrack(item.key) : nullptr;
         if (meta) item.name = meta->title;
-        else log::Error("Store item '{}' is no track of the catalogue", item.key);
+        else if (songs) log::Error("Store item '{}' is no track of the catalogue", item.key);
+        else item.name = item.key;
     }
     // Two tiles a row; each new row goes first, so later rows stand above earlier ones.
     Object* row = nullptr;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i % 2 == 0) {
-            Node container(*root);
-            row = &container.Add("Row", kit::Row{.anchor = Anchor::Top, .gap = theme::kGapWide}).Get();
-            row->SetSiblingIndex(0);
+            Object& line = root->AddChild("Row");
+            line.AddComponent<RectTransform>().sizeDelta = {1792, 240};
+            line.AddComponent<LayoutElement>().preferredHeight = 240.0f;
+            line.SetSiblingIndex(0);
+            row = &Node(line).Add("Tiles", kit::Row{.anchor = Anchor::Left, .gap = theme::kGapWide}).Get();
         }
         auto tile = std::make_unique<PurchasableTile>();
         PurchasableTile* t = tile.get();
@@ -266,7 +272,13 @@ void BuildOldStoreScene(Scene& scene) {
         return page;
     };
     Node list = addPage("Music");
-    Node shelf = list.Add("Shelf", kit::Column{.anchor = Anchor::Top, .gap = theme::kGapWide});
+    Node shelf = list.Add("Shelf", kit::Box{.anchor = Anchor::Top, .size = {1792, 900}});
+    auto& column = shelf.Get().AddComponent<VerticalLayoutGroup>();
+    column.spacing = 32.0f;
+    column.controlChildHeight = true;
+    column.childForceExpandHeight = false;
+    column.childForceExpandWidth = false;
+    column.childAlignment = ChildAlignment::UpperCenter;
     music.root = &shelf.Get();
     Node toast = list.Add("Toast", kit::Panel{.anchor = Anchor::Bottom, .offset = {0, 40}, .size = {1200, 112}});
     toast.Add("Text", kit::Text{.text = "dialog_body_no_enough_data_particles", .size = {1120, 80},
