@@ -9,6 +9,9 @@
 #include "app/developer/test_save_scenes.h"
 #include "app/developer/widget_sheet.h"
 #include "app/settings_wiring.h"
+#include "collection/collection/collection_scene.h"
+#include "collection/store/old_store.h"
+#include "collection/store/store_manager.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -82,6 +85,9 @@ void DefineScenes(Host& host, const Folders&, const Settings& settings) {
     scenes.Define("Lookuper", BuildLookuper);
     scenes.Define("UglyDownloaderUI", BuildUglyDownloader);
     scenes.Define("DebugMonitor", BuildDebugMonitorSheet);
+    scenes.Define("Store", BuildStoreScene);
+    scenes.Define("Collection", BuildCollectionScene);
+    scenes.Define("OldStore", BuildOldStoreScene);
 }
 
 }  // namespace zv

@@ -1,0 +1,395 @@
+// The collection scene laid out from the interface kit: the header, the tab strip, and its four pages.
+#include "collection/collection/collection_scene.h"
+#include "collection/skins/skin_loader.h"
+#include "collection/widgets/asset_picture.h"
+#include "collection/widgets/magnet_scroll_rect.h"
+#include "collection/widgets/scene_exit.h"
+#include "collection/widgets/touch_input_handler.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/layout_group.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/scroll_view.h"
+#include "ui/widgets/node.h"
+#include "ui/widgets/panel_shape.h"
+#include "ui/widgets/theme.h"
+
+namespace zv {
+
+using kit::Align;
+using kit::Anchor;
+using kit::Node;
+
+namespace {
+
+std::unique_ptr<CollectionSources> nextSources;
+
+constexpr glm::vec2 kPage{2400, 1040};
+
+template <class Owner, class Fn>
+void Bind(kit::ButtonNode node, Owner& owner, Fn fn) {
+    Ref<Owner> target = &owner;
+    node.OnClick(owner.Watch(), [target, fn] {
+        if (target) fn(*target);
+    });
+}
+
+Node AddPage(Node screen, CollectionManager& manager, const char* name) {
+    Node page = screen.Add(name, kit::Box{.anchor = Anchor::Bottom, .offset = {0, 40}, .size = kPage});
+    manager.tabs.push_back(&page.Get().AddComponent<CanvasGroup>());
+    return page;
+}
+
+Label* Stat(Node parent, const char* name, const char* caption, glm::vec2 at, glm::vec2 size = {420, 150}) {
+    Node box = parent.Add(name, kit::Box{.anchor = Anchor::TopLeft, .offset = at, .size = size});
+    box.Add("Caption", kit::Caption{.text = caption, .anchor = Anchor::TopLeft, .size = {size.x, 40}});
+    return box.Add("Value", kit::Figure{.value = "", .anchor = Anchor::BottomLeft, .size = {size.x, 96},
+                                        .type = theme::kTypeTitle, .align = Align::Left})
+        .TextLabel();
+}
+
+void BuildPlayData(Node page, CollectionManager& m) {
+    Node left = page.Add("Collection", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1080, 1000}});
+    m.totalPlayTime = Stat(left, "Play time", "total_playtime", {48, -32}, {480, 140});
+    m.totalScore = Stat(left, "Score", "total_score", {560, -32}, {480, 140});
+    static constexpr std::pair<const char*, const char*> kStats[9] = {
+        {"Story", "collection_stat_story"}, {"Tracks", "collection_stat_track"}, {"Charts", "collection_stat_chart"},
+        {"Skins", "collection_stat_skin"}, {"Characters", "collection_stat_character"}, {"Frames", "collection_stat_frame"},
+        {"Titles", "collection_stat_title"}, {"Screens", "collection_stat_title_screen"}, {"Rating", "rating"}};
+    for (size_t i = 0; i < 9; ++i) {
+        const glm::vec2 at{48.0f + static_cast<float>(i % 3) * 336.0f, -200.0f - static_cast<float>(i / 3) * 152.0f};
+        m.collectionTexts[i] = Stat(left, kStats[i].first, kStats[i].second, at, {320, 140});
+    }
+    // The id line: masked until tapped.
+    auto idButton = left.Add("Id", kit::Button{.raw = "", .anchor = Anchor::BottomLeft, .offset = {48, 24},
+                                              .size = {984, 96}});
+    m.id = idButton.TextLabel();
+    Bind(idButton, m, [](CollectionManager& c) { c.ClickHidden(); });
+    left.Add("Most played", kit::Caption{.text = "most_played_tracks", .anchor = Anchor::TopLeft,
+                                        .offset = {48, -656}, .size = {600, 40}});
+    Node covers = left.Add("Covers", kit::Row{.anchor = Anchor::TopLeft, .offset = {48, -700}, .gap = theme::kGapWide});
+    for (int i = 0; i < 3; ++i) {
+        Node slot = covers.Add("Slot", kit::Box{.size = {160, 160}});
+        slot.Get().AddComponent<Image>().color = theme::kLine.WithAlpha(0.5f);
+        slot = slot.Add("Cover", kit::Box{.anchor = Anchor::Fill});
+        auto& image = slot.Get().AddComponent<Image>();
+        image.color = Color{1, 1, 1, 0};
+        image.raycastTarget = false;
+        slot.Get().AddComponent<AssetPicture>();
+        m.mostPlayTrackImages.push_back(&image);
+        Node mask = slot.Add("Mask", kit::Box{.anchor = Anchor::Fill});
+        mask.Get().AddComponent<Image>().color = Color{0, 0, 0, 0.75f};
+        mask.Get().SetActive(false);
+        m.mostPlayTrackTotalTimesMask.push_back(&mask.Get());
+        Node count = slot.Add("Count", kit::Figure{.value = "", .size = {160, 96}, .type = theme::kTypeTitle,
+                                                   .align = Align::Centre});
+        count.Get().SetActive(false);
+        m.mostPlayTrackTotalTimes.push_back(count.TextLabel());
+    }
+    auto hit = left.Add("Counts", kit::Button{.raw = "", .anchor = Anchor::TopLeft, .offset = {48, -700},
+                                             .size = {544, 160}});
+    if (auto* shape = hit.Shape()) shape->look.fill = {Color{0, 0, 0, 0}, Color{0, 0, 0, 0}}, shape->look.line = Color{0, 0, 0, 0};
+    hit.Widget().SetInteractable(false);
+    m.mostPlayTrackTotalTimesHitBox = &hit.Widget();
+    Bind(hit, m, [](CollectionManager& c) { c.PlayedTrackTimesAni(); });
+
+    Node right = page.Add("Difficulty", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {1200, 1000}});
+    auto difficulty = right.Add("Difficulty", kit::Button{.raw = "ALL", .anchor = Anchor::TopLeft, .offset = {48, -40},
+                                                         .size = {320, 104}});
+    m.difficultyButtonText = difficulty.TextLabel();
+    Node line = difficulty.Add("Line", kit::Box{.anchor = Anchor::Bottom, .offset = {0, 12}, .size = {200, 6}});
+    m.difficultyButtonLine = &line.Get().AddComponent<Image>();
+    Bind(difficulty, m, [](CollectionManager& c) { c.NextDifficulty(); });
+    static constexpr std::pair<const char*, const char*> kCounts[8] = {
+        {"Plays", "play_count"}, {"Decrypted", "collection_decrypted"}, {"Clear", "collection_clear"},
+        {"FC", "collection_full_combo"}, {"AD", "collection_all_decrypted"}, {"AA", ""}, {"AAA", ""}, {"INF", ""}};
+    m.difficultyTexts[0] = Stat(right, kCounts[0].first, kCounts[0].second, {48, -176}, {520, 150});
+    m.difficultyTexts[1] = Stat(right, kCounts[1].first, kCounts[1].second, {600, -176}, {560, 150});
+    for (size_t i = 2; i < 8; ++i) {
+        const glm::vec2 at{48.0f + static_cast<float>((i - 2) % 3) * 376.0f, -360.0f - static_cast<float>((i - 2) / 3) * 176.0f};
+        Node box = right.Add(kCounts[i].first, kit::Box{.anchor = Anchor::TopLeft, .offset = at, .size = {340, 150}});
+        if (*kCounts[i].second)
+            box.Add("Caption", kit::Caption{.text = kCounts[i].second, .anchor = Anchor::TopLeft, .size = {340, 40}});
+        else
+            box.Add("Caption", kit::Caption{.raw = kCounts[i].first, .anchor = Anchor::TopLeft, .size = {340, 40}});
+        m.difficultyTexts[i] = box.Add("Value", kit::Figure{.value = "0", .anchor = Anchor::BottomLeft, .size = {340, 96},
+                                                           .type = theme::kTypeTitle, .align = Align::Left})
+                                   .TextLabel();
+    }
+    right.Add("Grades", kit::Caption{.text = "collection_grades", .anchor = Anchor::BottomLeft, .offset = {48, 240},
+                                    .size = {600, 40}});
+    Node bar = right.Add("Bar", kit::Box{.anchor = Anchor::BottomLeft, .offset = {48, 120}, .size = {1104, 72}});
+    bar.Get().AddComponent<Image>().color = theme::kLine;
+    m.barWidth = 1104.0f;
+    static constexpr const char* kGrades[8] = {"INF+", "INF", "AAA", "AA", "A", "B", "C", "D"};
+    static constexpr uint32_t kGradeColours[8] = {0xFFE14D, 0xFFD24D, 0xEB88FF, 0x5F1AF5, 0x15A1C4, 0x3FCBFF, 0x7CF05A, 0x8F9BC4};
+    for (size_t i = 0; i < 8; ++i) {
+        Object& segment = bar.Get().AddChild(kGrades[i]);
+        auto& rect = segment.AddComponent<RectTransform>();
+        rect.SetAnchors({0, 0}, {0, 1});
+        rect.pivot = {0, 0.5f};
+        rect.sizeDelta = {0, 0};
+        segment.AddComponent<Image>().color = theme::Rgb(kGradeColours[i]);
+        m.difficultyBarRects[i] = &rect;
+        Node label = Node(segment).Add("Label", kit::Caption{.raw = kGrades[i], .anchor = Anchor::Bottom,
+                                                           .offset = {0, -48}, .size = {120, 40}, .color = theme::kText,
+                                                           .align = Align::Centre});
+        m.difficultyBarLabels[i] = label.TextLabel();
+    }
+    Object& shine = bar.Get().AddChild("INF shine");
+    auto& shineRect = shine.AddComponent<RectTransform>();
+    shineRect.SetAnchors({0, 0}, {0, 1});
+    shineRect.pivot = {0, 0.5f};
+    shineRect.sizeDelta = {19, 12};
+    shine.AddComponent<Image>().color = Color{1, 1, 1, 0};
+    m.infShineBarRect = &shineRect;
+}
+
+void BuildCharacters(Node page, CollectionManager& m, CharacterTabManager& tab) {
+    Node listBox = page.Add("Characters", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {440, 960}});
+    Node viewport = listBox.Add("Viewport", kit::Box{.size = {400, 900}});
+    viewport.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
+    viewport.Get().AddComponent<RectMask>();
+    Object& content = viewport.Get().AddChild("Content");
+    auto& rect = content.AddComponent<RectTransform>();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.pivot = {0.5f, 1.0f};
+    rect.sizeDelta = {0, 900};
+    auto& column = content.AddComponent<VerticalLayoutGroup>();
+    column.padding.top = column.padding.bottom = 300.0f;
+    column.controlChildHeight = true;
+    column.childForceExpandHeight = false;
+    column.childForceExpandWidth = false;
+    column.childAlignment = ChildAlignment::UpperCenter;
+    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    auto& scroll = viewport.Get().AddComponent<MagnetScrollRect>();
+    scroll.horizontal = false;
+    scroll.content = &rect;
+    tab.characterScrollRect = &scroll;
+    tab.characterListContainer = &content;
+    Node marker = listBox.Add("Centre", kit::Box{.anchor = Anchor::Left, .offset = {0, 0}, .size = {8, 280}});
+    marker.Get().AddComponent<Image>().color = theme::kPurple;
+
+    // The picture, drawn behind the detail.
+    Node stage = page.Add("Stage", kit::Box{.anchor = Anchor::Centre, .offset = {-200, 0}, .size = {900, 1040}});
+    stage.Get().AddComponent<RectMask>();
+    // The loader scales itself for the screen's shape; the holder fits that to the page.
+    Object& holder = stage.Get().AddChild("Holder");
+    holder.AddComponent<RectTransform>().sizeDelta = {900, 1300};
+    holder.GetTransform().SetLocalScale({0.46f, 0.46f, 1.0f});
+    Object& proto = holder.AddChild("Tachie");
+    auto& protoRect = proto.AddComponent<RectTransform>();
+    protoRect.sizeDelta = {900, 1300};
+    protoRect.anchoredPosition = {0, 0};
+    proto.AddComponent<CanvasGroup>();
+    Object& layer = proto.AddChild("Layer");
+    layer.AddComponent<RectTransform>().sizeDelta = {900, 1300};
+    layer.AddComponent<Image>().raycastTarget = false;
+    layer.SetActive(false);
+    proto.AddComponent<SkinLoader>();
+    proto.SetActive(false);
+    tab.currentTachieProto = &proto;
+
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {860, 1000}});
+    tab.characterName = detail.Add("Name", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {48, -48},
+                                                     .size = {760, 96}, .type = theme::kTypeHeading, .bold = true})
+                            .TextLabel();
+    tab.illustrator = detail.Add("Credits", kit::Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {48, -156},
+                                                      .size = {760, 96}, .type = theme::kTypeSmall,
+                                                      .color = theme::kDimText, .prose = true})
+                          .TextLabel();
+    auto info = detail.Add("Info", kit::Button{.text = "collection_info", .anchor = Anchor::TopLeft, .offset = {48, -272},
+                                              .size = {368, 96}});
+    auto skins = detail.Add("Skins", kit::Button{.text = "collection_skins", .anchor = Anchor::TopRight,
+                                                .offset = {-48, -272}, .size = {368, 96}});
+    tab.infoButton = &info.Widget();
+    tab.skinButton = &skins.Widget();
+    Bind(info, tab, [](CharacterTabManager& t) { t.OnInfoButtonClick(); });
+    Bind(skins, tab, [](CharacterTabManager& t) { t.OnSkinButtonClick(); });
+    tab.characterIntroduction = detail.Add("Introduction", kit::Text{.raw = "-", .anchor = Anchor::TopLeft,
+                                                                     .offset = {48, -400}, .size = {760, 420},
+                                                                     .type = theme::kTypeBody, .prose = true})
+                                    .TextLabel();
+    Node skinList = detail.Add("Skin list", kit::Box{.anchor = Anchor::TopLeft, .offset = {48, -400}, .size = {760, 440}});
+    auto& group = skinList.Get().AddComponent<CanvasGroup>();
+    group.alpha = 0.0f;
+    group.blocksRaycasts = false;
+    tab.skinListCanvasGroup = &group;
+    Object& skinColumn = skinList.Get().AddChild("Column");
+    auto& skinRect = skinColumn.AddComponent<RectTransform>();
+    skinRect.SetAnchors({0, 0}, {1, 1});
+    skinRect.sizeDelta = {0, 0};
+    auto& skinLayout = skinColumn.AddComponent<VerticalLayoutGroup>();
+    skinLayout.spacing = 16.0f;
+    skinLayout.controlChildHeight = true;
+    skinLayout.childForceExpandHeight = false;
+    skinLayout.childForceExpandWidth = false;
+    skinLayout.childAlignment = ChildAlignment::UpperCenter;
+    tab.skinListContainer = &skinColumn;
+    auto use = detail.Add("Use", kit::PrimaryButton{.text = "select", .anchor = Anchor::Bottom, .offset = {0, 48},
+                                                   .size = {560, 128}, .type = theme::kTypeBody});
+    tab.useSkinButton = &use.Widget();
+    tab.useSkinLabel = use.TextLabel();
+    info.Widget().SetInteractable(false);
+
+    auto enter = page.Add("Full view", kit::Button{.text = "collection_preview", .anchor = Anchor::BottomLeft,
+                                                  .offset = {520, 24}, .size = {360, 104}});
+    m.EnterPreviewModeButton = &enter.Get();
+    Bind(enter, m, [](CollectionManager& c) { c.EnterCharacterPreviewMode(); });
+}
+
+void BuildCosmetics(Node page, AchievementItemManager& a) {
+    Node index = page.Add("Index", kit::Column{.anchor = Anchor::TopLeft, .offset = {40, -40}, .gap = theme::kGap});
+    static constexpr const char* kSections[3] = {"achievement_title", "achievement_frame", "achievement_tap_to_start"};
+    for (int i = 0; i < 3; ++i) {
+        auto button = index.Add(kSections[i], kit::Button{.text = kSections[i], .size = {360, 112}});
+        const int section = i;
+        Bind(button, a, [section](AchievementItemManager& m) { m.ScrollToSection(section); });
+    }
+    Node viewport = page.Add("List", kit::Panel{.anchor = Anchor::Left, .offset = {440, 0}, .size = {1480, 1000}});
+    Node inner = viewport.Add("Viewport", kit::Box{.size = {1440, 960}});
+    inner.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
+    inner.Get().AddComponent<RectMask>();
+    Object& content = inner.Get().AddChild("Content");
+    auto& rect = content.AddComponent<RectTransform>();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.pivot = {0.5f, 1.0f};
+    rect.sizeDelta = {0, 1000};
+    auto& column = content.AddComponent<VerticalLayoutGroup>();
+    column.spacing = 8.0f;
+    column.padding.top = 16.0f;
+    column.padding.bottom = 1000.0f;  // the last section can reach the top
+    column.controlChildHeight = true;
+    column.childForceExpandHeight = false;
+    column.childForceExpandWidth = false;
+    column.childAlignment = ChildAlignment::UpperCenter;
+    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    auto& scroll = inner.Get().AddComponent<ScrollView>();
+    scroll.horizontal = false;
+    scroll.content = &rect;
+    a.scroll = &scroll;
+    a.scrollRectContainer = &content;
+
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {440, 1000}});
+    a.name = detail.Add("Name", kit::Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {40, -48}, .size = {360, 160},
+                                          .type = theme::kTypeTitle, .bold = true})
+                 .TextLabel();
+    a.desc = detail.Add("Desc", kit::Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {40, -230}, .size = {360, 500},
+                                          .type = theme::kTypeBody, .color = theme::kDimText, .prose = true})
+                 .TextLabel();
+    auto apply = detail.Add("Apply", kit::PrimaryButton{.text = "apply", .anchor = Anchor::Bottom, .offset = {0, 48},
+                                                       .size = {360, 128}, .type = theme::kTypeBody});
+    a.applyButton = &apply.Widget();
+    Bind(apply, a, [](AchievementItemManager& m) { m.Apply(); });
+}
+
+void BuildRelics(Node page, RelicItemManager& r) {
+    Node gridBox = page.Add("Relics", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1480, 1000}});
+    Object& grid = gridBox.Get().AddChild("Grid");
+    auto& rect = grid.AddComponent<RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.sizeDelta = {-80, -80};
+    auto& layout = grid.AddComponent<GridLayoutGroup>();
+    layout.cellSize = {320, 400};
+    layout.spacing = {32, 32};
+    layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    layout.constraintCount = 4;
+    r.relicListContainer = &grid;
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {840, 1000}});
+    r.relicName = detail.Add("Name", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {48, -48},
+                                               .size = {740, 96}, .type = theme::kTypeHeading, .bold = true})
+                      .TextLabel();
+    r.relicCompleteState = detail.Add("Complete", kit::Figure{.value = "", .anchor = Anchor::TopRight,
+                                                             .offset = {-48, -160}, .size = {300, 72},
+                                                             .type = theme::kTypeTitle, .color = theme::kCyan})
+                               .TextLabel();
+    r.relicMainDesc = detail.Add("Desc", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {48, -240},
+                                                   .size = {740, 560}, .type = theme::kTypeBody, .prose = true})
+                          .TextLabel();
+    auto story = detail.Add("Story", kit::PrimaryButton{.text = "collection_relic_story", .anchor = Anchor::Bottom,
+                                                       .offset = {0, 48}, .size = {560, 128}, .type = theme::kTypeBody});
+    r.relicToStoryButton = &story.Get();
+    Bind(story, r, [](RelicItemManager& m) { m.EnterStory(); });
+}
+
+void BuildPreview(Node root, CollectionManager& m) {
+    Node canvas = root.Add("Preview", kit::Box{.anchor = Anchor::Fill});
+    m.UIExpandCanvas = &canvas.Get();
+    auto& touch = canvas.Get().AddComponent<TouchInputHandler>();
+    touch.zoomSpeed = 0.25f;  // a pinch across half the screen about doubles the picture
+    touch.SetEnabled(false);
+    m.touchInput = &touch;
+    auto out = root.Add("Close preview", kit::Button{.text = "collection_close", .anchor = Anchor::TopRight,
+                                                    .offset = {-theme::kMargin, -40}, .size = {320, 104}});
+    Bind(out, m, [](CollectionManager& c) { c.OutCharacterPreviewMode(); });
+    out.Get().SetActive(false);
+    m.OutPreviewModeButton = &out.Get();
+    auto rotate = root.Add("Rotate", kit::Button{.text = "collection_rotate", .anchor = Anchor::TopRight,
+                                                .offset = {-theme::kMargin - 352, -40}, .size = {320, 104}});
+    Bind(rotate, m, [](CollectionManager& c) { c.SetHVScreen(); });
+    rotate.Get().SetActive(false);
+    m.RotationBtn = &rotate.Get();
+}
+
+}  // namespace
+
+void SetNextCollectionSources(std::unique_ptr<CollectionSources> sources) { nextSources = std::move(sources); }
+
+void BuildCollectionScene(Scene& scene) {
+    World::Batch batch(scene.GetWorld());
+    scene.CreateRoot("Camera").AddComponent<Camera>().backgroundColor = theme::kInk;
+    Object& canvas = scene.CreateRoot("Canvas");
+    Node root = kit::MakeCanvas(canvas);
+    root.Add("Backdrop", kit::Backdrop{});
+    auto& manager = canvas.AddComponent<CollectionManager>();
+    manager.sources = nextSources ? std::move(nextSources)
+                                  : std::make_unique<CollectionSources>(CollectionSources::FromWorld(scene.GetWorld()));
+    Node screen = root.Add("Screen", kit::Box{.anchor = Anchor::Fill});
+    screen.Get().AddComponent<CanvasGroup>();
+    manager.CloseSceneObjects.push_back(&screen.Get());
+    Ref<CollectionManager> self = &manager;
+    AddBackHeader(screen, "collection_progress", "Scenes/Menu", [self] {
+        if (self) self->BackHit();
+    });
+
+    static constexpr const char* kTabs[4] = {"play_data", "character", "achievement", "relic"};
+    Node strip = screen.Add("Tabs", kit::Row{.anchor = Anchor::Top, .offset = {0, -176}, .gap = theme::kGap});
+    for (int i = 0; i < 4; ++i) {
+        auto tab = strip.Add(kTabs[i], kit::Button{.text = kTabs[i], .size = {360, theme::kTouchTarget}});
+        const int index = i;
+        Bind(tab, manager, [index](CollectionManager& c) { c.SwitchTab(index); });
+        manager.tabButtons.push_back(&tab.Get());
+    }
+
+    Node playData = AddPage(screen, manager, "Play data");
+    BuildPlayData(playData, manager);
+
+    Node characters = AddPage(screen, manager, "Characters");
+    auto& tab = characters.Get().AddComponent<CharacterTabManager>();
+    tab.sources = manager.sources.get();
+    manager.characterTabManager = &tab;
+    BuildCharacters(characters, manager, tab);
+
+    Node cosmetics = AddPage(screen, manager, "Cosmetics");
+    auto& achievements = cosmetics.Get().AddComponent<AchievementItemManager>();
+    achievements.sources = manager.sources.get();
+    manager.achievementItemManager = &achievements;
+    BuildCosmetics(cosmetics, achievements);
+
+    Node relics = AddPage(screen, manager, "Relics");
+    auto& relicManager = relics.Get().AddComponent<RelicItemManager>();
+    relicManager.sources = manager.sources.get();
+    manager.relicItemManager = &relicManager;
+    BuildRelics(relics, relicManager);
+
+    BuildPreview(root, manager);
+}
+
+}  // namespace zv
