@@ -13,6 +13,7 @@
 #include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
+#include "play/shows/show_launch.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "ui/guide/guide_overlay.h"
 #include "ui/settings/settings_layout.h"
@@ -43,6 +44,10 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("TransitionCover", ui::BuildTransitionCoverScene);
     scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
     scenes.Define("OffsetBoardSheet", BuildOffsetBoardSheet);
+    for (const shows::ShowEntry& entry : shows::kShowEntries) {
+        const std::string address = entry.address;
+        scenes.Define(entry.scene, [address](Scene& scene) { shows::BuildShowLaunch(scene, address); });
+    }
     ConnectSettings(host);
 }
 
