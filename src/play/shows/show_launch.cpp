@@ -22,6 +22,12 @@ namespace zv::shows {
 
 void PrepareShowPlay(const std::string& address, int difficulty) {
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (info == nullptr) {
+        // Opened straight from the developer list, before any screen made the cross-scene state.
+        static GlobalStaticInfo own;
+        own.OnEnable();
+        info = GlobalStaticInfo::Instance();
+    }
     if (info == nullptr) return;
     info->SetSelectedTrackAndChart(address, difficulty);
     if (address == "s/observatory" || address == "s/zavarozize") info->selectedChapter = "chapter4";

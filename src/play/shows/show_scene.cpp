@@ -237,7 +237,8 @@ void AttachStageShow(Object& showRoot, GameControl& game, Camera& camera, SongCl
     auto& canvas = behind.AddComponent<Canvas>();
     canvas.mode = CanvasMode::ScreenCamera;
     canvas.worldCamera = &camera;
-    canvas.planeDistance = 400.0f;
+    canvas.planeDistance = 80.0f;  // inside the far plane, behind where the notes appear
+    canvas.renderQueue = 1000;      // before the field
     Object& back = behind.AddChild("Pictures");
     Place(back, {0.5f, 0.5f}, {0, 0}, {0, 0}).SetAnchors({0, 0}, {1, 1});
     // The words of the observatory, over the play.
@@ -301,7 +302,7 @@ void AttachStageShow(Object& showRoot, GameControl& game, Camera& camera, SongCl
     }
     m.ZOZUV_Railing = &Picture(back, "ZOZUV_Railing", "show/zozuv/railing0", {0.5f, 0}, {0, 160}, {2560, 320}, 0.0f);
     m.ZOZUV_Static_Leaf = &Picture(over, "ZOZUV_Static_Leaf", "show/zozuv/leaf",
-                                   {1, 1}, {-260, -240}, {560, 560}, 0.0f);
+                                   {1, 0}, {-300, 300}, {520, 520}, 0.0f);
     zozuv.BG_1 = "show/zozuv/bg1";
     zozuv.BG_2 = "show/zozuv/bg2";
     zozuv.BG_3 = "show/zozuv/bg3";
@@ -466,6 +467,8 @@ void AttachStageShow(Object& showRoot, GameControl& game, Camera& camera, SongCl
     mm.ObsLifeBarImage = Named(scene, {"ObservatoryBars", "LifeBar", "Life"}, showRoot);
     const std::vector<Ref<Object>> titles = Named(scene, {"Title"}, showRoot);
     if (!titles.empty()) mm.TrackName = titles.front();
+    log::Info("the stage show reaches {} pause, {} score, {} level, {} life objects", mm.PauseButton.size(),
+              mm.Score.size(), mm.DiffInfo.size(), mm.NormalLifeBar.size());
 
     };
     m.onFrame = [](GameShowTimelineManager& manager) {
