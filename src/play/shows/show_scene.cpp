@@ -150,7 +150,7 @@ void Curves(const std::string& path, TrackEventController& c, double scale) {
     const auto s = [scale](float t) { return float(t * scale); };
     if (path == ControllerPathOf(TrackMark::Aby)) {
         c.glitchIntensity = KeyFrame::Floats(Join({Spike(s(8), 0.05f, 0.4f), Spike(s(40), 0.06f, 0.5f), Spike(s(62), 0.04f, 0.4f)}));
-        c.displacementScale = KeyFrame::Floats({{0, 0}, {s(40), 0}, {s(41), 0.35f}, {s(58), 0.2f}, {s(62), 0}});
+        c.displacementScale = KeyFrame::Floats({{0, 0}, {s(40), 0}, {s(41), 0.2f}, {s(58), 0.12f}, {s(62), 0}});
         c.offsetScale = Flat(0.6f);
         c.offsetMapTilling = Flat(2.0f);
         c.transitionSpeed = Flat(-2.0f);
