@@ -291,8 +291,8 @@ void AttachStageShow(Object& showRoot, GameControl& game, Camera& camera, SongCl
         const glm::vec2 at[3] = {{-820, -260}, {140, -160}, {880, -320}};
         m.ZOZUV_Stars.push_back(&Picture(back, "Star", "show/zozuv/stars", {0.5f, 1}, at[i], {520, 300}, 0.0f));
     }
-    m.ZOZUV_Building = &Picture(back, "ZOZUV_Building", "show/zozuv/building0", {0.5f, 0}, {0, 450}, {1600, 900}, 0.0f);
-    m.ZOZUV_Building_Outline = &Picture(back, "ZOZUV_Building_Outline", "show/zozuv/outline", {0.5f, 0}, {0, 450}, {1600, 900}, 0.0f);
+    m.ZOZUV_Building = &Picture(back, "ZOZUV_Building", "show/zozuv/building0", {0.5f, 0}, {0, 450}, {2560, 900}, 0.0f);
+    m.ZOZUV_Building_Outline = &Picture(back, "ZOZUV_Building_Outline", "show/zozuv/outline", {0.5f, 0}, {0, 450}, {2560, 900}, 0.0f);
     for (int i = 0; i < 4; ++i) {
         const float x[4] = {-520, -170, 190, 540};
         Image& light = Picture(back, "Light", "show/zozuv/light", {0.5f, 0}, {x[i], 980}, {260, 700}, 0.0f,
