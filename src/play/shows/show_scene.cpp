@@ -323,9 +323,12 @@ void AttachStageShow(Object& showRoot, GameControl& game, Camera& camera, SongCl
         m.Lox_Renders.push_back(&line);
     }
     for (int i = 0; i < 5; ++i) {
-        const glm::vec2 at[5] = {{-1080, 260}, {-700, 520}, {0, 180}, {720, 480}, {1100, 240}};
+        const glm::vec2 at[5] = {{-1080, 300}, {-700, 560}, {0, 240}, {720, 520}, {1100, 280}};
         const float size[5] = {220, 150, 120, 180, 240};
-        m.Lox_Stones.push_back(&Picture(back, "Stone", "show/lox/stone", {0.5f, 0}, at[i], {size[i], size[i]}, 0.0f));
+        // Each stone floats about its own spot: its height swings from the spot's level upward.
+        Object& spot = back.AddChild("StoneSpot");
+        Place(spot, {0.5f, 0}, at[i], {size[i], size[i]});
+        m.Lox_Stones.push_back(&Picture(spot, "Stone", "show/lox/stone", {0.5f, 0.5f}, {0, 0}, {size[i], size[i]}, 0.0f));
     }
     m.Lox_Zorv = &Picture(back, "Lox_Zorv", "show/lox/zorv", {0, 0}, {330, 500}, {560, 840}, 0.0f);
     m.Lox_Vuderi = &Picture(back, "Lox_Vuderi", "show/lox/vuderi", {1, 0}, {-330, 560}, {560, 840}, 0.0f);

@@ -503,6 +503,7 @@ void VODEDADAVUZShow::InitObj() {
     if (m == nullptr) return;
     Fade(m->Lox_BG.TryGet(), 0.0f, 1.0f, 1.0f, Ease::Linear);
     Fade(m->CenterMask.TryGet(), 0.0f, 0.75f, 1.0f, Ease::Linear);
+    for (const Ref<Image>& line : m->Lox_Renders) Activate(line.TryGet(), true);  // the four lines stand from the start
 }
 
 void VODEDADAVUZShow::StartTrackEventControllerAndParticles() {
