@@ -24,6 +24,7 @@
 #include "play/game_play.h"
 #include "story/scenes/chapter_scenes.h"
 #include "story/scenes/special_scenes.h"
+#include "play/shows/show_launch.h"
 #include "ui/dialogs/dialogs_layout.h"
 #include "ui/guide/guide_overlay.h"
 #include "ui/settings/settings_layout.h"
@@ -57,6 +58,10 @@ void DefineScenes(Host& host, const Folders&, const Settings& settings) {
     scenes.Define("GuideOverlay", ui::BuildGuideOverlayScene);
     scenes.Define("OffsetBoardSheet", BuildOffsetBoardSheet);
     scenes.Define("UI", front::BuildUIScene);
+    for (const shows::ShowEntry& entry : shows::kShowEntries) {
+        const std::string address = entry.address;
+        scenes.Define(entry.scene, [address](Scene& scene) { shows::BuildShowLaunch(scene, address); });
+    }
     ConnectSettings(host);
     scenes.Define("StoryChapterSelect", story::BuildStoryChapterSelect);
     scenes.Define("StoryChapter", story::BuildStoryChapter);

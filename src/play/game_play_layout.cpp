@@ -23,6 +23,7 @@
 #include "play/messenger.h"
 #include "play/pausing_panel.h"
 #include "play/play_settings.h"
+#include "play/shows/show_timeline.h"
 #include "play/views/play_views.h"
 #include "ui/effects/screen_adaptation.h"
 #include "ui/settings/in_game_settings.h"
@@ -194,6 +195,9 @@ void BuildGamePlay(Scene& scene) {
     panel.backButton = &back;
     game.pausingProto = &panelObject;
     panelObject.SetActive(false);
+
+    // The stage show of the track, when it has one; it chooses itself when the scene starts.
+    shows::AttachStageShow(scene.CreateRoot("StageShow"), game, camera, songClock);
 }
 
 }  // namespace zv
