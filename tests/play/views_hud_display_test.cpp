@@ -1,9 +1,15 @@
 // The display's components on a headless world, and the play scene's one display and pause panel.
 #include "content/chart/chart.h"
+#include "content/chart/note_event.h"
+#include "content/chart/note_type_mask.h"
+#include "dense_chart.h"
+#include "engine/render/camera.h"
+#include "play/judge_frame.h"
 #include "content/chart/parsa_zorv.h"
 #include "core/handover/global_static_info.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/host/host.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -23,7 +29,12 @@
 #include "ui/common/ui_text.h"
 #include "ui/widgets/text_key.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+
+#include <fmt/format.h>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -359,6 +370,102 @@ TEST_F(HudSceneTest, TheEndOfChartEffectShowsTheWordOfTheRunAndFiresItsConesOnce
     Frames(60);
     EXPECT_EQ(bursts, 1);
     EXPECT_GT(game.apfcEffectWaitTimestamp, 0.0);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// A play of a dense chart through the real scene, every tap and link hit on time, seen at a few moments. With
+// ZV_HUD_PNG_DIR set it writes the pictures there (hud-WxH-<moment>.png).
+TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
+    const auto rows = TranslationRows();
+    ui::SetTextLookup([&rows](std::string_view key) {
+        const auto row = rows.find(std::string(key));
+        return row != rows.end() && row->second.size() >= 4 ? row->second[3] : std::string(key);
+    });
+    const char* dir = std::getenv("ZV_HUD_PNG_DIR");
+    for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{960, 720}}) {
+        HostOptions options;
+        options.offscreen = true;
+        options.manualClock = true;
+        options.width = size.x;
+        options.height = size.y;
+        std::string error;
+        auto host = Host::Create(options, error);
+        ASSERT_TRUE(host) << error;
+        World& world = host->GetWorld();
+        Info().SetSelectedTrackAndChart("s/hudtest", 2);
+        ParsaZorv parser;
+        parser.Execute(testing::DenseChart(48));
+        Messenger::ChartHandle = std::shared_ptr<Chart>(std::move(parser.chart));
+        Messenger::AudioHandle = std::make_shared<audio::AudioClip>(
+            "silence", std::vector<float>(static_cast<std::size_t>(24 * 48000) * 2, 0.0f));
+        world.Scenes().Define("GamePlay", BuildGamePlay);
+        world.Scenes().Load("Scenes/GamePlay");
+        host->Frame(1.0 / 60);
+        Scene& scene = *world.Scenes().Find("GamePlay");
+        GameControl& game = *scene.FindRoot("GameControl")->GetComponent<GameControl>();
+        scene.FindRoot("Canvas")->Find("Safe/Display/Title")->GetComponent<Label>()->SetText("Glass Meridian");
+        const Camera& camera = *scene.FindRoot("CameraRig")->GetComponent<Camera>();
+        struct Tap {
+            double time;
+            glm::vec2 at;
+        };
+        std::vector<Tap> taps;
+        for (const NoteEvent* note : game.chart->noteEvents) {
+            const int mask = NoteTypeMask::FromNoteEvent(note);
+            if (note->ShouldJudge() && ((mask & ~NoteTypeMask::Tap) == 0 || (mask & ~NoteTypeMask::Link) == 0))
+                taps.push_back({note->ToTimeDouble(), {note->X(), note->Y()}});
+        }
+        std::sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.time < b.time; });
+        const auto shot = [&](const char* moment) {
+            if (dir == nullptr) return;
+            host->RequestScreenshot(fmt::format("{}/hud-{}x{}-{}.png", dir, size.x, size.y, moment));
+        };
+        std::size_t next = 0;
+        int id = 100;
+        const double dt = 1.0 / 60;
+        bool shotMiddle = false, paused = false, apfc = false, shotApfc = false;
+        for (int frame = 0; frame < 60 * 30 && !game.Record(); ++frame) {
+            const double judgeNext = game.JudgeClock() + dt;
+            const double inputNext = host->Manual()->Seconds() + dt;
+            while (next < taps.size() && taps[next].time <= judgeNext && game.IsSongPlaying()) {
+                const glm::vec2 pixel = ScreenOfJudgePoint(camera, taps[next].at, size.x, size.y);
+                const double stamp = inputNext - (judgeNext - taps[next].time);
+                host->Input().Inject({TouchPhase::Began, ++id, pixel.x, pixel.y, stamp});
+                host->Input().Inject({TouchPhase::Ended, id, pixel.x, pixel.y, stamp + 0.03});
+                ++next;
+            }
+            if (!shotMiddle && game.JudgeClock() > 9.0f) {
+                shotMiddle = true;
+                shot("middle");
+                EXPECT_GT(game.trueScore, 0);
+                EXPECT_TRUE(game.comboNumber->GetObject().ActiveInHierarchy());
+            } else if (!paused && game.JudgeClock() > 12.0f) {
+                paused = true;
+                game.ClickPauseDelegate(0);
+                game.ClickPauseDelegate(1);
+                EXPECT_TRUE(game.pausingProto->ActiveSelf());
+            } else if (paused && game.pausingProto->ActiveSelf()) {
+                shot("paused");
+                host->Frame(dt);
+                game.pausingProto->GetComponent<PausingPanel>()->ResumeAudio();
+            } else if (!apfc && game.JudgeClock() > 16.0f) {
+                apfc = true;
+                game.ActivateAPFCEffect(false);
+            } else if (apfc && !shotApfc && game.JudgeClock() > 17.2f) {
+                shotApfc = true;
+                shot("all-perfect");
+            }
+            host->Frame(dt);
+        }
+        EXPECT_TRUE(shotMiddle && paused && apfc);
+        EXPECT_FALSE(host->LastScreenshotError());
+    }
+    ui::SetTextLookup(nullptr);
 }
 
 }  // namespace

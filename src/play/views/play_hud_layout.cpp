@@ -290,6 +290,23 @@ PlayHudParts BuildPlayHud(Object& canvasRoot, GameControl& game, JudgeSystemWrap
     Place(glowObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1800, 520});
     Image& glowImage = glowObject.AddComponent<Image>();
     glowImage.raycastTarget = false;
+    // A soft ellipse of light: full at the middle, nothing at its rim.
+    glowImage.customMesh = [](std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+        constexpr int kSegments = 48;
+        const glm::vec2 half{900.0f, 260.0f};
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        vertices.push_back({{0, 0, 0}, {0.5f, 0.5f}, {0, 0, -1}, kWhite.Packed(), float(Shading::Solid)});
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+            vertices.push_back({{half.x * std::cos(a), half.y * std::sin(a), 0}, {0.5f, 0.5f}, {0, 0, -1},
+                                kWhite.WithAlpha(0.0f).Packed(), float(Shading::Solid)});
+        }
+        for (int i = 0; i < kSegments; ++i) {
+            indices.push_back(base);
+            indices.push_back(base + 1 + static_cast<uint32_t>(i));
+            indices.push_back(base + 1 + static_cast<uint32_t>((i + 1) % kSegments));
+        }
+    };
     auto& glow = apfc.AddComponent<APFCGlow>();
     glow.timeRef = &clock;
     glow.glow = &glowImage;
@@ -310,7 +327,7 @@ PlayHudParts BuildPlayHud(Object& canvasRoot, GameControl& game, JudgeSystemWrap
     };
     parts.fcObjects.emplace_back(word3("FullCombo", "play_apfc_full_combo", kFullCombo));
     parts.apObjects.emplace_back(word3("AllPerfect", "play_apfc_all_perfect", kAllPerfect));
-    glow.color = kAllPerfect.WithAlpha(0.35f);
+    glow.color = kAllPerfect.WithAlpha(0.6f);
     apfc.SetActive(false);
     parts.apfcRoot = &apfc;
 
