@@ -146,6 +146,8 @@ void GameControl::Start() {
     if (info != nullptr) {
         const auto [track, difficulty] = info->SelectedTrackAndChart();
         backgroundKey = BackgroundKeyOf({track.value_or(""), info->IsSpecialLifebar(), difficulty.value_or(0)}, backgroundTables);
+    } else {
+        backgroundKey = BackgroundKeyOf({"", false, 0}, backgroundTables);
     }
     if (pauseCanvasObject && (GlobalStaticInfo::IsChallengeScene || GlobalStaticInfo::IsBattleScene)) {
         pauseCanvasObject->SetActive(false);

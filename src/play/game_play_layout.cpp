@@ -38,7 +38,8 @@ constexpr int kSongOrder = -20;     // the song clock moves first, the controlle
 constexpr int kControlOrder = -10;
 constexpr int kCameraOrder = -5;    // the camera moves before the views cull against it
 const Color kInk = Color::Hex("#070A16");
-constexpr float kBackgroundDepth = 84.0f / 90.0f;  // of the far plane: behind every note, before the fog's end
+constexpr float kBackgroundDepth = 84.0f / 90.0f;  // of the far plane
+constexpr int kBackgroundLayer = 9;  // drawn by the background camera alone
 
 RectTransform& Place(Object& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     auto& rect = object.AddComponent<RectTransform>();
@@ -91,15 +92,26 @@ void BuildGamePlay(Scene& scene) {
 
     // The play background behind the field: the folder's common picture filling the view, its shine along the top
     // and bottom edges, on a canvas that stands in front of the field camera at the depth the appear distance sets.
+    // Its own camera draws first and without fog; the field camera then draws over it, keeping its picture.
+    Object& backCameraObject = scene.CreateRoot("BackgroundCamera");
+    auto& backCamera = backCameraObject.AddComponent<Camera>();
+    backCamera.depth = camera.depth - 1.0f;
+    backCamera.fieldOfView = camera.fieldOfView;
+    backCamera.cullingMask = 1u << kBackgroundLayer;
+    backCamera.backgroundColor = kInk;
+    camera.cullingMask &= ~(1u << kBackgroundLayer);
+    camera.clearFlags = ClearFlags::DepthOnly;
     Object& backObject = scene.CreateRoot("BackgroundCanvas");
+    backObject.SetLayer(kBackgroundLayer);
     auto& backCanvas = backObject.AddComponent<Canvas>();
     backCanvas.mode = CanvasMode::ScreenCamera;
-    backCanvas.worldCamera = &camera;
+    backCanvas.worldCamera = &backCamera;
     backCanvas.planeDistance = ReachOf(GameControl::settings.noteAppearDistance).farPlane * kBackgroundDepth;
     backCanvas.sortOrder = -10;
     game.backgroundCanvas = &backCanvas;
     const auto backImage = [&backObject](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, float alpha) {
         Object& object = backObject.AddChild(name);
+        object.SetLayer(kBackgroundLayer);
         object.AddComponent<RectTransform>().SetAnchors(anchorMin, anchorMax);
         auto& image = object.AddComponent<Image>();
         image.color = Color{1, 1, 1, alpha};
@@ -108,8 +120,8 @@ void BuildGamePlay(Scene& scene) {
         return &image;
     };
     game.gameplayNormalImage = backImage("Normal", {0, 0}, {1, 1}, 0.55f);
-    game.gameplayShineImageTop = backImage("Shine (Top)", {0, 0.72f}, {1, 1}, 0.8f);
-    game.gameplayShineImageBottom = backImage("Shine (Bottom)", {0, 0}, {1, 0.28f}, 0.8f);
+    game.gameplayShineImageTop = backImage("Shine (Top)", {0, 0.72f}, {1, 1}, 0.5f);
+    game.gameplayShineImageBottom = backImage("Shine (Bottom)", {0, 0}, {1, 0.28f}, 0.5f);
 
     Object& canvasObject = scene.CreateRoot("Canvas");
     game.canvas = &canvasObject.AddComponent<Canvas>();

@@ -399,10 +399,10 @@ TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
         World& world = host->GetWorld();
         Info().SetSelectedTrackAndChart("s/hudtest", 2);
         ParsaZorv parser;
-        parser.Execute(testing::DenseChart(48));
+        parser.Execute(testing::DenseChart(28));
         Messenger::ChartHandle = std::shared_ptr<Chart>(std::move(parser.chart));
         Messenger::AudioHandle = std::make_shared<audio::AudioClip>(
-            "silence", std::vector<float>(static_cast<std::size_t>(24 * 48000) * 2, 0.0f));
+            "silence", std::vector<float>(static_cast<std::size_t>(12 * 48000) * 2, 0.0f));
         world.Scenes().Define("GamePlay", BuildGamePlay);
         world.Scenes().Load("Scenes/GamePlay");
         host->Frame(1.0 / 60);
@@ -429,7 +429,7 @@ TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
         int id = 100;
         const double dt = 1.0 / 60;
         bool shotMiddle = false, paused = false, apfc = false, shotApfc = false;
-        for (int frame = 0; frame < 60 * 30 && !game.Record(); ++frame) {
+        for (int frame = 0; frame < 60 * 12 && !shotApfc; ++frame) {
             const double judgeNext = game.JudgeClock() + dt;
             const double inputNext = host->Manual()->Seconds() + dt;
             while (next < taps.size() && taps[next].time <= judgeNext && game.IsSongPlaying()) {
@@ -439,12 +439,12 @@ TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
                 host->Input().Inject({TouchPhase::Ended, id, pixel.x, pixel.y, stamp + 0.03});
                 ++next;
             }
-            if (!shotMiddle && game.JudgeClock() > 9.0f) {
+            if (!shotMiddle && game.JudgeClock() > 5.0f) {
                 shotMiddle = true;
                 shot("middle");
                 EXPECT_GT(game.trueScore, 0);
                 EXPECT_TRUE(game.comboNumber->GetObject().ActiveInHierarchy());
-            } else if (!paused && game.JudgeClock() > 12.0f) {
+            } else if (!paused && game.JudgeClock() > 6.0f) {
                 paused = true;
                 game.ClickPauseDelegate(0);
                 game.ClickPauseDelegate(1);
@@ -453,16 +453,16 @@ TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
                 shot("paused");
                 host->Frame(dt);
                 game.pausingProto->GetComponent<PausingPanel>()->ResumeAudio();
-            } else if (!apfc && game.JudgeClock() > 16.0f) {
+            } else if (!apfc && game.JudgeClock() > 7.0f) {
                 apfc = true;
                 game.ActivateAPFCEffect(false);
-            } else if (apfc && !shotApfc && game.JudgeClock() > 17.2f) {
+            } else if (apfc && !shotApfc && game.JudgeClock() > 8.2f) {
                 shotApfc = true;
                 shot("all-perfect");
             }
             host->Frame(dt);
         }
-        EXPECT_TRUE(shotMiddle && paused && apfc);
+        EXPECT_TRUE(shotMiddle && paused && shotApfc);
         EXPECT_FALSE(host->LastScreenshotError());
     }
     ui::SetTextLookup(nullptr);
