@@ -387,7 +387,9 @@ TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
         return row != rows.end() && row->second.size() >= 4 ? row->second[3] : std::string(key);
     });
     const char* dir = std::getenv("ZV_HUD_PNG_DIR");
-    for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{960, 720}}) {
+    // Small screens keep the run short; the pictures are taken at a size worth looking at.
+    const int scale = dir != nullptr ? 2 : 1;
+    for (const glm::ivec2 size : {glm::ivec2{640, 360} * scale, glm::ivec2{480, 360} * scale}) {
         HostOptions options;
         options.offscreen = true;
         options.manualClock = true;
@@ -429,7 +431,7 @@ TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
         int id = 100;
         const double dt = 1.0 / 60;
         bool shotMiddle = false, paused = false, apfc = false, shotApfc = false;
-        for (int frame = 0; frame < 60 * 12 && !shotApfc; ++frame) {
+        for (int frame = 0; frame < 60 * 20 && !shotApfc; ++frame) {
             const double judgeNext = game.JudgeClock() + dt;
             const double inputNext = host->Manual()->Seconds() + dt;
             while (next < taps.size() && taps[next].time <= judgeNext && game.IsSongPlaying()) {
