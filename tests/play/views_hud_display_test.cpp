@@ -289,6 +289,42 @@ TEST_F(HudSceneTest, ABottomDisplayModeShowsTheFullScoreOneFrameAfterTheStart) {
     GetWorld().Service<Preferences>().SetInt("global_bottom_display", 0);
 }
 
+TEST_F(HudSceneTest, TheTutorialsGlitchesTakeOverTheScoreAndTheLevel) {
+    Scene& scene = Open();
+    GameControl& game = *scene.FindRoot("GameControl")->GetComponent<GameControl>();
+    Object& glitches = scene.CreateRoot("Glitches");
+    auto& score = glitches.AddComponent<ScoreGlitch>();
+    score.gameControl = &game;
+    score.scoreLimit = 1;  // a bound of 1: only zeros
+    Label& level = *scene.FindRoot("Canvas")->Find("Safe/Display/Level")->GetComponent<Label>();
+    auto& levelGlitch = glitches.AddComponent<LevelGlitch>();
+    levelGlitch.levelText = &level;
+    game.targetScore = 500'000;
+    Frames(3);
+    EXPECT_TRUE(game._scoreControled);
+    EXPECT_EQ(game.score->Text(), "0000000");
+    EXPECT_EQ(level.Text().size(), 2u);
+    const int shown = std::stoi(level.Text());
+    EXPECT_GE(shown, 1);
+    EXPECT_LE(shown, 98);
+    levelGlitch.SetEnabled(false);
+    EXPECT_EQ(level.Text(), "20");
+
+    // The printer: two characters and their lit forms, lit one after the other as the timeline runs.
+    Object& printer = scene.CreateRoot("Printer");
+    for (const char* name : {"A", "B", "A lit", "B lit"}) printer.AddChild(name);
+    auto& print = printer.AddComponent<TextPrinter>();
+    print.blinkTime = 0.1f;
+    print.keepTime = 1.0f;
+    Frames(1, 0.05);
+    EXPECT_TRUE(printer.Children()[2]->ActiveSelf());
+    EXPECT_FALSE(printer.Children()[0]->ActiveSelf());
+    Frames(9, 0.05);  // half a second: both shown plain
+    EXPECT_TRUE(printer.Children()[0]->ActiveSelf());
+    EXPECT_TRUE(printer.Children()[1]->ActiveSelf());
+    EXPECT_FALSE(printer.Children()[2]->ActiveSelf());
+}
+
 // The rows of the translation table: key to its four languages.
 std::map<std::string, std::vector<std::string>> TranslationRows() {
     std::ifstream file(ZV_ASSETS_DIR "/files/translation.csv");

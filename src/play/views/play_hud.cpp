@@ -395,6 +395,81 @@ void JudgementWord::Update() {
     text->color = theme::kText.WithAlpha(EarlyLateAlpha(progress_, 1.0f));
 }
 
+// --- small decorations and the tutorial's glitches ---
+
+namespace {
+uint32_t NextRandom(uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+}  // namespace
+
+void RulerAnimation::Start() {
+    // The images share one scale of ticks, drawn at the ruler's offset: a tick every tenth of the width, a long
+    // one every fifth tick.
+    const RulerAnimation* self = this;
+    for (auto& image : images) {
+        if (!image) continue;
+        Image* target = image.Get();
+        target->customMesh = [self, target](std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+            const RectTransform* rect = target->GetRect();
+            if (rect == nullptr) return;
+            const glm::vec2 size = rect->sizeDelta;
+            constexpr int kTicks = 10;
+            const float pitch = size.x / kTicks;
+            for (int i = -1; i <= kTicks; ++i) {
+                const float x = -size.x * 0.5f + (static_cast<float>(i) + self->Timer()) * pitch;
+                if (x < -size.x * 0.5f || x > size.x * 0.5f) continue;
+                const float h = ((i % 5) + 5) % 5 == 0 ? size.y : size.y * 0.45f;
+                const uint32_t base = static_cast<uint32_t>(vertices.size());
+                for (const glm::vec2 p : {glm::vec2{x - 1.5f, -size.y * 0.5f}, glm::vec2{x - 1.5f, -size.y * 0.5f + h},
+                                          glm::vec2{x + 1.5f, -size.y * 0.5f + h}, glm::vec2{x + 1.5f, -size.y * 0.5f}})
+                    vertices.push_back({{p, 0.0f}, {0.5f, 0.5f}, {0, 0, -1}, 0xffffffffu, float(Shading::Solid)});
+                for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
+            }
+        };
+    }
+}
+
+void RulerAnimation::Update() { timer_ = RulerStep(timer_, static_cast<float>(GetWorld().Time().deltaTime), speed); }
+
+void HGLShake::Update() {
+    if (!image) return;
+    const float r = static_cast<float>(NextRandom(seed_) % 10001u) / 10000.0f;
+    image->color = image->color.WithAlpha(maxAlpha * (0.5f + 0.5f * r));
+}
+
+void TextPrinter::Update() {
+    if (moving) timeline += static_cast<float>(GetWorld().Time().deltaTime);
+    const auto& children = GetObject().Children();
+    const int n = static_cast<int>(children.size()) / 2;
+    for (int child = 0; child < 2 * n; ++child)
+        SetShown(*children[static_cast<std::size_t>(child)], PrinterChildShown(child, n, timeline, blinkTime, keepTime));
+}
+
+void ScoreGlitch::Start() {
+    if (gameControl) gameControl->_scoreControled = true;
+}
+
+void ScoreGlitch::Update() {
+    if (!gameControl || !gameControl->score) return;
+    const int bound = ScoreGlitchBound(scoreLimit);
+    const int value = static_cast<int>(NextRandom(seed_) % static_cast<uint32_t>(bound));
+    gameControl->score->SetText(ScoreText(value));
+}
+
+void LevelGlitch::Update() {
+    if (!levelText) return;
+    const int value = 1 + static_cast<int>(NextRandom(seed_) % 98u);
+    levelText->SetText(value < 10 ? "0" + std::to_string(value) : std::to_string(value));
+}
+
+void LevelGlitch::OnDisabled() {
+    if (levelText) levelText->SetText("20");
+}
+
 // --- what hears the judge ---
 
 void PlayHud::Start() {

@@ -290,6 +290,76 @@ protected:
     void Start() override;
 };
 
+// --- small decorations, and the two glitches the tutorial places ---
+
+// A ruler whose texture scrolls sideways at `speed` (texture widths a second); its images share one offset.
+class RulerAnimation : public ComponentOf<RulerAnimation> {
+public:
+    float speed = 0.2f;
+    std::vector<Ref<Image>> images;
+    [[nodiscard]] float Timer() const { return timer_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    float timer_ = 0.0f;
+};
+
+// An image that flickers between half and all of `maxAlpha`.
+class HGLShake : public ComponentOf<HGLShake> {
+public:
+    float maxAlpha = 1.0f;
+    Ref<Image> image;
+
+protected:
+    void Update() override;
+
+private:
+    uint32_t seed_ = 0x9e3779b9u;
+};
+
+// A text whose characters light up one after another and blink as they come and go: the object has 2n children,
+// the characters and then their highlighted forms.
+class TextPrinter : public ComponentOf<TextPrinter> {
+public:
+    float blinkTime = 0.05f;
+    float keepTime = 1.0f;
+    float timeline = 0.0f;
+    bool moving = true;
+
+protected:
+    void Update() override;
+};
+
+// Stops the controller's score and writes random seven-digit numbers in its place.
+class ScoreGlitch : public ComponentOf<ScoreGlitch> {
+public:
+    Ref<GameControl> gameControl;
+    int scoreLimit = 1;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    uint32_t seed_ = 0x2545f491u;
+};
+
+// Writes a random two-digit level into the title card while on, "20" when switched off.
+class LevelGlitch : public ComponentOf<LevelGlitch> {
+public:
+    Ref<Label> levelText;
+
+protected:
+    void Update() override;
+    void OnDisabled() override;
+
+private:
+    uint32_t seed_ = 0x68e31da4u;
+};
+
 // The scene parts of the display on `canvasRoot` (the play canvas's safe area), wired to `game` and `judge`.
 struct PlayHudParts {
     PlayHud* hud = nullptr;
