@@ -5,6 +5,7 @@
 #include "play/views/play_hud.h"
 
 #include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
@@ -225,12 +226,16 @@ PlayHudParts BuildPlayHud(Object& canvasRoot, GameControl& game, JudgeSystemWrap
     borderObject.SetActive(false);
 
     // The millisecond offset under the combo; the early/late hints and the judgement word low in the middle.
+    // The hint's texts size their sign and unit in small absolute steps (5 and 3 against the word's 8): the hint
+    // is laid out at that small size and scaled up as a whole.
+    constexpr float kOffsetScale = 4.5f;
     Object& offsetObject = root.AddChild("OffsetHint");
-    Place(offsetObject, {0.5f, 1}, {0.5f, 0.5f}, {0, -440}, {400, 100});
+    Place(offsetObject, {0.5f, 1}, {0.5f, 0.5f}, {0, -470}, {100, 30});
+    offsetObject.GetTransform().SetLocalScale({kOffsetScale, kOffsetScale, 1.0f});
     auto& offset = offsetObject.AddComponent<OffsetHint>();
-    offset.shadow = &AddLabel(offsetObject, "Shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {3, -3}, {400, 100}, 30,
+    offset.shadow = &AddLabel(offsetObject, "Shadow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.6f, -0.6f}, {100, 30}, 8,
                               Color{0, 0, 0, 0}, text::HAlign::Centre);
-    offset.text = &AddLabel(offsetObject, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}, 30, theme::kText,
+    offset.text = &AddLabel(offsetObject, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30}, 8, theme::kText,
                             text::HAlign::Centre);
     offset.shadow->color = Color{0, 0, 0, 0};
 
