@@ -142,3 +142,33 @@ TEST(BackgroundRules, TrianglesKeepToOpenAnglesAndPicturesGiveTheirMainColour) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(BackgroundRules, SpeedChangeParticlesStreamAheadOfAChangeAndHoldWhileSuppressed) {
+    const SpeedWindow changes[] = {{10.0, 12.0, 2.0f}, {20.0, 21.0, 0.5f}};
+    float suppress = 0.0f;
+    // Well before any change: still, and living as long as the far plane takes to cross.
+    SpeedHint hint = SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60);
+    EXPECT_TRUE(hint.emitting);
+    EXPECT_EQ(hint.speedMultiplier, 0.0f);
+    EXPECT_NEAR(hint.startLifetime, (1.3f * 90.0f + 10.0f) / 90.0f, 1e-5f);
+    // 0.4 s ahead of a speed-up they stream forward, ahead of a slow-down backward.
+    EXPECT_NEAR(SpeedChangeHintAt(9.7, 1.0f, 1.0f, 90.0f, changes, suppress, 0.0f).speedMultiplier, 90.0f * 0.33f, 1e-4f);
+    EXPECT_NEAR(SpeedChangeHintAt(19.8, 1.0f, 1.0f, 90.0f, changes, suppress, 0.0f).speedMultiplier, -90.0f * 0.33f, 1e-4f);
+    EXPECT_EQ(SpeedChangeHintAt(9.5, 1.0f, 1.0f, 90.0f, changes, suppress, 0.0f).speedMultiplier, 0.0f);
+    // A near standstill caps the lifetime at 12 s.
+    EXPECT_EQ(SpeedChangeHintAt(5.0, 0.001f, 1.0f, 90.0f, changes, suppress, 0.0f).startLifetime, 12.0f);
+
+    // Suppressed for 60 s of frames, then emitting again.
+    suppress = 60.0f;
+    int held = 0;
+    for (int frame = 0; frame < 61 * 60; ++frame)
+        held += !SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60).emitting;
+    EXPECT_NEAR(held, 60 * 60, 2);
+    EXPECT_TRUE(SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60).emitting);
+}
+
+}  // namespace
+}  // namespace zv

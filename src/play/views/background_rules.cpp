@@ -172,6 +172,25 @@ float HeronArea(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return std::sqrt(std::max(0.0f, p * (p - x) * (p - y) * (p - z)));
 }
 
+SpeedHint SpeedChangeHintAt(double t, float speedNow, float hiSpeedMultiplier, float farPlane,
+                            std::span<const SpeedWindow> changes, float& suppress, float dt) {
+    SpeedHint hint{true, 0.0f, 0.0f};
+    if (suppress > 0.0f) {
+        suppress -= dt;
+        hint.emitting = false;
+    }
+    const float v = std::fabs(speedNow * 90.0f * hiSpeedMultiplier);
+    hint.startLifetime = v > 0.0f ? std::clamp((1.3f * farPlane + 10.0f) / v, 0.0f, 12.0f) : 12.0f;
+    bool up = false, down = false;
+    for (const SpeedWindow& change : changes) {
+        if (!(change.start - 0.4 <= t && t <= change.end)) continue;
+        if (change.endSpeed - speedNow > 0.001f) up = true;
+        if (speedNow - change.endSpeed > 0.001f) down = true;
+    }
+    hint.speedMultiplier = v * ((down ? -0.33f : 0.0f) + (up ? 0.33f : 0.0f));
+    return hint;
+}
+
 Rgb3 MainColorOf(std::span<const Rgb3> pixels) {
     std::array<short, 512> histogram{};
     int highest = 0;

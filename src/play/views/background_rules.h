@@ -91,6 +91,20 @@ private:
                                         float maxDegrees = 150.0f);
 [[nodiscard]] float HeronArea(glm::vec2 a, glm::vec2 b, glm::vec2 c);
 
+// The speed-change particles: they stream forward before the scroll speeds up and backward before it slows.
+// `suppress` (seconds, the tutorial sets 60 as it switches charts) counts down by the frame and holds emission.
+struct SpeedWindow {
+    double start, end;
+    float endSpeed;
+};
+struct SpeedHint {
+    bool emitting;
+    float startLifetime;       // seconds, 0..12
+    float speedMultiplier;     // of the particles' velocity over lifetime
+};
+[[nodiscard]] SpeedHint SpeedChangeHintAt(double t, float speedNow, float hiSpeedMultiplier, float farPlane,
+                                          std::span<const SpeedWindow> changes, float& suppress, float dt);
+
 // The dominant colour of a 32 x 32 picture (RGB 0..1, row by row): the normalised colour of the fullest cell of
 // an 8 x 8 x 8 histogram, at 0.95, the first pixel to raise a cell above all others deciding it.
 struct Rgb3 {
