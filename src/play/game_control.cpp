@@ -11,6 +11,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
@@ -22,9 +23,11 @@
 #include "play/draw_clock.h"
 #include "play/judge_system_wrap.h"
 #include "play/life_rules.h"
+#include "play/pausing_panel.h"
 #include "play/play_mode_plugin.h"
 #include "play/play_record.h"
 #include "play/play_unlocks.h"
+#include "play/views/play_hud.h"
 
 #include <algorithm>
 
@@ -40,12 +43,12 @@ constexpr double kApfcHold = 5.0;          // seconds the all-perfect / full-com
 constexpr int kFadeFrames = 25;
 constexpr float kFadeStep = 0.04f;
 constexpr const char* kCalibrationTrack = "/special/calibration";
+constexpr const char* kStormTrack = "s/stormyrage";
 constexpr double kGuideDelay = 1.5;
 constexpr double kJumpLead = 0.1;
 constexpr float kObservatoryOutro = 14.0f;  // seconds a set-piece's end plays before the play ends  // seconds between the guide's presses and the guide
-const Color kNormalGauge = Color::Hex("#15A1C4");
-const Color kWhiteGauge = Color::Hex("#F4F6FF");
-const Color kWarnGauge = Color::Hex("#FF4D5E");
+constexpr int kFullScore = 1'010'000;
+constexpr float kBackgroundPlane = 84.0f / 90.0f;  // of the appear distance
 
 std::string SelectedTrack() {
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();
@@ -104,24 +107,61 @@ void GameControl::SetGlobalArgs() {
     settings = PlaySettings::Read(GetWorld().Service<Preferences>());
     const CameraReach reach = ReachOf(settings.noteAppearDistance);
     if (mainCamera) mainCamera->farPlane = reach.farPlane;
+    if (backgroundCanvas) backgroundCanvas->planeDistance = reach.farPlane * kBackgroundPlane;
+}
+
+Routine GameControl::SetGamePlayBackground() {
+    Assets* assets = GetWorld().TryService<Assets>();
+    if (assets == nullptr || backgroundKey.empty()) co_return;
+    _isLoadingBackground = true;
+    const std::string folder = "bg/" + backgroundKey;
+    spriteHandles_ = {assets->LoadSprite(folder + "/common"), assets->LoadSprite(folder + "/shine")};
+    const double began = GetWorld().RealSeconds();
+    const std::vector<SpriteHandle>* handles = &spriteHandles_;
+    co_await Until([handles] { return std::all_of(handles->begin(), handles->end(), [](const SpriteHandle& h) { return h.Done(); }); });
+    log::Info("Load Gameplay BG {} cost {:g} s", backgroundKey, GetWorld().RealSeconds() - began);
+    const auto show = [](const Ref<Image>& image, const SpriteHandle& handle) {
+        if (!image) return;
+        if (!handle.Ready()) {
+            log::Warning("no background picture {}: {}", handle.Key(), handle.Error());
+            return;
+        }
+        image->SetSprite(handle.Get());
+        image->GetObject().SetActive(true);
+    };
+    show(gameplayNormalImage, spriteHandles_[0]);
+    show(gameplayShineImageTop, spriteHandles_[1]);
+    show(gameplayShineImageBottom, spriteHandles_[1]);
+    _isLoadingBackground = false;
 }
 
 void GameControl::Start() {
     SetGlobalArgs();
-    const BottomDisplayMode bottom = BottomDisplayOf(GetWorld().Service<Preferences>().GetInt("global_bottom_display", 0));
-    if (comboNumber) comboNumber->GetObject().SetActive(bottom == BottomDisplayMode::Combo);
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    const int stored = GetWorld().Service<Preferences>().GetInt("global_bottom_display", 0);
+    const BottomDisplayMode bottom = BottomDisplayOf(stored);
+    if (static_cast<int>(bottom) != stored) log::Warning("bottom display {} is out of range: the combo shows", stored);
+    if (comboNumber) comboNumber->GetObject().SetActive(bottom == BottomDisplayMode::Combo);
+    const bool border = bottom != BottomDisplayMode::Combo && bottom != BottomDisplayMode::Nothing;
+    if (borderNumber) {
+        borderNumber->gameSettingsBottomSideDisplay = bottom;
+        if (bottom == BottomDisplayMode::MyBest) borderNumber->myBest = MyBestScore();
+        borderNumber->GetObject().SetActive(border);
+        borderFrames_ = border ? 1 : -1;
+    }
     _life = kFullLife;
     if (GlobalStaticInfo::IsChallengeScene && info != nullptr) _life = info->challengeVariables.hp;
     if (info != nullptr && info->IsSpecialLifebar()) _life = 0;
     if (info != nullptr) {
         const auto [track, difficulty] = info->SelectedTrackAndChart();
         backgroundKey = BackgroundKeyOf({track.value_or(""), info->IsSpecialLifebar(), difficulty.value_or(0)}, backgroundTables);
+    } else {
+        backgroundKey = BackgroundKeyOf({"", false, 0}, backgroundTables);
     }
-    whiteBar_ = LifeType() != LifeTypeEnum::Default && LifeType() != LifeTypeEnum::None;
     if (pauseCanvasObject && (GlobalStaticInfo::IsChallengeScene || GlobalStaticInfo::IsBattleScene)) {
         pauseCanvasObject->SetActive(false);
     }
+    StartRoutine(SetGamePlayBackground());
     pauseConnection_ = GetWorld().Events().pause.Connect([this](bool paused) { OnAppPause(paused); });
     focusConnection_ = GetWorld().Events().focus.Connect([this](bool focused) { OnAppFocus(focused); });
 }
@@ -157,8 +197,11 @@ void GameControl::AddHP(EJudgeResult result, float multiplier) {
 }
 
 void GameControl::ActivateAPFCEffect(bool isFC) {
+    for (auto& object : fcObjects)
+        if (object) object->SetActive(isFC);
+    for (auto& object : apObjects)
+        if (object) object->SetActive(!isFC);
     if (apfcEffectRoot) apfcEffectRoot->SetActive(true);
-    (void)isFC;
     apfcEffectWaitTimestamp = GetWorld().Time().time + kApfcHold;
 }
 
@@ -172,25 +215,17 @@ void GameControl::Update() {
         fmt::format_to(std::back_inserter(scoreText_), "{:07d}", static_cast<int>(_rollingScore));
         if (score->Text() != scoreText_) score->SetText(scoreText_);
     }
-    if (comboNumber && comboNumber->GetObject().ActiveInHierarchy()) {
-        comboText_.clear();
-        fmt::format_to(std::back_inserter(comboText_), "{}", hit);
-        if (comboNumber->Text() != comboText_) comboNumber->SetText(comboText_);
-    }
+    if (comboNumber && comboNumber->GetObject().ActiveInHierarchy()) comboNumber->SetNumber(hit);
+    // One frame after the start the bottom number shows the whole score still to be had.
+    if (borderFrames_ >= 0 && borderFrames_-- == 0 && borderNumber) borderNumber->SetNumber(kFullScore);
     _life = std::clamp(_life, 0, kFullLife);
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();
     const bool specialLifebar = info != nullptr && info->IsSpecialLifebar();
-    if (!specialLifebar) {
+    if (!specialLifebar && lifeBarDisplayManager) {
         if (LifeType() == LifeTypeEnum::None) {
-            if (lifeBarObject) lifeBarObject->SetActive(false);
+            if (lifeBarDisplayManager->GetObject().ActiveSelf()) lifeBarDisplayManager->GetObject().SetActive(false);
         } else {
-            lifeBar_.SetValue(_life);
-            lifeBar_.Step(dt);
-            if (lifeFill) {
-                lifeFill->fillAmount = lifeBar_.Current();
-                lifeFill->color = Color::Lerp(whiteBar_ ? kWhiteGauge : kNormalGauge, kWarnGauge, lifeBar_.WarnBlend());
-            }
-            if (lifeText && lifeText->Text() != lifeBar_.Percent()) lifeText->SetText(lifeBar_.Percent());
+            lifeBarDisplayManager->SetValue(_life);
         }
     }
     if (fadeFrames_ > 0 && enhancedAudioSource) {
@@ -259,13 +294,23 @@ Routine GameControl::ShowPauseGuide() {
 }
 
 void GameControl::ChangeLifeBarType(int targetType) {
-    if (targetType == 1) {
+    if (lifeBarDisplayManager) {
+        lifeBarDisplayManager->ChangeLifeBarType(targetType);
+    } else if (targetType == 1) {
         SetLifeType(LifeTypeEnum::VODEDADAVUZ);
-        whiteBar_ = true;
     } else if (targetType == 0) {
         SetLifeType(LifeTypeEnum::Default);
-        whiteBar_ = false;
     }
+}
+
+int GameControl::MyBestScore() const {
+    StorageService* storage = GetWorld().TryService<StorageService>();
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (storage == nullptr || storage->save == nullptr || info == nullptr) return 0;
+    const auto [track, difficulty] = info->SelectedTrackAndChart();
+    const BestScoreRecord best =
+        storage->BestScore().QueryHighScore(ChartAddressOf(track.value_or(""), difficulty.value_or(0)));
+    return best ? best->score : 0;
 }
 
 void GameControl::Fail() {
@@ -291,8 +336,19 @@ void GameControl::ClickPause(int my, bool logicOk) {
     song.Pause();
     if (pausingProto) {
         pausingProto->SetActive(true);
-        // A course cannot be retried from inside.
-        if (Object* retry = pausingProto->Find("Retry (Left)")) retry->SetActive(!GlobalStaticInfo::IsChallengeScene);
+        PausingPanel* panel = pausingProto->GetComponent<PausingPanel>();
+        // A course cannot be retried from inside; the storm's first play can be neither retried nor left.
+        bool retry = !GlobalStaticInfo::IsChallengeScene;
+        bool leave = true;
+        if (SelectedTrack() == kStormTrack) {
+            StorageService* storage = GetWorld().TryService<StorageService>();
+            const bool unlocked = storage != nullptr && storage->save != nullptr &&
+                                  storage->TrackUnlock().IsAnyDifficultyUnlocked(kStormTrack);
+            retry = retry && unlocked;
+            leave = unlocked;
+        }
+        if (panel != nullptr && panel->retryButton) panel->retryButton->GetObject().SetActive(retry);
+        if (panel != nullptr && panel->backButton) panel->backButton->GetObject().SetActive(leave);
     }
 }
 

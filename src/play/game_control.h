@@ -2,10 +2,10 @@
 // the intro says so, keeps score, combo and life shown, notices the song's end and the play's failure, and
 // pauses. The deciding parts are plain rules (life_rules, play_end, pause_detector); this component wires them.
 #pragma once
+#include "engine/assets/assets.h"
 #include "engine/scene/component.h"
 #include "play/background_key.h"
 #include "play/judge/judge_session.h"
-#include "play/life_bar_state.h"
 #include "play/pause_detector.h"
 #include "play/play_end.h"
 #include "play/play_settings.h"
@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -31,6 +32,9 @@ class SongClock;
 class JudgeSystemWrap;
 class PlayModePlugin;
 class StageShowPort;
+class GamePlayComboNumber;
+class GamePlayBorderNumber;
+class LifeBarDisplayManager;
 enum class LifeTypeEnum;
 
 class GameControl final : public Component, public JudgeHost {
@@ -69,15 +73,20 @@ public:
     Ref<JudgeSystemWrap> judgeSystemWrap;
     Ref<Camera> mainCamera;
     Ref<Label> score;
-    Ref<Label> comboNumber;
-    Ref<Label> lifeText;
-    Ref<Image> lifeFill;
-    Ref<Object> lifeBarObject;
+    Ref<GamePlayComboNumber> comboNumber;
+    Ref<GamePlayBorderNumber> borderNumber;
+    Ref<LifeBarDisplayManager> lifeBarDisplayManager;
     Ref<Object> pauseCanvasObject;
     Ref<Canvas> canvas;
     std::array<Ref<Image>, 2> pauseButtonImages;
     Ref<Object> pausingProto;  // the pause panel's template, inactive
     Ref<Object> apfcEffectRoot;
+    std::vector<Ref<Object>> apObjects;  // shown by an all-perfect end
+    std::vector<Ref<Object>> fcObjects;  // shown by a full-combo end
+    Ref<Canvas> backgroundCanvas;        // stands at 84 / 90 of the appear distance
+    Ref<Image> gameplayNormalImage;      // the background folder's common picture
+    Ref<Image> gameplayShineImageTop;    // its shine, along the top and the bottom
+    Ref<Image> gameplayShineImageBottom;
 
     // 1 switches the bar to the white gauge and the VODEDADAVUZ rule, 0 back to the normal one; others nothing.
     void ChangeLifeBarType(int targetType);
@@ -140,6 +149,9 @@ protected:
 private:
     void SetGlobalArgs();
     [[nodiscard]] std::unique_ptr<RootTimeVar> MakeTimeBase();
+    [[nodiscard]] int MyBestScore() const;
+    // Loads the background folder's two pictures; the per-frame work waits for them.
+    Routine SetGamePlayBackground();
     void Fail();
     void RunPauseGuide();
     Routine ShowPauseGuide();
@@ -153,15 +165,14 @@ private:
     std::unique_ptr<RootTimeVar> drawTimeVar_;
     PlayEndLatch endLatch_;
     PauseDetector pauseDetector_;
-    LifeBarState lifeBar_;
     std::string scoreText_;
-    std::string comboText_;
     std::string nextScene_;
     std::optional<BestScoreItem> record_;
     bool guideActivated_ = false;
     float obsBackTime_ = 0.0f;
-    bool whiteBar_ = false;
+    int borderFrames_ = -1;  // frames until the bottom number first shows the full score
     int fadeFrames_ = 0;
+    std::vector<SpriteHandle> spriteHandles_;
     Connection pauseConnection_;
     Connection focusConnection_;
 };

@@ -1,6 +1,6 @@
-// The objects of the play scene, their tuned values and bindings. The note views and effects join through the
-// chart's view port and the judge's events; until they come, the field is the night-blue ink with the score,
-// combo, life and pause controls over it.
+// The objects of the play scene, their tuned values and bindings: the song clock, the controller and the hand-over,
+// the moving camera and the judge, the note field, the background pictures behind it and the display and pause
+// panel over it.
 #include "play/game_play.h"
 
 #include "engine/render/camera.h"
@@ -24,7 +24,11 @@
 #include "play/pausing_panel.h"
 #include "play/play_settings.h"
 #include "play/shows/show_timeline.h"
+#include "play/views/play_field.h"
+#include "play/views/play_hud.h"
 #include "play/views/play_views.h"
+#include "ui/widgets/node.h"
+#include "ui/widgets/theme.h"
 #include "ui/effects/screen_adaptation.h"
 #include "ui/settings/in_game_settings.h"
 #include "ui/settings/in_game_settings_layout.h"
@@ -37,14 +41,8 @@ constexpr int kSongOrder = -20;     // the song clock moves first, the controlle
 constexpr int kControlOrder = -10;
 constexpr int kCameraOrder = -5;    // the camera moves before the views cull against it
 const Color kInk = Color::Hex("#070A16");
-const Color kPanel = Color::Hex("#121933");
-const Color kLine = Color::Hex("#2C3866");
-const Color kDim = Color::Hex("#8F9BC4");
-const Color kText = Color::Hex("#F4F6FF");
-const Color kOrange = Color::Hex("#FF9731");
-const Color kCyan = Color::Hex("#15A1C4");
-constexpr glm::vec2 kPauseButton{112, 112};
-constexpr float kPauseInset = 96.0f;
+constexpr float kBackgroundDepth = 84.0f / 90.0f;  // of the far plane
+constexpr int kBackgroundLayer = 9;  // drawn by the background camera alone
 
 RectTransform& Place(Object& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     auto& rect = object.AddComponent<RectTransform>();
@@ -52,33 +50,6 @@ RectTransform& Place(Object& object, glm::vec2 anchor, glm::vec2 position, glm::
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
     return rect;
-}
-
-Label& Text(Object& parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, float points,
-            Color color, text::HAlign align) {
-    Object& object = parent.AddChild(name);
-    Place(object, anchor, position, size);
-    auto& label = object.AddComponent<Label>();
-    label.size = points;
-    label.color = color;
-    label.align = align;
-    return label;
-}
-
-Image& Box(Object& parent, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, Color color) {
-    Object& object = parent.AddChild(name);
-    Place(object, anchor, position, size);
-    auto& image = object.AddComponent<Image>();
-    image.color = color;
-    return image;
-}
-
-Button& PanelButton(Object& parent, const char* name, glm::vec2 position, const char* caption, Color color) {
-    Image& back = Box(parent, name, {0.5f, 0.5f}, position, {480, 128}, color);
-    auto& button = back.GetObject().AddComponent<Button>();
-    button.targetGraphic = &back;
-    Text(back.GetObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {440, 96}, 48, kText, text::HAlign::Centre).SetText(caption);
-    return button;
 }
 
 }  // namespace
@@ -122,6 +93,39 @@ void BuildGamePlay(Scene& scene) {
     Object& intro = scene.CreateRoot("ComingIn");
     intro.AddComponent<ComingIn>().gameControl = &game;
 
+    // The play background behind the field: the folder's common picture filling the view, its shine along the top
+    // and bottom edges, on a canvas that stands in front of the field camera at the depth the appear distance sets.
+    // Its own camera draws first and without fog; the field camera then draws over it, keeping its picture.
+    Object& backCameraObject = scene.CreateRoot("BackgroundCamera");
+    auto& backCamera = backCameraObject.AddComponent<Camera>();
+    backCamera.depth = camera.depth - 1.0f;
+    backCamera.fieldOfView = camera.fieldOfView;
+    backCamera.cullingMask = 1u << kBackgroundLayer;
+    backCamera.backgroundColor = kInk;
+    camera.cullingMask &= ~(1u << kBackgroundLayer);
+    camera.clearFlags = ClearFlags::DepthOnly;
+    Object& backObject = scene.CreateRoot("BackgroundCanvas");
+    backObject.SetLayer(kBackgroundLayer);
+    auto& backCanvas = backObject.AddComponent<Canvas>();
+    backCanvas.mode = CanvasMode::ScreenCamera;
+    backCanvas.worldCamera = &backCamera;
+    backCanvas.planeDistance = ReachOf(GameControl::settings.noteAppearDistance).farPlane * kBackgroundDepth;
+    backCanvas.sortOrder = -10;
+    game.backgroundCanvas = &backCanvas;
+    const auto backImage = [&backObject](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, float alpha) {
+        Object& object = backObject.AddChild(name);
+        object.SetLayer(kBackgroundLayer);
+        object.AddComponent<RectTransform>().SetAnchors(anchorMin, anchorMax);
+        auto& image = object.AddComponent<Image>();
+        image.color = Color{1, 1, 1, alpha};
+        image.raycastTarget = false;
+        object.SetActive(false);  // until its picture has come
+        return &image;
+    };
+    game.gameplayNormalImage = backImage("Normal", {0, 0}, {1, 1}, 0.55f);
+    game.gameplayShineImageTop = backImage("Shine (Top)", {0, 0.72f}, {1, 1}, 0.5f);
+    game.gameplayShineImageBottom = backImage("Shine (Bottom)", {0, 0}, {1, 0.28f}, 0.5f);
+
     Object& canvasObject = scene.CreateRoot("Canvas");
     game.canvas = &canvasObject.AddComponent<Canvas>();
     // The whole reference layout stays on screen, and the display keeps to the 16:9 band over the field.
@@ -130,40 +134,29 @@ void BuildGamePlay(Scene& scene) {
     Place(canvasRoot, {0.5f, 0.5f}, {0, 0}, {0, 0}).SetAnchors({0, 0}, {1, 1});
     canvasRoot.AddComponent<ui::ClampedAnchor>().canvas = game.canvas;
 
-    // Score, top right; combo, low in the middle, clear of the notes' path.
-    Label& score = Text(canvasRoot, "Score", {1, 1}, {-580, -96}, {720, 112}, 72, kText, text::HAlign::Right);
-    score.SetText("0000000");
-    game.score = &score;
-    Label& combo = Text(canvasRoot, "Combo", {0.5f, 0}, {0, 120}, {600, 120}, 88, kCyan, text::HAlign::Centre);
-    game.comboNumber = &combo;
-
-    // Life, top left: a line-coloured track and the filled gauge over it.
-    Image& track = Box(canvasRoot, "LifeBar", {0, 1}, {440, -80}, {640, 24}, kLine);
-    Image& fill = Box(track.GetObject(), "Fill", {0.5f, 0.5f}, {0, 0}, {640, 24}, kCyan);
-    fill.type = ImageType::Filled;
-    fill.fillMethod = FillMethod::Horizontal;
-    game.lifeFill = &fill;
-    game.lifeBarObject = &track.GetObject();
-    Label& percent = Text(track.GetObject(), "Percent", {1, 0.5f}, {88, 0}, {128, 48}, 36, kDim, text::HAlign::Left);
-    game.lifeText = &percent;
-
-    // Two pause buttons in the upper corners: a pause needs both.
-    Object& pausers = canvasRoot.AddChild("Pausers");
-    Place(pausers, {0.5f, 0.5f}, {0, 0}, {0, 0}).SetAnchors({0, 0}, {1, 1});
-    game.pauseCanvasObject = &pausers;
-    const glm::vec2 corners[2] = {{kPauseInset, -kPauseInset}, {-kPauseInset, -kPauseInset}};
-    const glm::vec2 anchors[2] = {{0, 1}, {1, 1}};
+    // The display: every part is written by the controller or hears the judge.
+    PlayHudParts hud = BuildPlayHud(canvasRoot, game, judge);
+    messenger.titleText = hud.title;
+    messenger.levelText = hud.level;
+    game.pauseCanvasObject = hud.pausers;
+    game.apfcEffectRoot = hud.apfcRoot;
+    game.fcObjects = hud.fcObjects;
+    game.apObjects = hud.apObjects;
+    Ref<JudgeSystemWrap> judgeRef = &judge;
+    Ref<PlayViews> viewsRef = scene.FindRoot("PlayViews")->GetComponent<PlayViews>();
+    hud.apfcTrigger->burst = [viewsRef] {
+        if (viewsRef && viewsRef->Field()) {
+            viewsRef->Field()->CornerCones();
+            viewsRef->Field()->ActivateBgCone();
+        }
+    };
     for (int i = 0; i < 2; ++i) {
-        Image& back = Box(pausers, i == 0 ? "Pause (Left)" : "Pause (Right)", anchors[i], corners[i] + glm::vec2(0, -64),
-                          kPauseButton, kPanel);
-        auto& button = back.GetObject().AddComponent<Button>();
-        button.targetGraphic = &back;
-        game.pauseButtonImages[static_cast<std::size_t>(i)] = &back;
+        Image* image = hud.pauseImages[static_cast<std::size_t>(i)];
+        game.pauseButtonImages[static_cast<std::size_t>(i)] = image;
         Ref<GameControl> target = &game;
-        button.onClick.Connect(game.Watch(), [target, i] {
+        image->GetObject().GetComponent<Button>()->onClick.Connect(game.Watch(), [target, i] {
             if (target) target->ClickPauseDelegate(i);
         });
-        Text(back.GetObject(), "Mark", {0.5f, 0.5f}, {0, 0}, {96, 96}, 56, kDim, text::HAlign::Centre).SetText("II");
     }
 
     // The offset board of the calibration play; it removes itself in any other play.
@@ -175,24 +168,32 @@ void BuildGamePlay(Scene& scene) {
         if (played) played->ReapplySettings();
     };
 
-    // The pause panel, hidden until a pause.
-    Image& panelBack = Box(canvasObject, "PausingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.03f, 0.04f, 0.09f, 0.85f});
-    panelBack.GetRect()->SetAnchors({0, 0}, {1, 1});  // the dimmer covers the whole screen, whatever its shape
-    Object& panelObject = panelBack.GetObject();
+    // The pause panel, hidden until a pause: a dimmer over the whole screen and the panel with its three actions.
+    Object& panelObject = canvasObject.AddChild("PausingPanel");
+    panelObject.AddComponent<RectTransform>().SetAnchors({0, 0}, {1, 1});
+    Image& dimmer = panelObject.AddComponent<Image>();
+    dimmer.color = theme::kInk.WithAlpha(0.82f);
     auto& panel = panelObject.AddComponent<PausingPanel>();
     panel.gameControl = &game;
-    Box(panelObject, "Frame", {0.5f, 0.5f}, {0, 0}, {1680, 560}, kPanel);
-    Text(panelObject, "Title", {0.5f, 0.5f}, {0, 160}, {1200, 96}, 72, kText, text::HAlign::Centre).SetText("PAUSED");
-    Ref<PausingPanel> panelRef = &panel;
-    Button& retry = PanelButton(panelObject, "Retry (Left)", {-540, -80}, "RETRY", kLine);
-    retry.onClick.Connect(panel.Watch(), [panelRef] { if (panelRef) panelRef->RetryHit(); });
-    Button& resume = PanelButton(panelObject, "Resume", {0, -80}, "RESUME", kOrange);
-    resume.onClick.Connect(panel.Watch(), [panelRef] { if (panelRef) panelRef->ResumeAudio(); });
-    Button& back = PanelButton(panelObject, "Exit (Right)", {540, -80}, "BACK", kLine);
-    back.onClick.Connect(panel.Watch(), [panelRef] { if (panelRef) panelRef->BackHit(); });
-    panel.retryButton = &retry;
-    panel.resumeButton = &resume;
-    panel.backButton = &back;
+    kit::Node panelNode(panelObject);
+    kit::Node frame = panelNode.Add("Frame", kit::Panel{.size = {1680, 600}, .look = kit::PanelLook::Plain()});
+    frame.Add("Title", kit::Text{.text = "play_paused", .offset = {0, 170}, .size = {1200, 96},
+                                 .type = theme::kTypeTitle, .align = kit::Align::Centre, .upper = true,
+                                 .tracking = 0.3f});
+    frame.Add("Hint", kit::Caption{.text = "play_paused_hint", .offset = {0, 96}, .size = {1200, 40},
+                                   .align = kit::Align::Centre});
+    kit::Node row = frame.Add("Actions", kit::Row{.offset = {0, -90}, .gap = theme::kGapWide});
+    const glm::vec2 buttonSize{440, 128};
+    kit::ButtonNode retry = row.Add("Retry (Left)", kit::Button{.text = "ui_button_retry", .size = buttonSize});
+    retry.OnClick(panel, &PausingPanel::RetryHit);
+    kit::ButtonNode resume =
+        row.Add("Resume", kit::PrimaryButton{.text = "ui_button_continue", .size = buttonSize});
+    resume.OnClick(panel, &PausingPanel::ResumeAudio);
+    kit::ButtonNode back = row.Add("Exit (Right)", kit::Button{.text = "ui_button_back", .size = buttonSize});
+    back.OnClick(panel, &PausingPanel::BackHit);
+    panel.retryButton = retry;
+    panel.resumeButton = resume;
+    panel.backButton = back;
     game.pausingProto = &panelObject;
     panelObject.SetActive(false);
 

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
 #include "play/game_control.h"
 #include "play/game_play.h"
 #include "play/judge_frame.h"
@@ -196,7 +197,7 @@ TEST_F(GamePlaySceneTest, BothPauseButtonsPauseAndTheSecondLaunchPlaysOnlyItsOwn
             pressed = true;
         } else if (pressed && g.pausingProto->ActiveSelf()) {
             EXPECT_FALSE(g.enhancedAudioSource->Song().isLogicallyPlaying());
-            EXPECT_TRUE(g.pausingProto->Find("Retry (Left)")->ActiveSelf());
+            EXPECT_TRUE(g.pausingProto->GetComponent<PausingPanel>()->retryButton->GetObject().ActiveSelf());
             sawPause = true;
             g.pausingProto->GetComponent<PausingPanel>()->ResumeAudio();
         }

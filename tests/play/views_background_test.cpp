@@ -1,6 +1,11 @@
 #include "play/effects/judgement_effects.h"
 #include "play/views/background_rules.h"
 
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -59,6 +64,110 @@ TEST(JudgementEffects, PoolsReturnByTimerAndAMissShowsNothing) {
     EXPECT_EQ(LightConeColor(EJudgeResult::Decrypted), kWhite);
     EXPECT_EQ(NoteEffectStyleOf(7), NoteEffectStyle::Rays);
     EXPECT_EQ(NoteEffectStyleOf(2), NoteEffectStyle::Sparks);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(BackgroundRules, ACrawlingLightStepsOneBoxAtATimeAndLeavesWithItsTrail) {
+    const CylinderGrid grid;
+    const float s = glm::radians(grid.boxAngle) * grid.radius;
+    const glm::vec2 middle = BackgroundFlashLight::MiddleCell(grid);
+    EXPECT_NEAR(middle.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(middle.y, s * 2.0f - 3.0f, 1e-5f);
+
+    // Each light starts on the edge it crawls away from.
+    EXPECT_NEAR(BackgroundFlashLight::AtEdge(grid, 0, 10, 1).Position().x, -90.0f, 1e-5f);
+    EXPECT_NEAR(BackgroundFlashLight::AtEdge(grid, 1, 10, 1).Position().y, -3.0f, 1e-5f);
+    EXPECT_NEAR(BackgroundFlashLight::AtEdge(grid, 2, 10, 1).Position().x, 90.0f, 1e-4f);
+    EXPECT_NEAR(BackgroundFlashLight::AtEdge(grid, 3, 10, 1).Position().y, s * 5.0f - 3.0f, 1e-4f);
+
+    BackgroundFlashLight light(grid, middle, 0);
+    EXPECT_EQ(light.Step(0.1f), 0);
+    EXPECT_EQ(light.Step(0.1f), 1);
+    ASSERT_EQ(light.Quads().size(), 1u);
+    EXPECT_NEAR(light.Quads()[0].theta, 0.0f, 1e-5f);
+    EXPECT_NEAR(light.Position().x, 2.0f, 1e-5f);
+    EXPECT_EQ(light.Step(5.0f), 1);  // a long frame still makes one step
+    int steps = 2;
+    while (light.Alive() && steps < 200) steps += light.Step(0.15f);
+    EXPECT_EQ(light.Quads().size(), 9u);  // the trail keeps its nine boxes
+    EXPECT_NEAR(light.GradientAt(8), 0.0f, 1e-6f);  // the newest
+    EXPECT_NEAR(light.GradientAt(0), 8.0f / 9.0f, 1e-6f);
+    // Gone once the trail's extent (ten boxes either side) has left the grid's 90 degrees.
+    EXPECT_NEAR(light.Position().x, 110.0f, 1e-3f);
+    EXPECT_EQ(steps, 55);
+}
+
+TEST(BackgroundRules, MeterBinsWidenByHalfOctavesAndLightByLevel) {
+    std::array<float, 512> ones;
+    ones.fill(1.0f);
+    const auto bins = MeterBins(ones);
+    EXPECT_NEAR(bins[0], 0.5f, 1e-6f);
+    EXPECT_NEAR(bins[1], 1.0f / 1.414f, 1e-6f);
+    EXPECT_NEAR(bins[3], std::sqrt(2.0f), 1e-5f);   // samples 2 and 3
+    EXPECT_NEAR(bins[4], 1.0f, 1e-5f);              // sample 4 alone
+    EXPECT_NEAR(bins[17], std::sqrt(512.0f - 362.0f), 1e-4f);
+    std::array<float, 18> quiet{};
+    quiet.fill(0.01f);  // -40 dB
+    EXPECT_FALSE(MeterCellShown(quiet, false, 0, 0));
+    EXPECT_TRUE(MeterCellShown(bins, false, 2, 5));  // 0 dB lights the whole column
+    EXPECT_FALSE(MeterCellShown(std::array<float, 18>{}, true, 0, 0));
+    std::array<float, 18> edge{};
+    edge.fill(std::pow(10.0f, -26.0f / 20.0f));  // -26 dB: the right meter's first column (bin 9) lights at level 0
+    EXPECT_TRUE(MeterCellShown(edge, true, 0, 0));
+    EXPECT_FALSE(MeterCellShown(edge, true, 0, 1));
+}
+
+TEST(BackgroundRules, TrianglesKeepToOpenAnglesAndPicturesGiveTheirMainColour) {
+    EXPECT_TRUE(TriangleAnglesWithin({0, 0}, {1, 0}, {0.5f, 0.866f}));
+    EXPECT_FALSE(TriangleAnglesWithin({0, 0}, {1, 0}, {0.5f, 0.1f}));  // a flat one
+    EXPECT_FALSE(TriangleAnglesWithin({0, 0}, {1, 0}, {0.0f, 0.1f}));  // a sharp one
+    EXPECT_NEAR(HeronArea({0, 0}, {1, 0}, {0, 1}), 0.5f, 1e-5f);
+
+    std::vector<Rgb3> black(32 * 32, Rgb3{0, 0, 0});
+    const Rgb3 none = MainColorOf(black);
+    EXPECT_EQ(none.r, 0.0f);
+    EXPECT_EQ(none.b, 0.0f);
+    std::vector<Rgb3> mixed(32 * 32, Rgb3{0.1f, 0.2f, 0.8f});
+    for (std::size_t i = 0; i < 600; ++i) mixed[i] = {0.5f, 0.0f, 0.0f};  // dim red, the most of the picture
+    const Rgb3 main = MainColorOf(mixed);
+    EXPECT_NEAR(main.r, 0.95f * 0.5f / 0.501f, 1e-4f);
+    EXPECT_EQ(main.g, 0.0f);
+    EXPECT_EQ(MainColorOf({}).r, 0.45f);  // nothing to count: the default blue
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(BackgroundRules, SpeedChangeParticlesStreamAheadOfAChangeAndHoldWhileSuppressed) {
+    const SpeedWindow changes[] = {{10.0, 12.0, 2.0f}, {20.0, 21.0, 0.5f}};
+    float suppress = 0.0f;
+    // Well before any change: still, and living as long as the far plane takes to cross.
+    SpeedHint hint = SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60);
+    EXPECT_TRUE(hint.emitting);
+    EXPECT_EQ(hint.speedMultiplier, 0.0f);
+    EXPECT_NEAR(hint.startLifetime, (1.3f * 90.0f + 10.0f) / 90.0f, 1e-5f);
+    // 0.4 s ahead of a speed-up they stream forward, ahead of a slow-down backward.
+    EXPECT_NEAR(SpeedChangeHintAt(9.7, 1.0f, 1.0f, 90.0f, changes, suppress, 0.0f).speedMultiplier, 90.0f * 0.33f, 1e-4f);
+    EXPECT_NEAR(SpeedChangeHintAt(19.8, 1.0f, 1.0f, 90.0f, changes, suppress, 0.0f).speedMultiplier, -90.0f * 0.33f, 1e-4f);
+    EXPECT_EQ(SpeedChangeHintAt(9.5, 1.0f, 1.0f, 90.0f, changes, suppress, 0.0f).speedMultiplier, 0.0f);
+    // A near standstill caps the lifetime at 12 s.
+    EXPECT_EQ(SpeedChangeHintAt(5.0, 0.001f, 1.0f, 90.0f, changes, suppress, 0.0f).startLifetime, 12.0f);
+
+    // Suppressed for 60 s of frames, then emitting again.
+    suppress = 60.0f;
+    int held = 0;
+    for (int frame = 0; frame < 61 * 60; ++frame)
+        held += !SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60).emitting;
+    EXPECT_NEAR(held, 60 * 60, 2);
+    EXPECT_TRUE(SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60).emitting);
 }
 
 }  // namespace

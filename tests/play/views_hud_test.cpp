@@ -1,5 +1,8 @@
 #include "play/play_settings.h"
 #include "play/views/hud_rules.h"
+#include "play/views/play_hud.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,7 @@ TEST(PlayHudRules, ComboShowsFromTwoAndKeepsItsLowestFourDigits) {
 
 TEST(PlayHudRules, BorderNumberIsTheMarginOverTheModesTarget) {
     EXPECT_EQ(BorderMargin(BottomDisplayMode::Infinity, 1000000, 0), 0);
-    EXPECT_EQ(BorderMargin(BottomDisplayMode::Infinity, 999999, 0), std::nullopt);
+    EXPECT_EQ(BorderMargin(BottomDisplayMode::Infinity, 999999, 0), -1);  // out of reach: the display hides it
     EXPECT_EQ(BorderMargin(BottomDisplayMode::InfinityPlus, 1009500, 0), 500);
     EXPECT_EQ(BorderMargin(BottomDisplayMode::Aaa, 990000, 0), 10000);
     EXPECT_EQ(BorderMargin(BottomDisplayMode::MyBest, 900000, 850000), 50000);
@@ -66,19 +69,107 @@ TEST(PlayHudRules, ProgressHintsAndPulse) {
 namespace zv {
 namespace {
 
-TEST(PlayHudRules, TheEndOfChartWordFlickersInAndOut) {
-    const float appear = 0.3f, gone = 4.2f;
-    auto at = [&](float t) { return ApFcTextVisible(t, appear, gone); };
-    EXPECT_FALSE(at(0.2f));
-    EXPECT_TRUE(at(appear + 0.5f / 30));   // step 0
-    EXPECT_FALSE(at(appear + 1.5f / 30));  // step 1
-    EXPECT_TRUE(at(appear + 2.5f / 30));
-    EXPECT_FALSE(at(appear + 5.5f / 30));
-    EXPECT_TRUE(at(appear + 6.5f / 30));
-    EXPECT_TRUE(at(2.0f));
-    EXPECT_FALSE(at(gone - 3.5f / 30));  // flickers out
-    EXPECT_FALSE(at(gone - 0.5f / 30));
-    EXPECT_FALSE(at(4.3f));
+TEST(PlayHudRules, TheEndOfChartWordFlickersInTurnsAndFlickersOut) {
+    const float appear = 0.3f, turn = 0.93f, gone = 4.2f;
+    auto at = [&](float t) { return ApFcTextForm(t, appear, turn, gone); };
+    EXPECT_EQ(at(0.2f), std::nullopt);
+    EXPECT_EQ(at(appear + 0.5f / 30), 0);  // the flash
+    EXPECT_EQ(at(appear + 1.5f / 30), std::nullopt);
+    EXPECT_EQ(at(appear + 2.5f / 30), 0);
+    EXPECT_EQ(at(appear + 4.5f / 30), 1);
+    EXPECT_EQ(at(appear + 5.5f / 30), std::nullopt);
+    EXPECT_EQ(at(0.8f), 1);
+    EXPECT_EQ(at(2.0f), 2);  // the final form after the switch
+    EXPECT_EQ(at(gone - 3.5f / 30), std::nullopt);  // flickers out
+    EXPECT_EQ(at(gone - 1.5f / 30), 2);
+    EXPECT_EQ(at(gone - 0.5f / 30), std::nullopt);
+    EXPECT_EQ(at(4.3f), std::nullopt);
+}
+
+TEST(PlayHudRules, DigitsAreCentredAndLongNumbersKeepTheirLowestDigits) {
+    struct Case {
+        int number, renderers;
+        std::vector<int> digits;  // least significant first
+        std::vector<float> x;
+    } cases[] = {
+        {0, 8, {0}, {0.0f}},
+        {2, 4, {2}, {0.0f}},
+        {128, 4, {8, 2, 1}, {2.1f, 0.0f, -2.1f}},
+        {10000, 4, {0, 0, 0, 0}, {4.2f, 2.1f, 0.0f, -2.1f}},  // laid out for five digits
+        {12345678, 8, {8, 7, 6, 5, 4, 3, 2, 1}, {7.35f, 5.25f, 3.15f, 1.05f, -1.05f, -3.15f, -5.25f, -7.35f}},
+        {-1, 8, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const DigitLayout layout = LayoutDigits(c.number, c.renderers);
+        ASSERT_EQ(layout.shown, static_cast<int>(c.digits.size())) << c.number;
+        for (int k = 0; k < layout.shown; ++k) {
+            EXPECT_EQ(layout.digits[k], c.digits[static_cast<std::size_t>(k)]) << c.number << " digit " << k;
+            EXPECT_NEAR(layout.x[k], c.x[static_cast<std::size_t>(k)], 1e-5f) << c.number << " digit " << k;
+        }
+    }
+}
+
+TEST(PlayHudRules, TheJudgeGroundRisesTurnsAndFalls) {
+    EXPECT_EQ(JudgeGroundKeysAt(1.1f), std::nullopt);  // the window opens after the burst
+    const auto rise = JudgeGroundKeysAt(1.35f);
+    ASSERT_TRUE(rise);
+    EXPECT_NEAR(*rise->nearKey, 0.5f * 0.7f * 0.8f, 1e-5f);
+    EXPECT_NEAR(*rise->farKey, 0.4f, 1e-5f);
+    const auto turn = JudgeGroundKeysAt(1.85f);
+    ASSERT_TRUE(turn);
+    EXPECT_NEAR(*turn->nearKey, 0.8f * 0.2f, 1e-5f);
+    EXPECT_NEAR(*turn->farKey, 0.8f * (1.0f - 0.5f * 0.3f), 1e-5f);
+    const auto fall = JudgeGroundKeysAt(2.35f);
+    ASSERT_TRUE(fall);
+    EXPECT_EQ(fall->nearKey, std::nullopt);  // the near key keeps its last value
+    EXPECT_NEAR(*fall->farKey, 0.8f * 0.7f * 0.5f, 1e-5f);
+    EXPECT_EQ(JudgeGroundKeysAt(2.7f), std::nullopt);
+}
+
+TEST(PlayHudRules, TheGlowPlaysItsFlipbookInsideItsWindow) {
+    EXPECT_EQ(ApFcGlowAt(0.42f), std::nullopt);
+    EXPECT_EQ(ApFcGlowAt(1.64f), std::nullopt);
+    const auto first = ApFcGlowAt(0.43f);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->rect1[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(first->rect1[1], 0.8f, 1e-5f);
+    EXPECT_NEAR(first->rect2[0], 0.2f, 1e-5f);
+    EXPECT_NEAR(first->rect1[2], 0.2f, 1e-5f);
+    const auto middle = ApFcGlowAt(0.43f + 1.2f * 6.5f / 24.0f);  // between frames 6 and 7
+    ASSERT_TRUE(middle);
+    EXPECT_NEAR(middle->interpolate, 0.5f, 1e-3f);
+    EXPECT_NEAR(middle->rect1[0], 0.2f, 1e-5f);  // frame 6: second column of the second row
+    EXPECT_NEAR(middle->rect1[1], 0.6f, 1e-5f);
+    const auto last = ApFcGlowAt(1.63f);
+    ASSERT_TRUE(last);
+    EXPECT_NEAR(last->rect1[0], 0.8f, 1e-5f);
+    EXPECT_NEAR(last->rect1[1], 0.0f, 1e-5f);
+}
+
+TEST(PlayHudRules, SmallDecorationsAndTheCrackStage) {
+    // The printer: a character lights as it appears, shows plain, and lights again as it goes.
+    const int n = 2;
+    const float b = 0.1f, k = 1.0f;
+    EXPECT_TRUE(PrinterChildShown(n + 0, n, 0.05f, b, k));
+    EXPECT_FALSE(PrinterChildShown(0, n, 0.05f, b, k));
+    EXPECT_FALSE(PrinterChildShown(1, n, 0.05f, b, k));
+    EXPECT_TRUE(PrinterChildShown(0, n, 0.5f, b, k));
+    EXPECT_FALSE(PrinterChildShown(n + 0, n, 0.5f, b, k));
+    EXPECT_TRUE(PrinterChildShown(n + 0, n, 1.05f, b, k));
+    EXPECT_FALSE(PrinterChildShown(0, n, 2.0f, b, k));
+    EXPECT_FALSE(PrinterChildShown(2 * n, n, 0.05f, b, k));
+
+    EXPECT_EQ(ScoreGlitchBound(1), 1);
+    EXPECT_EQ(ScoreGlitchBound(5'000'000), 3162);
+    EXPECT_EQ(ScoreGlitchBound(10'000'000), 10'000'000);
+    EXPECT_EQ(ScoreGlitchBound(20'000'000), 10'000'000);
+
+    EXPECT_NEAR(RulerStep(0.1f, 0.2f, 1.0f), 0.9f, 1e-5f);
+    EXPECT_NEAR(RulerStep(0.5f, 0.1f, 2.0f), 0.3f, 1e-5f);
+
+    EXPECT_EQ(CVCrack::CanvasOf(0, 3), -1);
+    EXPECT_EQ(CVCrack::CanvasOf(1, 3), 0);
+    EXPECT_EQ(CVCrack::CanvasOf(5, 3), 2);  // beyond the last canvas it stays on the last
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "play/audio/spectrum_analyser.h"
 #include "play/views/chart_view_resources.h"
 #include "play/views/play_field.h"
-#include "play/views/play_hud.h"
 #include "play/dense_chart.h"
 #include "allocation_counter.h"
 #include "engine/render/camera.h"
@@ -65,12 +64,6 @@ TEST(PlayFieldStill, TheMiddleOfADenseChartDrawsInFewBatches) {
     settings.spectrum = &spectrum;
     field.Setup(chart, settings);
     chart->pSystem.Start();
-    auto& hud = world.CreateObject("Display").AddComponent<PlayHud>();
-    hud.Build("Glass Meridian", "MASSIVE 11", Color::Hex("#B07CFF"));
-    hud.SetScore(486210);
-    hud.SetLife(0.84f);
-    hud.SetCombo(128, true, false);
-    hud.SetProgress(0.53f);
 
     const float middle = 20.0f;
     // What the judge would have done by now: notes before the draw time are hidden, the snake across it held.
@@ -89,10 +82,8 @@ TEST(PlayFieldStill, TheMiddleOfADenseChartDrawsInFewBatches) {
             const float nt = note->ToTimeFloat();
             if (nt >= t - frame && nt < t && nt >= middle - 0.35f) {
                 field.OnJudged(*note, EJudgeResult::Decrypted);
-                hud.ShowJudgement(EJudgeResult::Decrypted, 7);
             }
         }
-        hud.Step(frame);
         host->Frame(frame);
     }
     if (const char* out = std::getenv("ZV_STILL_PNG")) host->RequestScreenshot(out);

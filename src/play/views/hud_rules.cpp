@@ -40,9 +40,94 @@ std::optional<int> BorderMargin(BottomDisplayMode mode, int score, int myBest) {
         case BottomDisplayMode::Aaa: target = 980000; break;
         default: return std::nullopt;
     }
-    const int margin = score - *target;
-    if (margin < 0) return std::nullopt;
-    return margin;
+    return score - *target;
+}
+
+DigitLayout LayoutDigits(int number, int renderers) {
+    DigitLayout layout;
+    if (number < 0) return layout;
+    renderers = std::clamp(renderers, 0, kMaxDigitRenderers);
+    int n = 1;
+    for (int v = number; v >= 10; v /= 10) ++n;
+    layout.count = n;
+    layout.shown = std::min(n, renderers);
+    int v = number;
+    for (int k = 0; k < layout.shown; ++k) {
+        layout.digits[k] = v % 10;
+        v /= 10;
+        layout.x[k] = 1.05f * static_cast<float>(n - 1 - 2 * k);
+    }
+    return layout;
+}
+
+std::optional<GroundKeys> JudgeGroundKeysAt(float t, const GroundTiming& g) {
+    if (!(g.w < t && t <= g.w + g.x + g.y + g.z)) return std::nullopt;
+    const float u = t - g.w;
+    const auto clamp01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    GroundKeys keys;
+    if (u <= g.x) {
+        const float p = clamp01(u / g.x);
+        keys.nearKey = p * g.nearV * g.multiplier;
+        keys.farKey = p * g.multiplier;
+    } else if (u <= g.x + g.y) {
+        const float q = clamp01((u - g.x) / g.y);
+        keys.nearKey = g.multiplier * clamp01(g.nearV - q);
+        keys.farKey = g.multiplier * clamp01(1.0f - q * (1.0f - g.nearV));
+    } else {
+        const float r = clamp01((u - g.x - g.y) / g.z);
+        keys.farKey = g.multiplier * g.nearV * (1.0f - r);
+    }
+    return keys;
+}
+
+std::optional<FlipbookFrame> ApFcGlowAt(float t, int rows, int cols, float from, float to) {
+    const float a = (t - from) / (to - from);
+    if (a < 0.0f || a > 1.0f || rows <= 0 || cols <= 0) return std::nullopt;
+    const float f = a * static_cast<float>(rows * cols - 1);
+    const int c = static_cast<int>(std::floor(f));
+    FlipbookFrame frame{};
+    frame.interpolate = std::clamp(f - static_cast<float>(c), 0.0f, 1.0f);
+    const auto fill = [rows, cols](int cell, float* rect) {
+        rect[0] = static_cast<float>(cell % cols) / static_cast<float>(cols);
+        rect[1] = 1.0f - static_cast<float>(cell / cols) / static_cast<float>(rows) - 1.0f / static_cast<float>(cols);
+        rect[2] = 1.0f / static_cast<float>(rows);
+        rect[3] = 1.0f / static_cast<float>(cols);
+    };
+    fill(c, frame.rect1);
+    fill(c + 1, frame.rect2);
+    return frame;
+}
+
+std::optional<int> ApFcTextForm(float t, float appearTime, float switchTime, float disappearTime) {
+    if (t < appearTime || t > disappearTime) return std::nullopt;
+    const int b = static_cast<int>(std::floor((t - appearTime) * 30.0f));
+    const int out = static_cast<int>(std::floor((disappearTime - t) * 30.0f));
+    if (out == 0 || out == 3) return std::nullopt;
+    if (b == 1 || b == 3 || b == 5) return std::nullopt;
+    if (b == 0 || b == 2) return 0;
+    return t < switchTime ? 1 : 2;
+}
+
+bool PrinterChildShown(int child, int n, float timeline, float b, float k) {
+    if (n <= 0 || child < 0 || child >= 2 * n) return false;
+    const int i = child % n;
+    const auto in = [timeline](float lo, float hi) { return lo <= timeline && timeline < hi; };
+    const float fi = static_cast<float>(i), fn = static_cast<float>(n);
+    const bool highlighted = in(b * fi, b * (fi + 1)) || in(b * fi + k, b * (fi + 1) + k) ||
+                             in(b * (fn + fi), b * (fn + fi + 1)) || in(k + b * (fn + fi), k + b * (fn + fi + 1));
+    if (highlighted) return child >= n;
+    return child < n && in(b * (fn + fi), b * fi + k);
+}
+
+int ScoreGlitchBound(int scoreLimit) {
+    const double m = std::floor(std::pow(10.0, 7.0 * static_cast<double>(scoreLimit) / 10'000'000.0));
+    const int bound = static_cast<int>(std::min(10'000'000.0, m));
+    return bound < 2 ? 1 : bound;
+}
+
+float RulerStep(float timer, float dt, float speed) {
+    const float v = timer - dt * speed;
+    return std::clamp(v - std::floor(v), 0.0f, 1.0f);
 }
 
 std::optional<OffsetHintLook> OffsetHintOf(int offsetMs) {
@@ -80,15 +165,6 @@ float BeatPulse(float drawTime, float bpm) {
     if (drawTime <= 0.0f) return 0.0f;
     const float beats = drawTime * bpm / 60.0f;
     return 1.0f - (beats - std::floor(beats));
-}
-
-bool ApFcTextVisible(float t, float appearTime, float disappearTime) {
-    if (t < appearTime || t > disappearTime) return false;
-    const int b = static_cast<int>(std::floor((t - appearTime) * 30.0f));
-    bool shown = b == 0 || b == 2 || b == 4 || b > 5;
-    const int out = static_cast<int>(std::floor((disappearTime - t) * 30.0f));
-    if (out == 0 || out == 3) shown = false;
-    return shown;
 }
 
 std::string ScoreText(int score) { return fmt::format("{:07d}", std::clamp(score, 0, 9999999)); }

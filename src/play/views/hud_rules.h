@@ -19,9 +19,21 @@ inline constexpr float kShineSeconds = 0.12f;
 // The combo shows from 2 on, its lowest four digits.
 [[nodiscard]] std::optional<std::string> ComboText(int combo);
 
-// The bottom number: the score's margin over the mode's target, hidden (nullopt) below it or in a mode with no
-// target. `myBest` is the target of MyBest.
+// The bottom number: the score's margin over the mode's target (negative once the target is out of reach), or
+// nothing in a mode with no target. `myBest` is the target of MyBest.
 [[nodiscard]] std::optional<int> BorderMargin(BottomDisplayMode mode, int score, int myBest);
+
+// Where the digits of a number go: digit k (least significant first) of n shown digits sits at x = 1.05 (n - 1 -
+// 2k), so the number is centred; a number longer than the renderers shows its lowest digits at the places of its
+// full length. A negative number shows nothing.
+inline constexpr int kMaxDigitRenderers = 8;
+struct DigitLayout {
+    int count = 0;  // digits of the number (n)
+    int shown = 0;  // renderers in use, min(n, renderers)
+    int digits[kMaxDigitRenderers] = {};
+    float x[kMaxDigitRenderers] = {};
+};
+[[nodiscard]] DigitLayout LayoutDigits(int number, int renderers);
 
 struct OffsetHintLook {
     std::string text;  // rich text
@@ -40,13 +52,45 @@ struct OffsetHintLook {
 // The judge lines' beat pulse: 1 on the beat, fading to 0 before the next.
 [[nodiscard]] float BeatPulse(float drawTime, float bpm);
 
-// The end-of-chart word's blink: it flickers in from `appearTime` and flickers out before `disappearTime`, at 30
-// steps a second, on the effect's own clock `t`.
-[[nodiscard]] bool ApFcTextVisible(float t, float appearTime, float disappearTime);
 inline constexpr float kApFcBurstTime = 1.1f;     // when the corner and background cones fire
 inline constexpr float kApFcSwitchTime = 0.93f;   // when the word turns to its final form
 inline constexpr float kApFcDisappearTime = 4.2f;
 inline constexpr float kApFcAppearTime = 0.3f;
+
+// The judge-ground lines' grey levels while the end-of-chart effect runs, at effect time t: (near, far); a key
+// that is not rewritten at this moment is nothing. Outside the effect's window nothing changes.
+struct GroundKeys {
+    std::optional<float> nearKey;
+    std::optional<float> farKey;
+};
+struct GroundTiming {
+    float w = 1.1f, x = 0.5f, y = 0.5f, z = 0.5f;  // start, rise, turn, fall
+    float nearV = 0.7f;
+    float multiplier = 0.8f;
+};
+[[nodiscard]] std::optional<GroundKeys> JudgeGroundKeysAt(float t, const GroundTiming& timing = {});
+
+// The glow's flipbook at effect time t over `timeRange`: none outside it; else the two frames' rectangles (x, y,
+// width, height in texture fractions) and the blend between them.
+struct FlipbookFrame {
+    float interpolate;
+    float rect1[4];
+    float rect2[4];
+};
+[[nodiscard]] std::optional<FlipbookFrame> ApFcGlowAt(float t, int rows = 5, int cols = 5, float from = 0.43f,
+                                                     float to = 1.63f);
+
+// The end-of-chart word at effect time t: hidden, its flash form (0), its first form (1) or its final form (2).
+[[nodiscard]] std::optional<int> ApFcTextForm(float t, float appearTime, float switchTime, float disappearTime);
+
+// The text printer: whether child `child` of 2n shows at `timeline` (children n.. are the highlighted forms).
+[[nodiscard]] bool PrinterChildShown(int child, int n, float timeline, float blinkTime, float keepTime);
+
+// The tutorial's score glitch: the bound of its random numbers for a score limit.
+[[nodiscard]] int ScoreGlitchBound(int scoreLimit);
+
+// The scrolling ruler's texture offset after one frame.
+[[nodiscard]] float RulerStep(float timer, float dt, float speed);
 
 // The score as the display writes it: seven digits.
 [[nodiscard]] std::string ScoreText(int score);

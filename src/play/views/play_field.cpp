@@ -73,15 +73,6 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     const auto chart = chart_.lock();
     if (!resources_ || !chart) return;
     effectTime_ += dt;
-    if (apfcTime_) {
-        const float before = *apfcTime_;
-        *apfcTime_ += dt;
-        if (before < kApFcBurstTime && kApFcBurstTime <= *apfcTime_) {
-            CornerCones();
-            ActivateBgCone();
-            apfcTime_.reset();
-        }
-    }
     resources_->BeginFrame(drawTime);
     // The camera stands 6 units before the depth of the draw time; then the cullers follow it.
     if (ownCamera_) {
@@ -122,9 +113,6 @@ void PlayField::Listen(JudgeEvents& events) {
     events.backgroundCone.Connect(Watch(), [self] {
         if (self) self->ActivateBgCone();
     });
-    events.forgotNothing.Connect(Watch(), [self] {
-        if (self) self->ActivateAPFCEffect();
-    });
     if (hitSounds_ != nullptr) {
         SEPlayer* player = hitSounds_;
         events.hitSound.Connect(Watch(), [player](int slot, double dueIn) { player->Book(slot, dueIn); });
@@ -157,7 +145,5 @@ void PlayField::CornerCones() {
 }
 
 void PlayField::ActivateBgCone() { cone_.Activate(); }
-
-void PlayField::ActivateAPFCEffect() { apfcTime_ = 0.0f; }
 
 }  // namespace zv

@@ -62,15 +62,14 @@ public:
     std::function<float()> drawClock;
     std::function<bool()> songPlaying;
 
-    // Hears one judging: effects and shine of every judged note, corner and background cones, hit sounds.
+    // Hears one judging: effects and shine of every judged note, corner and background cones, hit sounds. (The
+    // end-of-chart effect fires its own cones through CornerCones and ActivateBgCone.)
     void Listen(JudgeEvents& events);
 
     // The effects of one judged tap or link, at `now` on the effect clock (frame time).
     void OnJudged(const NoteEvent& note, EJudgeResult result);
     void CornerCones();
     void ActivateBgCone();
-    // The end-of-chart effect: after its burst time the corner cones and the background cone fire.
-    void ActivateAPFCEffect();
 
     [[nodiscard]] ChartViewResources& Resources() { return *resources_; }
     [[nodiscard]] JudgementEffects& Effects() { return effects_; }
@@ -94,7 +93,6 @@ private:
     float cameraDepth_ = 0.0f;
     float effectTime_ = 0.0f;
     float floorOffset_ = 0.0f;
-    std::optional<float> apfcTime_;
 };
 
 }  // namespace zv
