@@ -11,6 +11,7 @@
 #include "modes/challenge/challenge_gauge.h"
 #include "modes/challenge/challenge_screens.h"
 #include "play/game_control.h"
+#include "play/views/play_hud.h"
 #include "play/life_rules.h"
 
 namespace zv {
@@ -174,7 +175,7 @@ TEST_F(PluginWorld, AnUntouchedCourseTrackEndsOnTheGaugeWithItsShieldsBroken) {
     GameControl* game = scene->FindRoot("GameControl")->GetComponent<GameControl>();
     auto* plugin = static_cast<challenge::ChallengeCoursePlugin*>(GameControl::playModePlugin);
     ASSERT_NE(plugin->Gauge(), nullptr);
-    EXPECT_FALSE(game->lifeBarObject->ActiveSelf());
+    EXPECT_FALSE(game->lifeBarDisplayManager->GetObject().ActiveSelf());
     for (int frame = 0; frame < 60 * 40 && !game->Record(); ++frame) host->Frame(1.0 / 60);
     ASSERT_TRUE(game->Record().has_value());
     EXPECT_EQ(GlobalStaticInfo::ChallengeScores.size(), 1u);

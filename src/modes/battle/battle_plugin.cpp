@@ -15,6 +15,7 @@
 #include "modes/battle/rank_rules.h"
 #include "modes/common/play_loader.h"
 #include "play/game_control.h"
+#include "play/views/play_hud.h"
 #include "play/judge/judge_session.h"
 #include "play/judge_system_wrap.h"
 #include "ui/common/ui_text.h"
@@ -175,7 +176,7 @@ void BattlePlayPlugin::Init(GameControl& game) {
                                                 .align = kit::Align::Centre})
                         .TextLabel();
     }
-    if (game.lifeBarObject) plugin.hideSceneObjects.push_back(game.lifeBarObject);
+    if (game.lifeBarDisplayManager) plugin.hideSceneObjects.push_back(&game.lifeBarDisplayManager->GetObject());
     plugin.Init();
     indicator_ = &plugin;
     // The player's own score goes to the opponent, at most ten times a second (the judge paces it).

@@ -14,6 +14,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "play/game_control.h"
+#include "play/views/play_hud.h"
 #include "ui/common/ui_sound.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/theme.h"
@@ -197,7 +198,7 @@ void ChallengeCoursePlugin::Init(GameControl& game) {
     plugin.gaugeText = figure.Add("Hp", kit::Figure{.value = "0", .anchor = kit::Anchor::Fill, .type = theme::kTypeTitle,
                                                     .align = kit::Align::Centre})
                            .TextLabel();
-    if (game.lifeBarObject) plugin.hideObjects.push_back(game.lifeBarObject);
+    if (game.lifeBarDisplayManager) plugin.hideObjects.push_back(&game.lifeBarDisplayManager->GetObject());
     plugin.Init();
     gauge_ = &plugin;
 }
