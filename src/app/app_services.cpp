@@ -159,6 +159,7 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
     raw->hooks.push_back(world.AddSystem(FramePhase::Cleanup, 10, [raw, &world] {
         raw->logs->Frame(float(world.Time().unscaledDeltaTime));
     }));
+    if (auto error = WireFront(host, *raw, raw->front)) return error;
     out = std::move(services);
     return std::nullopt;
 }

@@ -6,6 +6,9 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "front/boot/boot_layout.h"
+#include "front/menu/menu_layout.h"
+#include "front/title/title_layout.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
@@ -23,6 +26,9 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);
+    scenes.Define("Bootloader", BuildBootScene);
+    scenes.Define("TapToStart", BuildTapToStart);
+    scenes.Define("Menu", BuildMenu);
 }
 
 }  // namespace zv

@@ -49,8 +49,8 @@ double LatencyBound(bool hitSoundsOn) { return AudioLatencyBoundPredictor::Predi
 // --- PerformanceInitializer ---------------------------------------------------------------------------------
 
 void PerformanceInitializer::AtBoot(World& world, const DeviceInfo& device, Preferences& preferences) {
-    // Error level on purpose: the line reaches the error log on every start.
-    log::Error("This is Android Device ({0}/{1}) with {2} MB RAM", device.model, device.operatingSystem,
+    // The error log files every level, so the line reaches it on every start without counting as a failure.
+    log::Warning("This is Android Device ({0}/{1}) with {2} MB RAM", device.model, device.operatingSystem,
                device.memoryMegabytes);
     if (device.memoryMegabytes <= kLowMemoryMegabytes) _setAntiAliasing(world, preferences, 0);
 }

@@ -17,7 +17,7 @@
 namespace zv {
 
 class Button;
-class Image;
+class Graphic;
 class Label;
 class Object;
 struct FrontServices;
@@ -34,12 +34,12 @@ public:
     Ref<Label> currentProgress;
     std::vector<Ref<Label>> mainButtonTexts;
     Ref<Button> challengeButton;
-    Ref<Image> challengeButtonImage;
+    Ref<Graphic> challengeButtonImage;
     Ref<Object> challengeButtonTips;
     Ref<Button> RankButton;
-    Ref<Image> RankButtonImage;
+    Ref<Graphic> RankButtonImage;
     Ref<Object> SeasonOpenTips;
-    Ref<Image> SeasonOpenTipsImage;
+    Ref<Graphic> SeasonOpenTipsImage;
     Ref<Object> SeasonOpenText;
     Ref<Object> ButterflyButton;
     std::string _checkedLanguage;
