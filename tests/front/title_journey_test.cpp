@@ -1,0 +1,217 @@
+// Boot, title, sign-in and the main menu on the whole game, and the title's failure paths: a server-state document
+// or login reply that cannot be read, a failed login before a good one, an initialisation reply that is empty or
+// cannot be applied, and the introduction recorded by a later tap.
+#include "front/front_fixture.h"
+
+#include <cstdlib>
+
+#include "core/handover/screen_handover.h"
+#include "core/save/dict_storage.h"
+#include "core/save/save_state.h"
+#include "core/save/storage_service.h"
+#include "front/menu/menu_start_up.h"
+#include "online/backend/backend_api.h"
+#include "online/client_fixture.h"
+
+namespace zv::front_testing {
+namespace {
+
+// Pictures go to $ZV_FRONT_PICTURES when it is set; a run without it writes nothing.
+void Picture(Host& host, const char* name) {
+    if (const char* folder = std::getenv("ZV_FRONT_PICTURES")) host.RequestScreenshot(std::filesystem::path(folder) / name);
+}
+
+class TitleJourney : public FrontGame {
+protected:
+    // An account that already exists on the backend under the game's publisher sign-in: named, with one track.
+    void SeedAccount(const std::string& name) {
+        online_testing::Client seed(backend_->Url(), backend_->RequestKeyHex(), folders_.data);
+        ASSERT_TRUE(seed.SignIn());
+        ASSERT_TRUE(seed.RunToEnd(seed.api.FusedInitializeRoutine()));
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SetUsernameRoutine(name, nullptr)));
+        TrackUnlockStorage(seed.save).Unlock("s/argonovice", 1);
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SyncRoutine(nullptr, false, 0, 0, false)));
+    }
+    bool SignedInTo(const char* scene) {
+        return FramesUntil([&] { return Active() == scene; });
+    }
+    int NoticesWith(const std::string& text) const {
+        return int(std::count_if(notices.begin(), notices.end(),
+                                 [&](const std::string& n) { return n.find(text) != std::string::npos; }));
+    }
+};
+
+TEST_F(TitleJourney, BootTitleSignInAndMenu) {
+    SeedAccount("Kit");
+    Prefs().SetInt("intro_done", 1);
+    Launch();
+    // The earphone notice is up a little after the consent.
+    for (int i = 0; i < 150; ++i) Frame();
+    Picture(*host_, "boot.png");
+    Frame();
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "TapToStart" && Title() != nullptr; }));
+    EXPECT_EQ(Prefs().GetInt("privacy_accept", 0), 1);
+    Frames(60);
+    Picture(*host_, "title.png");
+    Frame();
+
+    TTSManager* title = Title();
+    title->privacyToggle->Press();
+    EXPECT_EQ(Prefs().GetInt(TTSManager::kPrivacyKey, 0), 1);
+    Tap();
+    EXPECT_TRUE(title->loginLock);
+    ASSERT_TRUE(SignedInTo("Menu")) << "notices: " << (notices.empty() ? std::string() : notices.front());
+    EXPECT_TRUE(TTSManager::anyTimeOk);
+    EXPECT_EQ(namePrompts, 0);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+
+    // The menu's account: the name from the backend, the local player, the track from the server copy.
+    BackendAPI& api = *Services().online->api;
+    EXPECT_EQ(api.Username, "Kit");
+    ASSERT_TRUE(Services().platformUser->localPlayer);
+    EXPECT_EQ(Services().platformUser->localPlayer->alias, "Kit");
+    EXPECT_EQ(Services().platformUser->localPlayer->displayName.rfind("Kit<color=#666>#", 0), 0u);
+    const StorageService storage{&TheSave(), nullptr};
+    EXPECT_TRUE(storage.TrackUnlock().IsAnyDifficultyUnlocked("s/argonovice"));
+    ASSERT_TRUE(FramesUntil([&] {
+        MenuStartUp* menu = Find<MenuStartUp>("Menu");
+        return menu && menu->OpeningEnded();
+    }));
+    EXPECT_TRUE(Find<MenuStartUp>("Menu")->Committed());
+    Frames(60);
+    Picture(*host_, "menu.png");
+    Frame();
+}
+
+TEST_F(TitleJourney, NewAccountIsAskedItsNameAndGoesToCalibrationFirst) {
+    ASSERT_TRUE(BootToTitle());
+    Tap();
+    ASSERT_TRUE(SignedInTo("OffsetHelper"));
+    EXPECT_EQ(namePrompts, 1);
+    EXPECT_EQ(Services().online->api->Username, "Tester");
+}
+
+TEST_F(TitleJourney, ATapWithoutConsentIsRefusedAndStoresTheRefusal) {
+    Prefs().SetInt(TTSManager::kPrivacyKey, 0);
+    Launch();
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "TapToStart" && Title() != nullptr; }));
+    Frames(5);
+    Tap();
+    Frames(5);
+    EXPECT_FALSE(Title()->loginLock);
+    EXPECT_EQ(NoticesWith("请阅读并同意隐私协议"), 1);
+    EXPECT_TRUE(Prefs().HasKey(TTSManager::kPrivacyKey));
+    EXPECT_EQ(Prefs().GetInt(TTSManager::kPrivacyKey, 1), 0);
+}
+
+TEST_F(TitleJourney, UnreadableServerStateOrLoginReplyEndsTheAttemptAndTheTitleStaysUsable) {
+    TTSManager* title = BootToTitle();
+    ASSERT_TRUE(title);
+    backend_->SetFaultSeam([](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/cn-android.json")) return server::TextReply(200, "{not json");
+        return std::nullopt;
+    });
+    Tap();
+    ASSERT_TRUE(FramesUntil([&] { return !title->loginLock; }));
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(Active(), "TapToStart");
+
+    // A login reply that cannot be deciphered is a network error of that request.
+    const std::string garbage(48, 'x');
+    backend_->SetFaultSeam([this, garbage](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/server/user/login")) {
+            server::HttpReply reply;
+            reply.contentType = "application/octet-stream";
+            reply.body = garbage;
+            return reply;
+        }
+        return std::nullopt;
+    });
+    notices.clear();
+    Tap();
+    ASSERT_TRUE(FramesUntil([&] { return !title->loginLock && !notices.empty(); }));
+    Frames(30);
+    EXPECT_FALSE(title->loginLock);
+    EXPECT_EQ(Active(), "TapToStart");
+
+    // Mended, the next tap goes all the way.
+    backend_->SetFaultSeam(nullptr);
+    Tap();
+    ASSERT_TRUE(SignedInTo("OffsetHelper"));
+}
+
+TEST_F(TitleJourney, AFailedLoginDoesNotStopTheNextCompleteAttempt) {
+    TTSManager* title = BootToTitle();
+    ASSERT_TRUE(title);
+    backend_->SetFaultSeam([](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/server/user/login")) return server::TextReply(503, "");
+        return std::nullopt;
+    });
+    Tap();
+    ASSERT_TRUE(FramesUntil([&] { return !title->loginLock && notices.size() >= 2; }));
+    Frames(20);
+    EXPECT_TRUE(title->stopsOnError);  // the critical-error hook spoke for the failed request
+    backend_->SetFaultSeam(nullptr);
+    Tap();
+    EXPECT_FALSE(title->stopsOnError);
+    ASSERT_TRUE(SignedInTo("OffsetHelper"));
+    EXPECT_TRUE(TTSManager::anyTimeOk);
+}
+
+TEST_F(TitleJourney, InitialisationReplyThatIsEmptyOrCannotBeAppliedStopsOnceOnTheTitle) {
+    TTSManager* title = BootToTitle();
+    ASSERT_TRUE(title);
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"applied part-way", Json{{"status", "OK"}, {"save", {{"data", {{"/a", 1}, {"/nested", {{"x", 1}}}}}}}}.dump()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const server::HttpReply reply = Sealed(c.body);
+        backend_->SetFaultSeam([reply](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+            if (r.target.starts_with("/server/user/init_client")) return reply;
+            return std::nullopt;
+        });
+        notices.clear();
+        Tap();
+        ASSERT_TRUE(FramesUntil([&] { return !title->loginLock && !title->isTapToStarted && !notices.empty(); }));
+        Frames(30);
+        EXPECT_EQ(NoticesWith("/user/init_client"), 1);
+        EXPECT_FALSE(TTSManager::anyTimeOk);
+        EXPECT_FALSE(title->stopsOnError);
+        EXPECT_EQ(Active(), "TapToStart");
+    }
+
+    // A readable reply that lacks a key is accepted.
+    const server::HttpReply partial = Sealed(Json{{"status", "OK"}, {"best_result", Json::array()}}.dump());
+    backend_->SetFaultSeam([partial](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/server/user/init_client")) return partial;
+        return std::nullopt;
+    });
+    notices.clear();
+    Tap();
+    ASSERT_TRUE(SignedInTo("OffsetHelper"));
+    EXPECT_EQ(NoticesWith("/user/init_client"), 0);
+}
+
+TEST_F(TitleJourney, ALaterTapRecordsTheIntroductionFinishedInThisProcess) {
+    ASSERT_TRUE(BootToTitle());
+    Tap();
+    ASSERT_TRUE(SignedInTo("OffsetHelper"));
+    StorageService storage{&TheSave(), nullptr};
+    ASSERT_FALSE(storage.Dict().IsIntroPlayerDone());
+    handover::IntroDevice::IntroDoneThisPlay = true;
+    GameWorld().Scenes().Load("TapToStart");
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "TapToStart" && Title() != nullptr; }));
+    Frames(5);
+    Tap();
+    EXPECT_TRUE(storage.Dict().IsIntroPlayerDone());
+    EXPECT_EQ(Title()->NextScene(), "Scenes/Menu");
+}
+
+}  // namespace
+}  // namespace zv::front_testing
