@@ -35,6 +35,8 @@ MenuWidgetBuilders& Builders() {
 constexpr glm::vec2 kTile{600.0f, 216.0f};
 constexpr float kColumnX = -theme::kMargin;  // the right column's right edge
 constexpr glm::vec2 kSkinFrame{900.0f, 1300.0f};
+constexpr glm::vec2 kFigureOrigin{640.0f, 700.0f};  // canvas units from the bottom-left: the figure's centre
+constexpr float kFigureScale = 0.4f;
 
 void Go(const std::string& scene) {
     if (SceneMan* manager = SceneMan::Instance()) {
@@ -72,13 +74,12 @@ Ref<Object> Hint(Node parent, const char* name, const char* key) {
 }
 
 void BuildCharacter(Node root) {
-    Node stage = root.Add("Character", Box{.anchor = Anchor::BottomLeft, .offset = {700, 720}, .size = kSkinFrame});
-    // The rings of the listening station behind the figure.
-    Node rings = root.Add("Rings", Panel{.anchor = Anchor::Left, .offset = {220, -40}, .size = {960, 960},
-                                         .look = PanelLook{.fill = Fill{kClear, kClear},
-                                                           .line = theme::kCyan.WithAlpha(0.35f),
-                                                           .cut = 480.0f, .glow = theme::kVioletHaze.WithAlpha(0.4f)}});
-    (void)rings;
+    // The loader scales its own object for a full-screen stage; the holder around it brings the figure down to
+    // the menu's left half. The loader centres the frame on its own origin.
+    Node holder = root.Add("Character", Box{.anchor = Anchor::BottomLeft, .offset = {kFigureOrigin.x, kFigureOrigin.y},
+                                            .size = {0, 0}});
+    holder.Get().GetTransform().SetLocalScale({kFigureScale, kFigureScale, 1.0f});
+    Node stage = holder.Add("Skin", Box{.anchor = Anchor::Centre, .size = kSkinFrame});
     auto& loader = stage.Get().AddComponent<SkinLoader>();
     loader.autoLoadCurrentDefault = true;
     Object& layer = stage.Get().AddChild("Layer");
@@ -86,8 +87,9 @@ void BuildCharacter(Node root) {
     rect.sizeDelta = kSkinFrame;
     layer.AddComponent<Image>().raycastTarget = false;
     layer.SetActive(false);
-    stage.Get().AddComponent<Image>().color = kClear;
-    stage.Get().AddComponent<zv::Button>().onClick.Connect(loader.Watch(), [target = &loader] { target->SkinOnTrigger(); });
+    Node tap = root.Add("Character Tap", Box{.anchor = Anchor::BottomLeft, .offset = {640, 760}, .size = {900, 1100}});
+    tap.Get().AddComponent<Image>().color = kClear;
+    tap.Get().AddComponent<zv::Button>().onClick.Connect(loader.Watch(), [target = &loader] { target->SkinOnTrigger(); });
 
     Node box = root.Add("Dialogue", Panel{.anchor = Anchor::BottomLeft, .offset = {200, 112}, .size = {960, 150}});
     Node name = box.Add("Name", Caption{.anchor = Anchor::TopLeft, .offset = {48, -28}, .size = {600, 36},
@@ -172,8 +174,8 @@ void BuildMenu(Scene& scene) {
     rank.subtitle->GetObject().AddComponent<kit::TextKey>().SetKey("menu_battle_sub");
     menu.RankButton = &rank.button.Widget();
     menu.RankButtonImage = rank.panel.Get().GetComponent<Graphic>();
-    Node season = rank.panel.Add("Season", Caption{.text = "menu_season_open", .anchor = Anchor::TopRight,
-                                                   .offset = {-32, -28}, .size = {320, 40}, .color = theme::kGreen,
+    Node season = rank.panel.Add("Season", Caption{.text = "menu_season_open", .anchor = Anchor::BottomRight,
+                                                   .offset = {-32, 28}, .size = {320, 40}, .color = theme::kGreen,
                                                    .align = Align::Right});
     menu.SeasonOpenTips = &season.Get();
     menu.SeasonOpenTipsImage = season.TextLabel();
@@ -194,9 +196,9 @@ void BuildMenu(Scene& scene) {
     carnival.image = carnivalButton.Get().GetComponent<Graphic>();
     carnivalButton.OnClick(carnival, &CarnivalButton::Jump);
     Node tips = root.Add("Carnival Tips", Box{.anchor = Anchor::TopRight, .offset = {kColumnX - 688, -864},
-                                               .size = {560, theme::kTouchTarget}});
+                                               .size = {760, theme::kTouchTarget}});
     auto tip = [&tips](const char* name, const char* key) {
-        Node hint = tips.Add(name, Caption{.text = key, .anchor = Anchor::Right, .size = {560, 40},
+        Node hint = tips.Add(name, Caption{.text = key, .anchor = Anchor::Right, .size = {760, 40},
                                            .color = theme::kDimText, .align = Align::Right});
         hint.Get().SetActive(false);
         return Ref<Object>(&hint.Get());
