@@ -24,6 +24,7 @@
 #include "engine/widgets/label.h"
 #include "front/boot/front_services.h"
 #include "front/title/front_text.h"
+#include "i18n/xlang.h"
 #include "front/title/story_entry.h"
 #include "online/client/online_client.h"
 #include "progress/achievement_hooks.h"

@@ -1,10 +1,12 @@
 #include "front/title/front_text.h"
 
+#include "ui/common/ui_text.h"
+
 namespace zv {
 
 std::string FrontText(std::string_view key) {
     try {
-        return i18n::XLang::Lang.Item(key);
+        return ui::UiText(key);
     } catch (const std::exception&) {
         return {};
     }

@@ -1,11 +1,11 @@
-// Interface texts by key for the front screens. Without a translation engine (a test, or texts that failed to
-// load) every text is empty rather than an error, as the engine's missing keys are.
+// Interface texts by key for the front screens, through the interface kit's lookup. Without a translation engine
+// (texts that failed to load) every text is empty rather than an error, as the engine's missing keys are.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "i18n/xlang.h"
+#include "base/text_format.h"
 
 namespace zv {
 
@@ -14,11 +14,7 @@ namespace zv {
 // The key's "{0}" pattern filled with the arguments.
 template <class... Args>
 [[nodiscard]] std::string FrontFormat(std::string_view key, const Args&... args) {
-    try {
-        return i18n::XLang::Lang.Format(key, args...);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return FormatText(FrontText(key), args...);
 }
 
 }  // namespace zv
