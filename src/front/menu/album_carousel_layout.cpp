@@ -23,8 +23,9 @@ namespace {
 
 using namespace kit;
 
-constexpr glm::vec2 kPage{1600.0f, 760.0f};
+constexpr glm::vec2 kPage{1600.0f, 680.0f};
 constexpr glm::vec2 kSmallItem{220.0f, 88.0f};
+constexpr glm::vec2 kStatCell{400.0f, 136.0f};
 
 Color AlbumColour(const ArrangedAlbum& album) {
     return Color{album.color[0], album.color[1], album.color[2], album.color[3]};
@@ -77,11 +78,14 @@ void BuildPage(Node fronts, Node backs, AlbumSelector& selector, const ArrangedA
     selector.albums.push_back(std::move(scene));
 }
 
-Label* Stat(Node column, const char* name, const char* captionKey, float y) {
-    column.Add(std::string(name) + " Caption", Caption{.text = captionKey, .anchor = Anchor::TopLeft, .offset = {0, y},
-                                                       .size = {360, 40}});
-    Node figure = column.Add(name, Figure{.anchor = Anchor::TopLeft, .offset = {0, y - 40}, .size = {360, 88},
-                                          .type = theme::kTypeTitle, .align = Align::Left});
+// One figure of the statistics with its caption over it, in a grid cell of the stats box.
+Label* Stat(Node stats, const char* name, const char* captionKey, glm::vec2 cell) {
+    const glm::vec2 at{cell.x * kStatCell.x, -cell.y * kStatCell.y};
+    stats.Add(std::string(name) + " Caption", Caption{.text = captionKey, .anchor = Anchor::TopLeft, .offset = at,
+                                                      .size = {kStatCell.x - theme::kGap, 40}});
+    Node figure = stats.Add(name, Figure{.anchor = Anchor::TopLeft, .offset = at + glm::vec2{0, -48},
+                                         .size = {kStatCell.x - theme::kGap, 72}, .type = theme::kTypeTitle,
+                                         .align = Align::Left});
     return figure.TextLabel();
 }
 
@@ -164,21 +168,20 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
     }
 
     // The statistics of the album in the centre, across the top.
-    Node head = group.Add("Head", Box{.anchor = Anchor::Top, .offset = {0, -40}, .size = {2200, 200}});
+    Node head = group.Add("Head", Box{.anchor = Anchor::Top, .offset = {0, -40}, .size = {2200, 272}});
     selector.titleText = head.Add("Title", Text{.anchor = Anchor::TopLeft, .offset = {560, 0}, .size = {900, 80},
                                                 .type = theme::kTypeTitle, .upper = true})
                              .TextLabel();
     selector.summaryText = head.Add("Summary", Text{.anchor = Anchor::TopLeft, .offset = {560, -88}, .size = {900, 96},
                                                     .type = theme::kTypeLabel, .color = theme::kDimText, .prose = true})
                                .TextLabel();
-    Node stats = head.Add("Stats", Box{.anchor = Anchor::TopRight, .size = {760, 200}});
-    selector.unlockedText = Stat(stats, "Unlocked", "album_unlocked", 0);
-    Node more = stats.Add("More", Box{.anchor = Anchor::TopLeft, .offset = {380, 0}, .size = {380, 200}});
-    selector.adText = Stat(more, "AD", "album_all_decrypted", 0);
-    selector.fcText = Stat(more, "FC", "album_full_combo", -100);
-    selector.totalScoreText = Stat(stats, "Score", "album_total_score", -100);
+    Node stats = head.Add("Stats", Box{.anchor = Anchor::TopRight, .size = {2 * kStatCell.x, 2 * kStatCell.y}});
+    selector.unlockedText = Stat(stats, "Unlocked", "album_unlocked", {0, 0});
+    selector.adText = Stat(stats, "AD", "album_all_decrypted", {1, 0});
+    selector.totalScoreText = Stat(stats, "Score", "album_total_score", {0, 1});
+    selector.fcText = Stat(stats, "FC", "album_full_combo", {1, 1});
 
-    Node bottom = group.Add("Actions", Row{.anchor = Anchor::BottomRight, .offset = {-theme::kMargin, 300},
+    Node bottom = group.Add("Actions", Row{.anchor = Anchor::BottomRight, .offset = {-theme::kMargin, 310},
                                            .gap = theme::kGap});
     ButtonNode difficulty = bottom.Add("Difficulty", kit::Button{.raw = "OVERALL", .size = {360, theme::kTouchTarget}});
     difficulty.OnClick(selector, &AlbumSelector::NextDifficulty);

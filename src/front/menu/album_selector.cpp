@@ -123,7 +123,10 @@ void AlbumSelector::SetUp() {
             Ref<Image> image = smallListItemPreset(side->GetObject());
             if (image) {
                 image->SetSprite(album.logo);
-                image->color = kWhite;
+                // Without a logo the item is the album's colour.
+                const size_t i = size_t(&album - albums.data());
+                image->color = album.logo || i >= ArrangedAlbumMeta::All().size() ? kWhite
+                                                                                  : ToColor(ArrangedAlbumMeta::All()[i].color);
                 image->GetObject().SetActive(true);
             }
             album.smallListItemImages.push_back(image);
