@@ -167,7 +167,12 @@ Routine MenuStartUp::Opening() {
         ui::UnlockSkinInfo info;
         info.name = id;
         bool isFirst = true;
-        if (services && services->skins) {
+        // A skin the registry lacks is announced by its id alone: the registry's look-up would fall back to
+        // another skin and log the miss as an error.
+        const bool registered = services && services->skins &&
+                                std::any_of(services->skins->Skins().begin(), services->skins->Skins().end(),
+                                            [&id](const Skin& skin) { return skin.name == id; });
+        if (registered) {
             Skin& skin = services->skins->GetSkin(id);
             info.name = skin.name;
             info.characterId = skin.CharacterID();
