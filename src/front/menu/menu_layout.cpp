@@ -174,8 +174,8 @@ void BuildMenu(Scene& scene) {
     rank.subtitle->GetObject().AddComponent<kit::TextKey>().SetKey("menu_battle_sub");
     menu.RankButton = &rank.button.Widget();
     menu.RankButtonImage = rank.panel.Get().GetComponent<Graphic>();
-    Node season = rank.panel.Add("Season", Caption{.text = "menu_season_open", .anchor = Anchor::BottomRight,
-                                                   .offset = {-32, 28}, .size = {320, 40}, .color = theme::kGreen,
+    Node season = rank.panel.Add("Season", Caption{.text = "menu_season_open", .anchor = Anchor::TopRight,
+                                                   .offset = {-32, -76}, .size = {260, 40}, .color = theme::kGreen,
                                                    .align = Align::Right});
     menu.SeasonOpenTips = &season.Get();
     menu.SeasonOpenTipsImage = season.TextLabel();
