@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/handover/global_static_info.h"
 #include "core/handover/screen_handover.h"
 #include "core/save/dict_storage.h"
 #include "core/save/save_state.h"
@@ -51,6 +52,7 @@ TEST_F(TitleJourney, BootTitleSignInAndMenu) {
     Frame();
     ASSERT_TRUE(FramesUntil([&] { return Active() == "TapToStart" && Title() != nullptr; }));
     EXPECT_EQ(Prefs().GetInt("privacy_accept", 0), 1);
+    EXPECT_EQ(Prefs().GetInt("global_frame_rate_limit", 0), 1);  // sixty frames a second measured
     Frames(60);
     Picture(*host_, "title.png");
     Frame();
@@ -138,6 +140,38 @@ TEST_F(TitleJourney, UnreadableServerStateOrLoginReplyEndsTheAttemptAndTheTitleS
     backend_->SetFaultSeam(nullptr);
     Tap();
     ASSERT_TRUE(SignedInTo("OffsetHelper"));
+}
+
+TEST_F(TitleJourney, MaintenanceEndsTheAttemptAndABattleServerInMaintenanceIsRecorded) {
+    TTSManager* title = BootToTitle();
+    ASSERT_TRUE(title);
+    const Json state{{"mainServer",
+                      {{"startTime", 1700000000}, {"endTime", 0}, {"isInMaintenance", true},
+                       {"tipsMsg", {{"zh", "维护"}, {"tc", "維護"}, {"en", "The station is being tuned."}, {"jp", "調整中"}}}}},
+                     {"battleServer",
+                      {{"startTime", 0}, {"endTime", 1700007200}, {"isInMaintenance", true},
+                       {"tipsMsg", {{"zh", ""}, {"tc", ""}, {"en", ""}, {"jp", ""}}}}}};
+    const std::string body = state.dump();
+    backend_->SetFaultSeam([body](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/cn-android.json")) return server::TextReply(200, body);
+        return std::nullopt;
+    });
+    Tap();
+    ASSERT_TRUE(FramesUntil([&] { return !title->loginLock && !notices.empty(); }));
+    EXPECT_NE(notices.front().find("The station is being tuned.\n"), std::string::npos);
+    EXPECT_NE(notices.front().find("end time to be announced"), std::string::npos);
+    EXPECT_FALSE(GlobalStaticInfo::Instance()->battleServerOnline);
+    EXPECT_EQ(Services().battle->EndTime(), 1700007200);
+    EXPECT_EQ(Active(), "TapToStart");
+}
+
+TEST_F(TitleJourney, ABootBesideAnotherSceneShowsNoNoticeAndHandsNothingOver) {
+    GameWorld().Scenes().Load("Dialogs", LoadMode::Additive);
+    GameWorld().Scenes().Load("Bootloader", LoadMode::Single);
+    GameWorld().Scenes().Load("KitSheet", LoadMode::Additive);
+    Frames(600);
+    EXPECT_EQ(Active(), "Bootloader");
+    EXPECT_EQ(GameWorld().Scenes().Find("TapToStart"), nullptr);
 }
 
 TEST_F(TitleJourney, AFailedLoginDoesNotStopTheNextCompleteAttempt) {
