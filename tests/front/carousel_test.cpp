@@ -7,6 +7,7 @@
 #include "core/handover/global_static_info.h"
 #include "core/handover/screen_handover.h"
 #include "engine/host/host.h"
+#include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -160,6 +161,16 @@ TEST_F(Carousel, EnteringTheTrackListSetsTheSelection) {
     EXPECT_EQ(info_.selectTrackArrangedAlbumType, int(ArrangedAlbumType::AllAlbum));
     EXPECT_EQ(handover::SelectController::currentAlbumIndex, -1);
     EXPECT_EQ(AlbumSelector::InitAlbumScopedId, "single");
+}
+
+TEST_F(Carousel, TheFollowingPreviewTakesUpEachNewSelection) {
+    AlbumSelector::currentPreviewTrackId = "s/single";
+    selector_->StartRoutine(selector_->HandlePreview());
+    Frames(30);
+    EXPECT_EQ(AlbumSelector::currentPreviewTrackId, "s/single");  // nothing changed yet
+    host_->GetWorld().Service<Preferences>().SetString("last_select_in_arranged_album_single", "s/level");
+    Frames(60);
+    EXPECT_EQ(AlbumSelector::currentPreviewTrackId, "s/level");
 }
 
 }  // namespace

@@ -243,6 +243,36 @@ Routine AlbumSelector::ReadPreviewOnce() {
     currentPreviewTrackId = loaded;
 }
 
+Routine AlbumSelector::HandlePreview() {
+    std::string loaded = currentPreviewTrackId;
+    ClipHandle previous;
+    Assets& assets = GetWorld().Service<Assets>();
+    auto ready = [this] { return IsActiveAndEnabled(); };
+    while (true) {
+        auto changed = [this, &loaded] { return !albums.empty() && SelectedAddress() != loaded; };
+        co_await Until(changed);
+        for (int i = 0; i < 10; ++i) {
+            co_await RealSeconds{0.03};
+            previewAudio.SetVolume(std::max(0.0f, previewAudio.Volume() - 0.1f));
+        }
+        loaded = SelectedAddress();
+        const std::string key = Paddr::Preview(loaded);
+        ClipHandle clip = assets.Has(key) ? assets.LoadClip(key) : ClipHandle();
+        if (clip.Valid()) co_await clip;
+        co_await Until(ready);
+        if (!previewAudio) {
+            if (auto* audio = GetWorld().TryService<AudioService>()) previewAudio = audio->Mixer().CreateSource();
+        }
+        previewAudio.Stop();
+        previewAudio.SetClip(clip.Ready() ? clip.Get() : nullptr);
+        previous.Release();
+        previous = clip;
+        previewAudio.SetVolume(1.0f);
+        previewAudio.Play();
+        currentPreviewTrackId = loaded;
+    }
+}
+
 // --- Motion ------------------------------------------------------------------------------------------------------
 
 float AlbumSelector::FrontX() const { return frontObjectParent ? frontObjectParent->anchoredPosition.x : 0.0f; }

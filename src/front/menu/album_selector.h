@@ -103,6 +103,10 @@ public:
     [[nodiscard]] ArrangedAlbumInScene& GetAlbumInSceneByTrackIdExcludingMainStory(const std::string& trackId);
     [[nodiscard]] std::string SelectedAddress() const;
 
+    // The following preview: whenever the selected address changes, fades the preview out and plays the new
+    // one. The scene may start it; the carousel itself only plays its one-time preview.
+    Routine HandlePreview();
+
     void LoadAlbumScene();
     void LoadAllTrackScene();
     void NextDifficulty();
