@@ -18,7 +18,13 @@ cd "$dir"
 ctest --output-on-failure -j "${ZV_JOBS:-$(nproc)}" --timeout 600
 if [ "$preset" != "tsan" ]; then
   tour="$dir/tour"
-  rm -rf "$tour"
+  rm -rf "$tour" "$tour"-*
   "$dir/bin/zorvane-drive" tour "$tour" --size 1920x1080
+  if [ "$preset" = "release" ]; then
+    # Every screen in the other languages, and in English on a 4:3 and a tall phone-shaped screen.
+    for language in zh tc jp; do "$dir/bin/zorvane-drive" tour "$tour-$language" --size 1920x1080 --language "$language"; done
+    "$dir/bin/zorvane-drive" tour "$tour-4x3" --size 1440x1080
+    "$dir/bin/zorvane-drive" tour "$tour-19x9" --size 2340x1080
+  fi
   "$dir/bin/zorvane-drive" monkey --seed "${ZV_MONKEY_SEED:-$RANDOM}" --minutes "${ZV_MONKEY_MINUTES:-2}"
 fi

@@ -121,7 +121,7 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
     if (!logSettings.Has("serverUrl")) logSettings.Set("serverUrl", services->serverUrl);
     services->logs = std::make_shared<logs::LogServices>(
         folders.cache, calendar, *services->http, logSettings,
-        logs::DeviceInfo{services->device.uniqueIdentifier, services->device.model, services->device.operatingSystem});
+        services->device);
 
     World& world = host.GetWorld();
     Assets& assets = world.Service<Assets>();

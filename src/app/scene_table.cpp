@@ -1,6 +1,7 @@
 #include "app/scene_table.h"
 
 #include "app/developer/dialog_sheet.h"
+#include "app/developer/effects_sheet.h"
 #include "app/developer/kit_sheet.h"
 #include "app/developer/widget_sheet.h"
 #include "engine/host/host.h"
@@ -9,6 +10,8 @@
 #include "front/boot/boot_layout.h"
 #include "front/menu/menu_layout.h"
 #include "front/title/title_layout.h"
+#include "front/menu_widgets/menu_widgets_sheet.h"
+#include "online/signin/signin_sheets.h"
 #include "play/calibration/offset_helper_layout.h"
 #include "play/game_play.h"
 #include "ui/dialogs/dialogs_layout.h"
@@ -29,6 +32,14 @@ void DefineScenes(Host& host, const Folders&, const Settings&) {
     scenes.Define("Bootloader", BuildBootScene);
     scenes.Define("TapToStart", BuildTapToStart);
     scenes.Define("Menu", BuildMenu);
+    scenes.Define("EffectsSheet", BuildEffectsSheet);
+    scenes.Define("EffectsBlurSheet", BuildEffectsBlurSheet);
+    scenes.Define("EffectsCrtSheet", BuildEffectsCrtSheet);
+    scenes.Define("MenuWidgetsSheet", BuildMenuWidgetsSheet);
+    scenes.Define("MenuWidgetsMailSheet", BuildMenuWidgetsMailSheet);
+    scenes.Define("MenuWidgetsRewardSheet", BuildMenuWidgetsRewardSheet);
+    scenes.Define("SignInEmailSheet", BuildSignInEmailSheet);
+    scenes.Define("SignInPhoneSheet", BuildSignInPhoneSheet);
 }
 
 }  // namespace zv

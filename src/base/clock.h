@@ -1,6 +1,7 @@
 // Injected clocks. Nothing in the game reads the system time directly, so tests drive every clock by hand.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -52,11 +53,18 @@ public:
     [[nodiscard]] int UtcOffsetSecondsAt(int64_t unixSeconds) const override;
 };
 
-// A calendar for tests: a fixed instant and a fixed zone offset until changed.
+// A calendar for tests: a fixed instant and a fixed zone offset until changed. A service's own threads may read it
+// while the test moves it, so both values are atomic.
 class ManualCalendar final : public Calendar {
 public:
     explicit ManualCalendar(int64_t unixMilliseconds = 0, int offsetSeconds = 0)
         : now_(unixMilliseconds), offset_(offsetSeconds) {}
+    ManualCalendar(const ManualCalendar& other) : now_(other.now_.load()), offset_(other.offset_.load()) {}
+    ManualCalendar& operator=(const ManualCalendar& other) {
+        now_ = other.now_.load();
+        offset_ = other.offset_.load();
+        return *this;
+    }
     [[nodiscard]] int64_t UnixMilliseconds() const override { return now_; }
     [[nodiscard]] int UtcOffsetSecondsAt(int64_t) const override { return offset_; }
     void Set(int64_t unixMilliseconds) { now_ = unixMilliseconds; }
@@ -64,8 +72,8 @@ public:
     void SetOffset(int offsetSeconds) { offset_ = offsetSeconds; }
 
 private:
-    int64_t now_;
-    int offset_;
+    std::atomic<int64_t> now_;
+    std::atomic<int> offset_;
 };
 
 }  // namespace zv

@@ -24,6 +24,7 @@
 #include "play/pausing_panel.h"
 #include "play/play_settings.h"
 #include "play/views/play_views.h"
+#include "ui/effects/screen_adaptation.h"
 
 namespace zv {
 
@@ -100,6 +101,9 @@ void BuildGamePlay(Scene& scene) {
     const AspectChoice aspect = AspectOf(GameControl::settings.gameAspectRatio, 16.0f, 9.0f);
     camera.fieldOfView = aspect.fieldOfView;
     camera.backgroundColor = kInk;
+    // Screens narrower than 16:9 keep the field's width in view; wider ones are pillarboxed to 16:9.
+    auto& fov = rig.AddComponent<ui::HORVERTSwitcher>();
+    fov.horizontalFOV = ui::VerticalToHorizontalFov(aspect.fieldOfView, fov.horThresh);
     auto& movement = rig.AddComponent<MainCameraMovement>();
     movement.SetOrder(kCameraOrder);
     movement.gameControl = &game;
@@ -115,8 +119,13 @@ void BuildGamePlay(Scene& scene) {
     Object& intro = scene.CreateRoot("ComingIn");
     intro.AddComponent<ComingIn>().gameControl = &game;
 
-    Object& canvasRoot = scene.CreateRoot("Canvas");
-    game.canvas = &canvasRoot.AddComponent<Canvas>();
+    Object& canvasObject = scene.CreateRoot("Canvas");
+    game.canvas = &canvasObject.AddComponent<Canvas>();
+    // The whole reference layout stays on screen, and the display keeps to the 16:9 band over the field.
+    canvasObject.AddComponent<ui::ClampedMatchWidthScaler>();
+    Object& canvasRoot = canvasObject.AddChild("Safe");
+    Place(canvasRoot, {0.5f, 0.5f}, {0, 0}, {0, 0}).SetAnchors({0, 0}, {1, 1});
+    canvasRoot.AddComponent<ui::ClampedAnchor>().canvas = game.canvas;
 
     // Score, top right; combo, low in the middle, clear of the notes' path.
     Label& score = Text(canvasRoot, "Score", {1, 1}, {-580, -96}, {720, 112}, 72, kText, text::HAlign::Right);
@@ -155,7 +164,8 @@ void BuildGamePlay(Scene& scene) {
     }
 
     // The pause panel, hidden until a pause.
-    Image& panelBack = Box(canvasRoot, "PausingPanel", {0.5f, 0.5f}, {0, 0}, {2560, 1440}, Color{0.03f, 0.04f, 0.09f, 0.85f});
+    Image& panelBack = Box(canvasObject, "PausingPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.03f, 0.04f, 0.09f, 0.85f});
+    panelBack.GetRect()->SetAnchors({0, 0}, {1, 1});  // the dimmer covers the whole screen, whatever its shape
     Object& panelObject = panelBack.GetObject();
     auto& panel = panelObject.AddComponent<PausingPanel>();
     panel.gameControl = &game;

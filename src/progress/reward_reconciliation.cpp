@@ -58,10 +58,8 @@ void CheckRewardInvariance::ConsumePendingSkin(InvarianceActions& ia) {
 }
 
 const std::vector<std::string>& ContentSkins() {
-    static const std::vector<std::string> skins{
-        "vuderi/summer", "zorv/summer", "yun/summer", "log/summer", "zorv/spring", "vuderi/spring",
-        "vuderi/band",   "zorv/band",   "yun/band",   "log/band",
-    };
+    // Short on purpose: every skin here that a player lacks opens its own dialog when the map first opens.
+    static const std::vector<std::string> skins{"yun/default"};
     return skins;
 }
 

@@ -109,15 +109,16 @@ TEST(SkinCatalogue, TheDrawnSkinsNameOnlyPicturesThatShip) {
     SkinCatalogue table = ReadSkinCatalogue(std::string(std::istreambuf_iterator<char>(file), {}));
     int checked = 0;
     for (Skin& skin : table.skins) {
-        if (skin.name != "vuderi/default" && skin.name != "vuderi/update") continue;
         std::vector<std::string> keys{skin.avatar};
         for (const SpriteRef* ref : skin.Traverse()) keys.push_back(ref->key);
         for (const std::string& key : keys) {
-            EXPECT_TRUE(std::ifstream(assets + "files/" + key + ".png").good()) << skin.name << ": " << key;
+            // A picture ships as a PNG under files/ or is drawn from its SVG under art/ by the content build.
+            const bool ships = std::ifstream(assets + "files/" + key + ".png").good() || std::ifstream(assets + "art/" + key + ".svg").good();
+            EXPECT_TRUE(ships) << skin.name << ": " << key;
             ++checked;
         }
     }
-    EXPECT_GT(checked, 10);
+    EXPECT_GT(checked, 30);
 }
 
 }  // namespace

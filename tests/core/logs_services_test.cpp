@@ -15,7 +15,7 @@ TEST(LogServicesTest, TheProcessLogReachesTheDailyFileAndEventsTheBehaviourFile)
     net::HttpClient http(clock);
     {
         LogServices services(folder.path, calendar, http, Settings(nlohmann::ordered_json{{"serverUrl", "x"}}),
-                             DeviceInfo{"id", "model", "os"});
+                             DeviceInfo{.model = "model", .operatingSystem = "os", .uniqueIdentifier = "id"});
         log::SetEchoToStderr(false);
         log::Warning("the disk is nearly full");
         log::SetEchoToStderr(true);

@@ -1,4 +1,5 @@
 #include "core/logs/user_log.h"
+#include "engine/platform/device_info.h"
 
 #include "base/clock.h"
 #include "logs_fixture.h"
@@ -23,7 +24,7 @@ protected:
     ManualRunner runner_;
     ManualHttp http_;
     UserLog log_{folder_.path, calendar_, "http://127.0.0.1:9000",
-                 UserLogPorts{&runner_, &http_, [] { return DeviceInfo{"device-1", "Model X", "Linux"}; }}};
+                 UserLogPorts{&runner_, &http_, [] { return DeviceInfo{.model = "Model X", .operatingSystem = "Linux", .uniqueIdentifier = "device-1"}; }}};
 
     [[nodiscard]] std::string File() const { return folder_.Read("behavior.log"); }
     void StartUpload() {

@@ -183,6 +183,11 @@ TEST(Build, RefusesInconsistentContentNamingTheFile) {
          "tracks/tone/track.json", "detected.chart is missing"},
         {"unlisted chart", [](const TempFolder& f) { f.Write("assets/tracks/tone/massive.chart", "InitBeat,150,4\n"); },
          "tracks/tone/massive.chart", "not listed"},
+        {"unknown level picture", [](const TempFolder& f) {
+             std::string track(kTrack);
+             track.replace(track.find("\"noter\": \"N\""), 12, "\"noter\": \"N\", \"levelSprite\": \"chart/level/x\"");
+             f.Write("assets/tracks/tone/track.json", track);
+         }, "tracks/tone/track.json", "level picture 'chart/level/x'"},
         {"unknown score", [](const TempFolder& f) { std::filesystem::remove(f.Path() / "assets/music/tone.score"); },
          "tracks/tone/track.json", "score 'tone'"},
         {"faulty score", [](const TempFolder& f) { f.Write("assets/music/tone.score", "tempo 150\nvoice v program=1\nform x\n"); },

@@ -41,11 +41,14 @@ TEST(Catalogue, RewardLevelsTakeTheirSumsAndMapPointsInOrder) {
     EXPECT_EQ(story["sideChapters"], Json::array());
 }
 
-TEST(Catalogue, RefusesRepeatedKeysAndGuids) {
+TEST(Catalogue, RefusesRepeatedKeysAndGuidsAndUnknownNames) {
     TempFolder folder;
     folder.Write("assets/catalogue/story.json", R"({"mainChapters": [
-      {"key": "prelude", "rewardLevels": [{"guid": "same"}]},
-      {"key": "prelude", "rewardLevels": [{"guid": "same"}, {"rewardType": "Treasure", "guid": "other"}]}]})");
+      {"key": "prelude", "map": [{"section": {"key": "0-1"}}], "rewardLevels": [{"guid": "same"}]},
+      {"key": "prelude", "map": [{"section": {"key": "0-1"}}], "unlockChapterRequirementType": "AfterLunch",
+       "rewardLevels": [{"guid": "same"}, {"rewardType": "Treasure", "guid": "other"}]}]})");
+    folder.Write("assets/catalogue/albums.json", R"([{"scopedId": "all", "type": "EveryAlbum"},
+      {"scopedId": "two", "type": "SingleAlbum", "arrangedPlayableContents": [{"type": "Bundle"}]}])");
     folder.Write("assets/catalogue/skins.json", R"([{"id": "vuderi/default"}, {"id": "vuderi/default"}, {"name": "no id"}])");
     try {
         (void)ReadSources(folder.Path() / "assets", {});
@@ -55,8 +58,63 @@ TEST(Catalogue, RefusesRepeatedKeysAndGuids) {
         for (const char* wanted : {"catalogue/story.json: chapter 'prelude' is listed twice",
                                    "catalogue/story.json: chapter 'prelude', reward level 1: guid 'same' is used twice",
                                    "catalogue/story.json: chapter 'prelude', reward level 2: unknown rewardType",
+                                   "catalogue/story.json: chapter 'prelude': unknown unlockChapterRequirementType",
+                                   "catalogue/story.json: section '0-1' is on two maps, or twice on one",
+                                   "catalogue/albums.json: album 'all': unknown type",
+                                   "catalogue/albums.json: album 'two': unknown content type",
                                    "catalogue/skins.json: skin 'vuderi/default' is listed twice",
                                    "catalogue/skins.json: every skin needs an 'id'"}) {
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+        }
+    }
+}
+
+TEST(Catalogue, RelicsNameTheirPicturesFramesAndChapters) {
+    TempFolder folder;
+    folder.Write("assets/art/relic/box.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>");
+    folder.Write("assets/catalogue/story.json", R"({"sideChapters": [{"key": "side_a"}]})");
+    const std::string frames = R"("backFrames": ["relic/box", "relic/box", "relic/box", "relic/box"], "frontFrames": ["relic/box", "relic/box", "relic/box", "relic/box"])";
+    folder.Write("assets/catalogue/relics.json", "{" + frames + R"(, "relics": [
+      {"id": "music_box", "rarity": "Purple", "sprite": "relic/box", "enterChapterId": "side_a"},
+      {"id": "weilan_device", "rarity": "Gold", "sprite": "relic/box", "enterChapterId": "carnival"}]})");
+    EXPECT_EQ(ReadSources(folder.Path() / "assets", {}).records.at("meta/relics")["relics"].size(), 2u);
+
+    folder.Write("assets/catalogue/relics.json", R"({"backFrames": ["relic/box"], "frontFrames": ["relic/box", "relic/box", "relic/box", "relic/gone"],
+      "relics": [{"id": "lucky_coin", "sprite": "relic/box", "enterChapterId": "side_a"},
+                 {"id": "music_box", "rarity": "Silver", "sprite": "relic/none", "enterChapterId": "side_b"},
+                 {"id": "music_box", "sprite": "relic/box", "enterChapterId": "side_a"}]})");
+    try {
+        (void)ReadSources(folder.Path() / "assets", {});
+        FAIL() << "accepted";
+    } catch (const ContentRefused& refused) {
+        const std::string text = refused.what();
+        for (const char* wanted : {"'backFrames' needs one picture per rarity", "frontFrames: picture \"relic/gone\"",
+                                   "relic 'lucky_coin': not a relic", "relic 'music_box': unknown rarity",
+                                   "relic 'music_box': picture \"relic/none\"", "relic 'music_box': unknown chapter 'side_b'",
+                                   "relic 'music_box': listed twice"}) {
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
+        }
+    }
+}
+
+TEST(Catalogue, StoryPortraitsNamePicturesThatShip) {
+    TempFolder folder;
+    folder.Write("assets/art/story/a.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>");
+    folder.Write("assets/catalogue/story_characters.json", R"({
+      "characters": [{"name": "mira", "basic": "story/a", "variants": [{"name": "calm", "face": ""}, {"name": "smile", "face": "story/a"}]}],
+      "log": {"basicB": "story/a", "basicW": "story/a", "variants": [{"name": "happy", "face": "story/a"}]}})");
+    EXPECT_EQ(ReadSources(folder.Path() / "assets", {}).records.at("meta/story_characters")["characters"].size(), 1u);
+
+    folder.Write("assets/catalogue/story_characters.json", R"({
+      "characters": [{"name": "mira", "basic": "story/b", "variants": [{"name": "smile", "face": "story/c"}]}, {"name": "mira", "basic": "story/a"}],
+      "log": {"basicB": "story/a"}})");
+    try {
+        (void)ReadSources(folder.Path() / "assets", {});
+        FAIL() << "accepted";
+    } catch (const ContentRefused& refused) {
+        const std::string text = refused.what();
+        for (const char* wanted : {"story character 'mira': picture \"story/b\"", "story character 'mira', face 'smile': picture \"story/c\"",
+                                   "story character 'mira': needs a name of its own", "the log's basicW: picture \"\""}) {
             EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
         }
     }

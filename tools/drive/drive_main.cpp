@@ -1,4 +1,5 @@
 // zorvane-drive: the real game without a window, on a manual clock, with injected touches.
+#include "bench.h"
 #include "monkey.h"
 #include "play_command.h"
 #include "tour.h"
@@ -19,11 +20,15 @@ int main(int argc, char** argv) {
     monkeyCommand->add_option("--seed", monkey.seed, "Seed of the random gestures");
     monkeyCommand->add_option("--minutes", monkey.minutes, "Minutes of game time")->check(CLI::Range(0.0, 600.0));
     zv::PlayCommandOptions play;
-    auto* playCommand = cli.add_subcommand("play", "Play a chart against silence with scripted touches; print the record");
+    auto* playCommand = cli.add_subcommand("play", "Play a chart against silence with scripted or perfect touches; print the record");
     playCommand->add_option("--chart", play.chart, "Chart file")->required();
-    playCommand->add_option("--touches", play.touches, "Lines of seconds,id,down|move|up,x,y")->required();
+    playCommand->add_option("--touches", play.touches, "Lines of seconds,id,down|move|up,x,y");
+    playCommand->add_flag("--perfect", play.perfect, "Play every note perfectly, in place of --touches");
     playCommand->add_option("--fps", play.fps, "Frames a second (60)");
+    playCommand->add_flag("!--no-draw", play.draw, "Run the scene without drawing it");
+    auto* benchCommand = cli.add_subcommand("bench", "Measure the play's speed figures and print them as JSON");
     CLI11_PARSE(cli, argc, argv);
+    if (benchCommand->parsed()) return zv::RunBench();
     if (monkeyCommand->parsed()) return zv::RunMonkey(monkey);
     if (playCommand->parsed()) return zv::RunPlayCommand(play);
     if (tourCommand->parsed()) {

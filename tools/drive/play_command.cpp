@@ -1,5 +1,7 @@
 #include "play_command.h"
 
+#include "touch_script.h"
+
 #include "base/durable_file.h"
 #include "content/chart/chart.h"
 #include "content/chart/note_event.h"
@@ -23,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 namespace zv {
@@ -34,44 +35,6 @@ constexpr int kHeight = 360;
 constexpr double kTailSeconds = 2.0;       // silence after the last note
 constexpr double kLongestSong = 30 * 60.0;  // a longer chart is played for this long
 constexpr double kPatienceSeconds = 60.0;   // after the song, the end of play must come within this
-
-struct ScriptLine {
-    double time;
-    int id;
-    TouchPhase phase;
-    float x, y;
-};
-
-bool ParseTouches(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        ScriptLine parsed{};
-        char phase[16] = {};
-        if (std::sscanf(line.c_str(), "%lf,%d,%15[a-z],%f,%f", &parsed.time, &parsed.id, phase, &parsed.x, &parsed.y) != 5) {
-            error = "touches line " + std::to_string(number) + ": want seconds,id,down|move|up,x,y";
-            return false;
-        }
-        const std::string p = phase;
-        if (p == "down") {
-            parsed.phase = TouchPhase::Began;
-        } else if (p == "move") {
-            parsed.phase = TouchPhase::Moved;
-        } else if (p == "up") {
-            parsed.phase = TouchPhase::Ended;
-        } else {
-            error = "touches line " + std::to_string(number) + ": unknown phase " + p;
-            return false;
-        }
-        lines.push_back(parsed);
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
-    return true;
-}
 
 double LastNoteTime(const Chart& chart) {
     double last = 0.0;
@@ -84,15 +47,25 @@ double LastNoteTime(const Chart& chart) {
 int RunPlayCommand(const PlayCommandOptions& options) {
     std::string error;
     const std::optional<std::string> chartText = ReadWholeFile(options.chart);
-    const std::optional<std::string> touchText = ReadWholeFile(options.touches);
-    if (!chartText || !touchText) {
-        std::fprintf(stderr, "cannot read %s\n", (chartText ? options.touches : options.chart).string().c_str());
+    if (!chartText) {
+        std::fprintf(stderr, "cannot read %s\n", options.chart.string().c_str());
+        return 1;
+    }
+    if (options.perfect == !options.touches.empty()) {
+        std::fprintf(stderr, "play wants either --touches FILE or --perfect\n");
         return 1;
     }
     std::vector<ScriptLine> script;
-    if (!ParseTouches(*touchText, script, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    if (!options.perfect) {
+        const std::optional<std::string> touchText = ReadWholeFile(options.touches);
+        if (!touchText) {
+            std::fprintf(stderr, "cannot read %s\n", options.touches.string().c_str());
+            return 1;
+        }
+        if (!ParseTouches(*touchText, script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
     }
     if (!(options.fps >= 1.0 && options.fps <= 1000.0)) {
         std::fprintf(stderr, "--fps wants 1 to 1000\n");
@@ -106,11 +79,13 @@ int RunPlayCommand(const PlayCommandOptions& options) {
         return 1;
     }
     std::shared_ptr<Chart> chart(std::move(parser.chart));
+    if (options.perfect) script = PerfectTouches(*chart);
     const double songSeconds = std::clamp(LastNoteTime(*chart) - chart->startAt + kTailSeconds, kTailSeconds, kLongestSong);
 
     HostOptions hostOptions;
     hostOptions.offscreen = true;
     hostOptions.manualClock = true;
+    hostOptions.graphics = options.draw;
     hostOptions.width = kWidth;
     hostOptions.height = kHeight;
     auto host = Host::Create(hostOptions, error);

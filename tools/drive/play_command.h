@@ -8,6 +8,8 @@ namespace zv {
 struct PlayCommandOptions {
     std::filesystem::path chart;
     std::filesystem::path touches;
+    bool draw = true;      // false: the scene runs without drawing, which is all a check of the score needs
+    bool perfect = false;  // in place of a script: the touches of a perfect player
     double fps = 60.0;
 };
 

@@ -28,6 +28,8 @@ struct UIManager {
 struct SelectController {
     // -1: no album chosen.
     inline static int currentAlbumIndex = -1;
+    // False while the song list scrolls itself to an item: vertical lists then take no drags.
+    inline static bool CanDrag = true;
 };
 
 struct ResultController {

@@ -29,10 +29,4 @@ public:
                       std::function<void(HttpReply)> onReply) = 0;
 };
 
-struct DeviceInfo {
-    std::string uniqueIdentifier;
-    std::string model;
-    std::string operatingSystem;
-};
-
 }  // namespace zv::logs

@@ -1,4 +1,5 @@
 #include "core/logs/log_services.h"
+#include "engine/platform/device_info.h"
 
 #include "engine/platform/settings.h"
 

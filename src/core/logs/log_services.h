@@ -7,6 +7,7 @@
 #include "core/logs/engine_ports.h"
 #include "core/logs/log_ports.h"
 #include "core/logs/user_log.h"
+#include "engine/platform/device_info.h"
 
 #include <filesystem>
 #include <string>

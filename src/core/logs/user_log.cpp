@@ -1,4 +1,5 @@
 #include "core/logs/user_log.h"
+#include "engine/platform/device_info.h"
 
 #include "base/bounded_json.h"
 #include "base/clock.h"

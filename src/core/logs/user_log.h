@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zv {
+struct DeviceInfo;
 class Calendar;
 }
 
@@ -20,7 +21,6 @@ namespace zv::logs {
 
 class AsyncRunner;
 class HttpPoster;
-struct DeviceInfo;
 
 // One parameter of an event: a text or an integer.
 using MoveParam = std::variant<std::string, std::int64_t>;

@@ -90,6 +90,8 @@ public:
     [[nodiscard]] bool IsPlaying() const { return playing_ && !paused_; }
     [[nodiscard]] bool IsAlive() const { return playing_ || !particles_.empty(); }
     [[nodiscard]] size_t ParticleCount() const { return particles_.size(); }
+    // Seconds into the current cycle.
+    [[nodiscard]] float Time() const { return time_; }
     // Live particles, to read or change in place.
     [[nodiscard]] std::vector<Particle>& Particles() { return particles_; }
     void SetSeed(uint32_t seed) { random_.seed(seed); }

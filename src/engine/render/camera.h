@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -31,6 +32,11 @@ public:
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // normalised x, y, width, height
     Fog fog;
     std::shared_ptr<RenderTarget> targetTexture;  // nullptr: the screen
+    // A post-process of this camera's picture: when set, the camera draws into a pooled target of its viewport's
+    // size, and the effect turns `source` into the destination; `bindDestination` makes the screen (or the
+    // camera's own target) current at the camera's viewport for the effect's last pass.
+    std::function<void(RenderDevice& device, const Texture& source, const std::function<void()>& bindDestination)>
+        imageEffect;
 
     [[nodiscard]] glm::mat4 View() const;
     [[nodiscard]] glm::mat4 Projection(float aspect) const;

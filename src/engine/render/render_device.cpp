@@ -151,13 +151,16 @@ void RenderDevice::SetTarget(const RenderTarget* target) {
     target_ = target;
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->Framebuffer() : 0);
     if (target) {
-        glViewport(0, 0, target->Width(), target->Height());
+        SetViewport({0, 0, target->Width(), target->Height()});
     } else {
-        glViewport(0, 0, width_, height_);
+        SetViewport({0, 0, width_, height_});
     }
 }
 
-void RenderDevice::SetViewport(const glm::ivec4& viewport) { glViewport(viewport.x, viewport.y, viewport.z, viewport.w); }
+void RenderDevice::SetViewport(const glm::ivec4& viewport) {
+    viewport_ = viewport;
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+}
 
 void RenderDevice::Clear(const Color& color, bool colour, bool depth) {
     GLbitfield bits = 0;
@@ -171,8 +174,11 @@ void RenderDevice::Clear(const Color& color, bool colour, bool depth) {
         glClearStencil(0);
         bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
-    glDisable(GL_SCISSOR_TEST);
+    // A clear reaches only the viewport, as drawing does: a camera narrowed to part of the screen clears that part.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
     if (bits) glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void RenderDevice::Apply(const DrawState& state) {
@@ -291,6 +297,14 @@ void RenderDevice::FullScreen(const Program& program, const std::vector<const Te
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     ++drawCalls_;
+}
+
+void RenderDevice::CopyScreen(const RenderTarget& target) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.Framebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, target.Width(), target.Height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SetTarget(target_);
 }
 
 std::shared_ptr<RenderTarget> RenderDevice::AcquireTarget(int width, int height) {

@@ -42,7 +42,7 @@ public:
     [[nodiscard]] int FrameWidth() const { return width_; }
     [[nodiscard]] int FrameHeight() const { return height_; }
 
-    // Later draws go into `target` (nullptr: the window) within `viewport` (x, y, w, h in pixels).
+    // Later draws and clears go into `target` (nullptr: the window) within `viewport` (x, y, w, h in pixels).
     void SetTarget(const RenderTarget* target);
     void SetViewport(const glm::ivec4& viewport);
     void Clear(const Color& color, bool colour, bool depth);
@@ -50,6 +50,9 @@ public:
     void Draw(const DrawList& list, const PassParams& params);
     // Draws a quad over the whole target with `program`; inputs bind to units 0, 1, ... as uInput0, uInput1, ...
     void FullScreen(const Program& program, const std::vector<const Texture*>& inputs);
+
+    // Copies the window's picture, as drawn so far this frame, into `target`, scaled to its size.
+    void CopyScreen(const RenderTarget& target);
 
     // Targets are pooled by size: acquiring after a release of the same size makes nothing new.
     std::shared_ptr<RenderTarget> AcquireTarget(int width, int height);
@@ -79,6 +82,7 @@ private:
     int height_ = 0;
     int drawCalls_ = 0;
     const RenderTarget* target_ = nullptr;
+    glm::ivec4 viewport_{0};
     struct Pooled {
         std::shared_ptr<RenderTarget> target;
     };

@@ -72,6 +72,7 @@ void RenderSystem::Render() {
     const int sceneHeight = sceneBuffer_ ? sceneBuffer_->Height() : height_;
     if (sceneBuffer_) {
         sceneBuffer_->Bind();
+        device.SetViewport({0, 0, sceneWidth, sceneHeight});
         device.Clear(Color::Hex("#070A16"), true, true);
     }
 
@@ -79,7 +80,9 @@ void RenderSystem::Render() {
     for (size_t i = 1; i < cameras_.size(); ++i) {
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     }
-    for (Camera* camera : cameras_) {
+    for (size_t c = 0; c < cameras_.size(); ++c) {
+        Camera* camera = cameras_[c];
+        beforeCull.Emit(*camera);
         const int tw = camera->targetTexture ? camera->targetTexture->Width() : sceneWidth;
         const int th = camera->targetTexture ? camera->targetTexture->Height() : sceneHeight;
         device.SetTarget(camera->targetTexture.get());
@@ -87,7 +90,13 @@ void RenderSystem::Render() {
         const glm::ivec4 viewport(int(camera->viewport.x * float(tw)), int(camera->viewport.y * float(th)),
                                   int(camera->viewport.z * float(tw)), int(camera->viewport.w * float(th)));
         device.SetViewport(viewport);
-        if (camera->clearFlags == ClearFlags::SolidColor) {
+        // An image effect takes the camera's picture from a pooled target of the viewport's size.
+        std::shared_ptr<RenderTarget> effectSource;
+        if (camera->imageEffect && viewport.z > 0 && viewport.w > 0) {
+            effectSource = device.AcquireTarget(viewport.z, viewport.w);
+            device.SetTarget(effectSource.get());
+            device.Clear(camera->clearFlags == ClearFlags::SolidColor ? camera->backgroundColor : kClear, true, true);
+        } else if (camera->clearFlags == ClearFlags::SolidColor) {
             device.Clear(camera->backgroundColor, true, true);
         } else if (camera->clearFlags == ClearFlags::DepthOnly) {
             device.Clear(kClear, false, true);
@@ -115,6 +124,14 @@ void RenderSystem::Render() {
         params.fog = camera->fog;
         beforeSubmit.Emit();
         device.Draw(list_, params);
+        if (effectSource) {
+            const auto bindDestination = [&] {
+                device.SetTarget(camera->targetTexture.get());
+                if (!camera->targetTexture && sceneBuffer_) sceneBuffer_->Bind();
+                device.SetViewport(viewport);
+            };
+            camera->imageEffect(device, *effectSource->Color(), bindDestination);
+        }
     }
     if (sceneBuffer_) sceneBuffer_->PresentTo(width_, height_);
     device.SetTarget(nullptr);

@@ -51,6 +51,8 @@ public:
 
     // Runs right before each draw list goes to the device: textures that drawing filled are uploaded here.
     Signal<void()> beforeSubmit;
+    // Runs for every camera, every frame, before it culls: a service may still change its viewport.
+    Signal<void(Camera&)> beforeCull;
 
     void Render();
     [[nodiscard]] int LastDrawCalls() const { return lastDrawCalls_; }

@@ -84,9 +84,12 @@ void Seconds::await_suspend(std::coroutine_handle<>) {
 void RealSeconds::await_suspend(std::coroutine_handle<>) {
     SetWait(routine_detail::WaitReal{routine_detail::RunningWorld().RealSeconds() + seconds});
 }
-void Until::await_suspend(std::coroutine_handle<>) { SetWait(routine_detail::WaitPredicate{std::move(ready_)}); }
-void While::await_suspend(std::coroutine_handle<>) {
-    SetWait(routine_detail::WaitPredicate{[holds = std::move(holds_)] { return !holds(); }});
+void routine_detail::PredicateAwait::await_suspend(std::coroutine_handle<>) {
+    if (resumeWhen_) {
+        SetWait(WaitPredicate{std::move(test_)});
+    } else {
+        SetWait(WaitPredicate{[test = std::move(test_)] { return !test(); }});
+    }
 }
 
 bool RoutineHandle::Running() const {

@@ -225,34 +225,39 @@ template <class F>
 constexpr bool kSafeInAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>;
 }  // namespace routine_detail
 
-// Checked once a frame after the updates; resumes on the first frame it holds (not at once if true now).
-class Until {
+namespace routine_detail {
+// A test checked once a frame after the updates; the routine resumes on the first frame that it reads
+// `resumeWhen` (not at once if it does so now).
+class PredicateAwait {
 public:
-    template <class F>
-    explicit Until(F&& ready) : ready_(std::forward<F>(ready)) {
-        static_assert(routine_detail::kSafeInAwait<F>,
-                      "a lambda inside co_await may capture only pointers, references and numbers; name it first");
-    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle);
     void await_resume() const noexcept {}
 
+protected:
+    template <class F>
+    PredicateAwait(F&& test, bool resumeWhen) : test_(std::forward<F>(test)), resumeWhen_(resumeWhen) {
+        static_assert(kSafeInAwait<F>,
+                      "a lambda inside co_await may capture only pointers, references and numbers; name it first");
+    }
+
 private:
-    std::function<bool()> ready_;
+    std::function<bool()> test_;
+    bool resumeWhen_;
 };
-class While {
+}  // namespace routine_detail
+
+// Resumes on the first frame that `ready` holds.
+class Until : public routine_detail::PredicateAwait {
 public:
     template <class F>
-    explicit While(F&& holds) : holds_(std::forward<F>(holds)) {
-        static_assert(routine_detail::kSafeInAwait<F>,
-                      "a lambda inside co_await may capture only pointers, references and numbers; name it first");
-    }
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle);
-    void await_resume() const noexcept {}
-
-private:
-    std::function<bool()> holds_;
+    explicit Until(F&& ready) : PredicateAwait(std::forward<F>(ready), true) {}
+};
+// Resumes on the first frame that `holds` no longer holds.
+class While : public routine_detail::PredicateAwait {
+public:
+    template <class F>
+    explicit While(F&& holds) : PredicateAwait(std::forward<F>(holds), false) {}
 };
 
 // --- The scheduler -------------------------------------------------------------------------------------------

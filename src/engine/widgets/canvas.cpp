@@ -66,7 +66,7 @@ void Canvas::LayoutNow(int screenWidth, int screenHeight) {
     const float h = float(std::max(screenHeight, 1));
     const float logWidth = std::log2(w / referenceResolution.x);
     const float logHeight = std::log2(h / referenceResolution.y);
-    scale_ = std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+    scale_ = scaler ? scaler(w, h) : std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
     size_ = {w / scale_, h / scale_};
     if (mode == CanvasMode::ScreenOverlay) {
         transform.SetLocalPosition({0, 0, 0});

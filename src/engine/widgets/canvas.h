@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace zv {
@@ -46,6 +47,8 @@ public:
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     Ref<Camera> worldCamera;         // ScreenCamera: the camera it stands in front of
     float planeDistance = 100.0f;
+    // Replaces the match-width-or-height scale: screen pixels per canvas unit for a display of (width, height).
+    std::function<float(float width, float height)> scaler;
 
     // Canvas units per screen pixel's inverse: the scale from canvas units to pixels.
     [[nodiscard]] float ScaleFactor() const { return scale_; }

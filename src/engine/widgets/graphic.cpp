@@ -1,5 +1,6 @@
 #include "engine/widgets/graphic.h"
 
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/rect_transform.h"
@@ -27,10 +28,18 @@ void Graphic::EmitQuad(EmitContext& context, const glm::vec4& r, const glm::vec4
     };
     const Vertex quad[4] = {corner(r.x, r.y, uv.x, uv.y), corner(r.x, r.y + r.w, uv.x, uv.w),
                             corner(r.x + r.z, r.y + r.w, uv.z, uv.w), corner(r.x + r.z, r.y, uv.z, uv.y)};
+    context.list.AddQuad(StateFor(context, texture), quad);
+}
+
+DrawState Graphic::StateFor(const EmitContext& context, const Texture* picture) const {
     DrawState state = context.state;
-    state.picture = texture;
+    state.picture = picture;
     state.blend = blend;
-    context.list.AddQuad(state, quad);
+    if (material && material->program) {
+        state.program = material->program.get();
+        state.material = material.get();
+    }
+    return state;
 }
 
 }  // namespace zv

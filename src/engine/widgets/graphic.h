@@ -9,10 +9,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <memory>
+
 namespace zv {
 
 class RectTransform;
 struct Sprite;
+struct Material;
 
 // What a graphic draws with: the list, the state that masks set, and the alpha of enclosing groups.
 struct EmitContext {
@@ -28,6 +31,8 @@ public:
     Color stateTint = kWhite;
     bool raycastTarget = true;
     Blend blend = Blend::Alpha;
+    // Draws through this material's program and named properties in place of the standard shading.
+    std::shared_ptr<const Material> material;
 
     [[nodiscard]] RectTransform* GetRect() const;
     // Adds this graphic's geometry. Called only while its object is active and it is enabled.
@@ -38,6 +43,9 @@ public:
     // Animation fades and tints a graphic through its colour.
     [[nodiscard]] glm::vec4 Tint() const override { return {color.r, color.g, color.b, color.a}; }
     void SetTint(const glm::vec4& c) override { color = {c.r, c.g, c.b, c.a}; }
+
+    // The state of this graphic's geometry: the enclosing masks', with its picture, blend and material.
+    [[nodiscard]] DrawState StateFor(const EmitContext& context, const struct Texture* picture) const;
 
 protected:
     // A quad over the given local rectangle (x, y, w, h) with the given uvs, transformed to world space.

@@ -33,10 +33,7 @@ void Image::Emit(EmitContext& context) {
             v.color = (own * c).Packed();
             if (!sprite) v.shading = 2.0f;
         }
-        DrawState state = context.state;
-        state.picture = texture;
-        state.blend = blend;
-        context.list.AddMesh(state, meshVertices_, meshIndices_);
+        context.list.AddMesh(StateFor(context, texture), meshVertices_, meshIndices_);
         return;
     }
     if (preserveAspect && sprite && sprite->size.x > 0 && sprite->size.y > 0) {
@@ -137,10 +134,7 @@ void Image::EmitFilled(EmitContext& context, const glm::vec4& box) {
             meshIndices_.push_back(uint32_t(i + 1));
         }
     }
-    DrawState state = context.state;
-    state.picture = texture;
-    state.blend = blend;
-    context.list.AddMesh(state, meshVertices_, meshIndices_);
+    context.list.AddMesh(StateFor(context, texture), meshVertices_, meshIndices_);
 }
 
 }  // namespace zv

@@ -8,12 +8,8 @@
 #include <cmath>
 
 namespace zv {
-namespace {
-
-bool Vertical(SlideDirection d) { return d == SlideDirection::BottomToTop || d == SlideDirection::TopToBottom; }
-bool Reversed(SlideDirection d) { return d == SlideDirection::RightToLeft || d == SlideDirection::TopToBottom; }
-
-}  // namespace
+using slide_axis::Reversed;
+using slide_axis::Vertical;
 
 void Scrollbar::SetValue(float value) { Set(value, true); }
 void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
@@ -57,14 +53,11 @@ void Scrollbar::UpdateVisuals() {
 void Scrollbar::OnPointerDown(PointerEvent& event) {
     Selectable::OnPointerDown(event);
     if (!Interactable()) return;
-    grabOffset_ = 0.0f;
-    glm::vec2 local;
-    RectTransform* handle = handleRect.TryGet();
-    if (handle && ScreenToLocal(*handle, event.position, local) && handle->LocalRect().Contains(local)) {
-        const int axis = Vertical(direction) ? 1 : 0;
-        grabOffset_ = local[axis] - handle->LocalRect().Center()[axis];
+    if (auto grab = slide_axis::GrabOffset(handleRect.TryGet(), event.position, direction)) {
+        grabOffset_ = *grab;
         return;
     }
+    grabOffset_ = 0.0f;
     FollowPointer(event);
 }
 
@@ -76,18 +69,8 @@ void Scrollbar::FollowPointer(const PointerEvent& event) {
     RectTransform* handle = handleRect.TryGet();
     if (!handle || !handle->GetObject().Parent()) return;
     RectTransform* area = handle->GetObject().Parent()->GetComponent<RectTransform>();
-    glm::vec2 local;
-    if (!area || !ScreenToLocal(*area, event.position, local)) return;
-    const int axis = Vertical(direction) ? 1 : 0;
-    const Rect& r = area->LocalRect();
-    const float start = axis == 0 ? r.x : r.y;
-    const float span = (axis == 0 ? r.width : r.height) * (1.0f - size_);
-    if (span <= 0.0f) return;
-    // The handle's centre follows the finger; its first half-length is where the value starts.
-    const float half = (axis == 0 ? r.width : r.height) * size_ * 0.5f;
-    float n = std::clamp((local[axis] - grabOffset_ - start - half) / span, 0.0f, 1.0f);
-    if (Reversed(direction)) n = 1.0f - n;
-    SetValue(n);
+    if (!area) return;
+    if (auto n = slide_axis::Fraction(*area, event.position, direction, grabOffset_, size_)) SetValue(*n);
 }
 
 }  // namespace zv

@@ -8,12 +8,8 @@
 #include <cmath>
 
 namespace zv {
-namespace {
-
-bool Vertical(SlideDirection d) { return d == SlideDirection::BottomToTop || d == SlideDirection::TopToBottom; }
-bool Reversed(SlideDirection d) { return d == SlideDirection::RightToLeft || d == SlideDirection::TopToBottom; }
-
-}  // namespace
+using slide_axis::Reversed;
+using slide_axis::Vertical;
 
 void Slider::SetValue(float value) { Set(value, true); }
 void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
@@ -77,15 +73,12 @@ RectTransform* Slider::Area() const {
 void Slider::OnPointerDown(PointerEvent& event) {
     Selectable::OnPointerDown(event);
     if (!Interactable()) return;
-    grabOffset_ = 0.0f;
     // A press on the handle keeps the handle where the finger took it; elsewhere the value jumps there.
-    glm::vec2 local;
-    if (RectTransform* handle = handleRect.TryGet();
-        handle && ScreenToLocal(*handle, event.position, local) && handle->LocalRect().Contains(local)) {
-        const int axis = Vertical(direction) ? 1 : 0;
-        grabOffset_ = local[axis] - handle->LocalRect().Center()[axis];
+    if (auto grab = slide_axis::GrabOffset(handleRect.TryGet(), event.position, direction)) {
+        grabOffset_ = *grab;
         return;
     }
+    grabOffset_ = 0.0f;
     FollowPointer(event);
 }
 
@@ -95,16 +88,8 @@ void Slider::OnDrag(PointerEvent& event) { FollowPointer(event); }
 void Slider::FollowPointer(const PointerEvent& event) {
     if (!Interactable() || !IsActiveAndEnabled()) return;
     RectTransform* area = Area();
-    glm::vec2 local;
-    if (!area || !ScreenToLocal(*area, event.position, local)) return;
-    const int axis = Vertical(direction) ? 1 : 0;
-    const Rect& r = area->LocalRect();
-    const float start = axis == 0 ? r.x : r.y;
-    const float span = axis == 0 ? r.width : r.height;
-    if (span <= 0.0f) return;
-    float n = std::clamp((local[axis] - grabOffset_ - start) / span, 0.0f, 1.0f);
-    if (Reversed(direction)) n = 1.0f - n;
-    SetNormalizedValue(n);
+    if (!area) return;
+    if (auto n = slide_axis::Fraction(*area, event.position, direction, grabOffset_, 0.0f)) SetNormalizedValue(*n);
 }
 
 }  // namespace zv

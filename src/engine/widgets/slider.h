@@ -3,12 +3,11 @@
 
 #include "base/signal.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/slide_axis.h"
 
 namespace zv {
 
 class RectTransform;
-
-enum class SlideDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public ComponentOf<Slider, Selectable>, public DragHandler {
 public:

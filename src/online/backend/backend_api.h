@@ -97,7 +97,9 @@ public:
     // --- Mail and styles ---------------------------------------------------------------------------------------
     Routine ReadMailRoutine(std::function<void(std::optional<wire::MailEntries>)> onResult);
     Routine ConfirmReadMailRoutine(std::string mailId);
-    Routine GetMailItemRoutine(std::string mailId);
+    // Claims the mail's attachments, then fetches the user information whatever the outcome. `onResult` hears
+    // true only when the backend accepted the claim; false after a refusal, a failure or an ended session.
+    Routine GetMailItemRoutine(std::string mailId, std::function<void(bool)> onResult = {});
     Routine FetchStylesRoutine();
     Routine UnlockStyle(StyleKind styleType, std::string styleId, bool isNew);
     Routine UpdateStyleRoutine(StyleKind styleType, std::string styleId);

@@ -35,16 +35,19 @@ Routine BackendAPI::ConfirmReadMailRoutine(std::string mailId) {
         SendOptions{.quiet = true});
 }
 
-Routine BackendAPI::GetMailItemRoutine(std::string mailId) {
+Routine BackendAPI::GetMailItemRoutine(std::string mailId, std::function<void(bool)> onResult) {
+    auto accepted = std::make_shared<bool>(false);
     auto call = SendKgServerEncrypted<wire::TResBase>(
         *net_, "/user/get_mail_item", Json{{"mail_id", mailId}},
-        [mailId](std::optional<wire::TResBase> r) {
+        [mailId, accepted](std::optional<wire::TResBase> r) {
+            *accepted = true;
             log::Info("Get mail item from {}: {}", mailId, r ? r->status : std::string());
         },
         [mailId](int code) { log::Warning("Get mail item from {0}: LE {1}", mailId, code); }, WarnNe);
     co_await call;
     // Whatever the outcome, the wallet and the header show the totals the server now holds.
     co_await RefreshUserInfoRoutine();
+    if (onResult) onResult(*accepted);
 }
 
 Routine BackendAPI::FetchStylesRoutine() {

@@ -11,8 +11,14 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/canvas.h"
 #include "play/audio/audio_latency_bound_predictor.h"
+#include "play/views/dot_graph_view.h"
+#include "ui/widgets/panel_shape.h"
+#include "ui/widgets/text_key.h"
+#include "ui/widgets/theme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -20,9 +26,11 @@ namespace zv {
 namespace {
 
 constexpr double kLead = 1.5;  // seconds a track is scheduled ahead
-const Color kCyan = Color::Hex("#15A1C4");
-const Color kText = Color::Hex("#F4F6FF");
-const Color kDimText = Color::Hex("#8F9BC4");
+constexpr Color kCyan = theme::kCyan;
+constexpr Color kText = theme::kText;
+constexpr Color kDimText = theme::kDimText;
+constexpr Color kCurrentSwitchText = theme::Rgb(0x282828);
+constexpr double kIntroFade = 1.5;  // seconds of the first run's opening
 const Color kLateMark{255 / 255.0f, 107 / 255.0f, 107 / 255.0f, 1};
 const Color kEarlyMark{63 / 255.0f, 203 / 255.0f, 1, 1};
 const Color kOnTimeMark{133 / 255.0f, 1, 90 / 255.0f, 1};
@@ -68,11 +76,18 @@ void OffsetHelperController::Start() {
     checkTrack_ = MakeCalibrationTrack(true);
     startedAt_ = world.RealSeconds();
     const bool beforeIntro = enterFromWhere == EnterFrom::BeforeIntro;
-    if (backLabel != nullptr) backLabel->SetText(beforeIntro ? "SKIP" : "BACK");
+    if (backKey != nullptr) backKey->SetKey(beforeIntro ? "ui_button_skip" : "ui_button_back");
+    if (beforeIntro) {
+        if (backButton != nullptr) backButton->GetObject().SetActive(false);
+        if (step3Line4 != nullptr) step3Line4->SetActive(false);
+        if (opening != nullptr) opening->alpha = 0.0f;
+    }
     if (saveButton != nullptr) {
         saveButton->SetInteractable(false);
         if (beforeIntro) saveButton->GetObject().SetActive(false);
     }
+    if (saveKey != nullptr) saveKey->SetKey("ui_button_next_step");
+    if (dots != nullptr) dots->graph.isManuallyControlled = true;
     RefreshHitSoundSwitch();
     RefreshTexts();
 }
@@ -100,7 +115,7 @@ void OffsetHelperController::StartTrack(const audio::ClipPtr& clip) {
 void OffsetHelperController::Update() {
     World& world = GetWorld();
     if (!allowUpdate_) {
-        allowUpdate_ = world.RealSeconds() - startedAt_ >= kOpening;
+        allowUpdate_ = OpeningDone();
         return;
     }
     logic_->UpdateClock(world.RealSeconds(), TrackSeconds());
@@ -133,7 +148,7 @@ void OffsetHelperController::LateUpdate() {
         logic_->UpdateClock(world.RealSeconds(), TrackSeconds());
         const auto outcome = logic_->Tap(touch.time - now);
         if (!outcome.accepted) continue;
-        if (flash != nullptr) flash->color = flash->color.WithAlpha(1.0f);
+        Flash();
         if (outcome.mark) PlaceMarker(*outcome.mark);
         if (outcome.advanced) {
             if (logic_->CurrentStep() == 1) StartTrack(metronome_);
@@ -141,6 +156,23 @@ void OffsetHelperController::LateUpdate() {
         }
     }
     logic_->AfterTaps();
+}
+
+bool OffsetHelperController::OpeningDone() {
+    World& world = GetWorld();
+    if (enterFromWhere == EnterFrom::Settings) return world.RealSeconds() - startedAt_ >= kOpening;
+    // The first run's opening: the screen fades in, then says it has played.
+    if (!introOnlyAnimationEnd_) {
+        const float alpha = static_cast<float>((world.RealSeconds() - startedAt_) / kIntroFade);
+        if (opening != nullptr) opening->alpha = std::clamp(alpha, 0.0f, 1.0f);
+        if (alpha >= 1.0f) EndIntroOnlyAnimation();
+    }
+    return introOnlyAnimationEnd_;
+}
+
+void OffsetHelperController::Flash() {
+    if (flash != nullptr) flash->color = flash->color.WithAlpha(1.0f);
+    if (dots != nullptr) dots->graph.Shoot(0.5f, 0.5f);
 }
 
 void OffsetHelperController::PlaceMarker(TapMark mark) {
@@ -198,15 +230,26 @@ void OffsetHelperController::RefreshHitSoundSwitch() {
     const bool on = logic_ && logic_->IsHitSoundOn();
     if (hitSoundOnButton != nullptr) hitSoundOnButton->SetInteractable(!on);
     if (hitSoundOffButton != nullptr) hitSoundOffButton->SetInteractable(on);
+    // The state in force is a white key with dark text; the other a dark key with white text.
+    auto paint = [](kit::PanelShape* shape, Label* label, bool current) {
+        if (shape != nullptr) shape->look = current ? kit::PanelLook::Filled(theme::kText) : kit::PanelLook::Plain();
+        if (label != nullptr) label->color = current ? kCurrentSwitchText : theme::kText;
+    };
+    paint(hitSoundOnShape, hitSoundOnLabel, on);
+    paint(hitSoundOffShape, hitSoundOffLabel, !on);
 }
 
 void OffsetHelperController::RefreshTexts() {
     const int step = logic_->CurrentStep();
     if (step != shownStep_) {
         shownStep_ = step;
-        for (size_t i = 0; i < stepTabs.size(); ++i)
+        for (size_t i = 0; i < stepTabs.size(); ++i) {
             if (stepTabs[i] != nullptr) stepTabs[i]->color = int(i) == step ? kText : kDimText;
-        if (saveLabel != nullptr) saveLabel->SetText(step == 2 ? "CONTINUE" : "NEXT STEP");
+            if (stepPanels[i] != nullptr) stepPanels[i]->SetActive(int(i) == step);
+        }
+        if (checkPanel != nullptr) checkPanel->SetActive(step == 2);
+        if (stepText != nullptr) stepText->GetObject().SetActive(step < 2);
+        if (saveKey != nullptr) saveKey->SetKey(step == 2 ? "ui_button_continue" : "ui_button_next_step");
         if (saveButton != nullptr && step == 2) saveButton->GetObject().SetActive(true);
     }
     if (stepText != nullptr && step < 2) {

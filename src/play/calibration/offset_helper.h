@@ -16,9 +16,16 @@
 namespace zv {
 
 class Button;
+class CanvasGroup;
+class DotGraphView;
 class Image;
 class Label;
+class Object;
 class RectTransform;
+namespace kit {
+class PanelShape;
+class TextKey;
+}  // namespace kit
 
 class OffsetHelperController : public ComponentOf<OffsetHelperController> {
 public:
@@ -32,18 +39,27 @@ public:
     RectTransform* buttonRect = nullptr;
     std::vector<RectTransform*> noteTransforms;
     std::array<Label*, 3> stepTabs{};
+    std::array<Object*, 3> stepPanels{};  // each step's instructions
+    Object* step3Line4 = nullptr;         // the check step's note on where to change the offsets later
+    Object* checkPanel = nullptr;         // the check step's offsets and switches
     Label* stepText = nullptr;
     Label* audioDisplay = nullptr;
     Label* videoDisplay = nullptr;
     Image* flash = nullptr;
+    DotGraphView* dots = nullptr;
+    CanvasGroup* opening = nullptr;  // faded in by the first run's opening
     Button* saveButton = nullptr;
-    Label* saveLabel = nullptr;
+    kit::TextKey* saveKey = nullptr;
     Button* backButton = nullptr;
-    Label* backLabel = nullptr;
+    kit::TextKey* backKey = nullptr;
     Button* upSuggest = nullptr;
     Button* downSuggest = nullptr;
     Button* hitSoundOnButton = nullptr;
     Button* hitSoundOffButton = nullptr;
+    kit::PanelShape* hitSoundOnShape = nullptr;
+    kit::PanelShape* hitSoundOffShape = nullptr;
+    Label* hitSoundOnLabel = nullptr;
+    Label* hitSoundOffLabel = nullptr;
     Object* markerParent = nullptr;
 
     void Save();
@@ -54,6 +70,8 @@ public:
     void AddAudio(float delta);
     void SetSuggestAudioOffsetFromUpButton();
     void SetSuggestAudioOffsetFromDownButton();
+    // Called by the first run's opening when it has played.
+    void EndIntroOnlyAnimation() { introOnlyAnimationEnd_ = true; }
 
     [[nodiscard]] OffsetCalibration* Logic() { return logic_.get(); }
 
@@ -69,6 +87,8 @@ private:
     void StartTrack(const audio::ClipPtr& clip);
     [[nodiscard]] double TrackSeconds() const;
     void PlaceMarker(TapMark mark);
+    void Flash();
+    [[nodiscard]] bool OpeningDone();
 
     std::unique_ptr<OffsetCalibration> logic_;
     InputChannel channel_;
@@ -80,6 +100,7 @@ private:
     double trackStartDsp_ = 0.0;
     bool trackRunning_ = false;
     bool allowUpdate_ = false;
+    bool introOnlyAnimationEnd_ = false;
     int shownStep_ = -1;
     static constexpr size_t kMarkers = 8;
     std::vector<Image*> markers_;

@@ -11,6 +11,7 @@
 #include "play/views/chart_view_resources.h"
 #include "play/views/field_painter.h"
 #include "play/views/note_view_helper.h"
+#include "ui/widgets/theme.h"
 
 #include <algorithm>
 #include <array>
@@ -19,12 +20,12 @@
 namespace zv {
 namespace {
 
-const Color kGridLine = Color::Hex("#2C3866");
+constexpr Color kGridLine = theme::kLine;
 const Color kGridFaint = Color::Hex("#1B2450");
 const Color kBarLine = Color::Hex("#2A7FD0");
-const Color kViolet = Color::Hex("#5F1AF5");
-const Color kTeal = Color::Hex("#15A1C4");
-const Color kFrameWhite = Color::Hex("#F4F6FF");
+constexpr Color kViolet = theme::kPurple;
+constexpr Color kTeal = theme::kCyan;
+constexpr Color kFrameWhite = theme::kText;
 constexpr std::array<Color, 5> kBeatTypeColors{{{0.5f, 0.5f, 0.5f, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1},
                                                 {1, 0.92156863f, 0.015686275f, 1}}};
 constexpr std::array<float, 5> kBeatTypeSignSizes{1.0f, 1.0f, 1.5f, 0.0f, 2.0f};

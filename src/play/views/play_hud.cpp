@@ -8,18 +8,19 @@
 #include "engine/widgets/rect_transform.h"
 #include "play/judge/judge_events.h"
 #include "play/views/hud_rules.h"
+#include "ui/widgets/theme.h"
 
 #include <algorithm>
 
 namespace zv {
 namespace {
 
-const Color kPanel = Color::Hex("#121933");
-const Color kLine = Color::Hex("#2C3866");
-const Color kDimText = Color::Hex("#8F9BC4");
-const Color kText = Color::Hex("#F4F6FF");
+constexpr Color kPanel = theme::kPanel;
+constexpr Color kLine = theme::kLine;
+constexpr Color kDimText = theme::kDimText;
+constexpr Color kText = theme::kText;
 const Color kLifeGreen = Color::Hex("#7CFF4F");
-const Color kOrange = Color::Hex("#FF9731");
+constexpr Color kOrange = theme::kOrange;
 const Color kFullCombo = Color::Hex("#A6FFA3");
 const Color kAllPerfect = Color::Hex("#77E8F8");
 constexpr float kPauseSize = 120.0f;

@@ -70,6 +70,15 @@ void SetLabel(const Ref<zv::Label>& label, const std::string& text) {
     if (zv::Label* target = label.TryGet()) target->SetText(text);
 }
 
+// The buttons' own labels come back from their keys when a showing that overrode them ends.
+void RefreshButtonLabels(DialogView& view) {
+    for (DialogButton& button : view.buttons) {
+        if (zv::Label* label = button.label.TryGet()) {
+            if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
+        }
+    }
+}
+
 // Runs a callback that may be empty.
 void Run(const Dialogs::Action& action) {
     if (action) action();
@@ -334,13 +343,12 @@ void Dialogs::YesOrNoDialog(DialogView& view, std::string title, std::string bod
     SetLabel(view.title, title);
     SetLabel(view.body, body);
     // The buttons' own labels come back from their keys when the showing ends.
-    auto restore = [&view] {
-        for (DialogButton& button : view.buttons) {
-            if (zv::Label* label = button.label.TryGet()) {
-                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
-            }
-        }
-    };
+    auto restore = [&view] { RefreshButtonLabels(view); };
+    BindYesNo(view, yes, no, restore, yesTextOverride, noTextOverride);
+}
+
+void Dialogs::BindYesNo(DialogView& view, Action yes, Action no, Action restore, const std::string& yesTextOverride,
+                        const std::string& noTextOverride) {
     if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
     if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
     Bind(view.buttons[0], [this, &view, yes, restore] {
@@ -466,20 +474,25 @@ Routine Dialogs::NewAchievementTitle(UnlockAchievementInfo achv, Action onConfir
 
 void Dialogs::NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm) {
     DialogView& view = unlockTitle;
-    if (view.buttons.empty()) return;
+    if (!OpenAchievement(view, achv, std::move(onConfirm))) return;
+    const int level = std::clamp(achv.level, 0, 4);
+    if (!view.fields.empty()) SetLabel(view.fields[0], kTitleLevelNames[level]);
+    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
+    PlayCue(kCueReward);
+}
+
+bool Dialogs::OpenAchievement(DialogView& view, const UnlockAchievementInfo& achv, Action onConfirm) {
+    if (view.buttons.empty()) return false;
     Open(view);
     SetLabel(view.title, achv.name);
     SetLabel(view.body, achv.unlockWay);
-    const int level = std::clamp(achv.level, 0, 4);
-    if (!view.fields.empty()) SetLabel(view.fields[0], kTitleLevelNames[level]);
     Bind(view.buttons[0], [this, &view, onConfirm] {
         if (!view.TakeAnswer()) return;
         if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
         Run(onConfirm);
         Close(view);
     });
-    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
-    PlayCue(kCueReward);
+    return true;
 }
 
 std::string NewSongBody(const std::vector<NewSongEntry>& catalogue, const std::vector<std::string>& songAddrs) {
@@ -515,28 +528,10 @@ void Dialogs::YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverri
         if (unlocked("P-4") || unlocked("P-5")) SetChoiceColour(view.buttons[0], kStoryChoiceTaken);
     }
     auto restore = [&view] {
-        for (DialogButton& button : view.buttons) {
-            if (zv::Label* label = button.label.TryGet()) {
-                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
-            }
-            SetChoiceColour(button, kStoryChoiceOpen);
-        }
+        RefreshButtonLabels(view);
+        for (DialogButton& button : view.buttons) SetChoiceColour(button, kStoryChoiceOpen);
     };
-    if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
-    if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
-    Bind(view.buttons[0], [this, &view, yes, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[0].button->SetInteractable(false);
-        Run(yes);
-        Close(view, restore);
-    });
-    Bind(view.buttons[1], [this, &view, no, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[1].button->SetInteractable(false);
-        restore();
-        Run(no);
-        Close(view, restore);
-    });
+    BindYesNo(view, yes, no, restore, yesTextOverride, noTextOverride);
 }
 
 void Dialogs::StorySelectText(int option, Action yes, Action no, std::string yesTextOverride,
@@ -562,28 +557,10 @@ void Dialogs::_StorySelectTextDialog(int option, Action yes, Action no, std::str
         }
     }
     auto restore = [&view] {
-        for (DialogButton& button : view.buttons) {
-            if (zv::Label* label = button.label.TryGet()) {
-                if (auto* key = label->GetObject().GetComponent<kit::TextKey>()) key->Refresh();
-            }
-        }
+        RefreshButtonLabels(view);
         SetLabel(view.title, "");
     };
-    if (!yesTextOverride.empty()) SetLabel(view.buttons[0].label, kit::UpperAscii(yesTextOverride));
-    if (!noTextOverride.empty()) SetLabel(view.buttons[1].label, kit::UpperAscii(noTextOverride));
-    Bind(view.buttons[0], [this, &view, yes, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[0].button->SetInteractable(false);
-        Run(yes);
-        Close(view, restore);
-    });
-    Bind(view.buttons[1], [this, &view, no, restore] {
-        if (!view.TakeAnswer()) return;
-        view.buttons[1].button->SetInteractable(false);
-        restore();
-        Run(no);
-        Close(view, restore);
-    });
+    BindYesNo(view, yes, no, restore, yesTextOverride, noTextOverride);
 }
 
 // New songs.
@@ -630,17 +607,7 @@ Routine Dialogs::NewAchievementFrame(UnlockAchievementInfo achv, Action onConfir
 
 void Dialogs::NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm) {
     DialogView& view = unlockFrame;
-    if (view.buttons.empty()) return;
-    Open(view);
-    SetLabel(view.title, achv.name);
-    SetLabel(view.body, achv.unlockWay);
-    Bind(view.buttons[0], [this, &view, onConfirm] {
-        if (!view.TakeAnswer()) return;
-        if (UnlockBurst* effect = burst.TryGet()) effect->looping = false;
-        Run(onConfirm);
-        Close(view);
-    });
-    ShowBurstBehind(view);
+    if (OpenAchievement(view, achv, std::move(onConfirm))) ShowBurstBehind(view);
 }
 
 // Character or skin unlock.

@@ -169,6 +169,11 @@ public:
     static constexpr double kCoverWait = 0.15;
     void NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm);
     void NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm);
+    // Opens an achievement's dialog with its name, how it was won and the one button; false when it has no button.
+    // A two-button showing: the labels overridden for it, yes or no taken once, and `restore` when it ends.
+    void BindYesNo(DialogView& view, Action yes, Action no, Action restore, const std::string& yesTextOverride,
+                   const std::string& noTextOverride);
+    bool OpenAchievement(DialogView& view, const UnlockAchievementInfo& achv, Action onConfirm);
     void YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverride, std::string noTextOverride);
     void _StorySelectTextDialog(int option, Action yes, Action no, std::string yesTextOverride,
                                 std::string noTextOverride, std::string title);

@@ -10,6 +10,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/unlock_burst.h"
+#include "ui/effects/pillarbox.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/theme.h"
 
@@ -93,6 +94,8 @@ void BuildSaveConflict(Node layer, Dialogs& host) {
 }  // namespace
 
 void BuildDialogsScene(Scene& scene) {
+    // The dialog host is the first scene of a run: the pillarbox service that every later scene uses starts here.
+    BuildPillarbox(scene);
     Object& canvasObject = scene.CreateRoot("Dialogs");
     Node layer = MakeCanvas(canvasObject, kDialogCanvasOrder);
     Dialogs& host = canvasObject.AddComponent<Dialogs>();

@@ -12,6 +12,8 @@
 #include "packs/build/content_error.h"
 #include "packs/build/digest.h"
 #include "packs/build/pack_file.h"
+#include "packs/art/svg_picture.h"
+#include "packs/video/abstract_video.h"
 #include "packs/music/score.h"
 #include "packs/music/track_audio.h"
 #include "packs/sound/sound_effect.h"
@@ -24,6 +26,10 @@ using Json = nlohmann::ordered_json;
 // Raised whenever a change to the renderer or synthesiser changes what the same source sounds like.
 constexpr std::string_view kMusicRecipe = "music-3";
 constexpr std::string_view kSoundRecipe = "sound-1";
+constexpr std::string_view kArtRecipe = "art-1";
+constexpr std::string_view kVideoRecipe = "video-2";
+constexpr const char* kWebmType = "video/webm";
+constexpr const char* kPngType = "image/png";
 constexpr const char* kOpusType = "audio/ogg";
 constexpr const char* kWavType = "audio/wav";
 constexpr const char* kJsonType = "application/json";
@@ -41,9 +47,10 @@ void WriteOrThrow(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 struct Paths {
-    std::filesystem::path work, stamps, music, sounds, packs;
+    std::filesystem::path work, stamps, music, sounds, art, video, packs;
     explicit Paths(const std::filesystem::path& out)
-        : work(out / "work"), stamps(work / "stamps"), music(work / "music"), sounds(work / "sounds"), packs(out / "packs") {}
+        : work(out / "work"), stamps(work / "stamps"), music(work / "music"), sounds(work / "sounds"), art(work / "art"),
+          video(work / "video"), packs(out / "packs") {}
 };
 
 std::string SoundFontFingerprint(const std::filesystem::path& soundFont) {
@@ -100,6 +107,48 @@ std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options,
             },
         });
     }
+    const std::string encoder = VideoEncoderVersion();
+    // Videos go first, longest first: the ending alone takes as long as several pieces of music.
+    std::vector<std::pair<int, const VideoSource*>> byFrames;
+    for (const VideoSource& video : sources.videos) {
+        byFrames.emplace_back(-ParseVideoRecipe(ReadOrThrow(sources.root / video.file), "").Frames(), &video);
+    }
+    std::sort(byFrames.begin(), byFrames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Step> videoSteps;
+    for (const auto& [frames, source] : byFrames) {
+        const VideoSource& video = *source;
+        const std::string text = ReadOrThrow(sources.root / video.file);
+        const std::filesystem::path webm = paths.video / (std::filesystem::path(video.key).filename().string() + ".webm");
+        videoSteps.push_back({
+            .name = video.key,
+            .source = video.file,
+            .fingerprint = Fingerprint().Add(kVideoRecipe).Add(encoder).Add(text).Hex(),
+            .outputs = {webm},
+            .run = [=] {  // a failed step is blamed on its source already
+                const VideoRecipe recipe = ParseVideoRecipe(text, "");
+                const std::string bytes = RenderVideo(recipe, "");
+                WriteOrThrow(webm, bytes);
+                return fmt::format("{} x {}, {} frames, {:.1f} MB", recipe.width, recipe.height, recipe.Frames(), bytes.size() / 1048576.0);
+            },
+        });
+    }
+    steps.insert(steps.begin(), videoSteps.begin(), videoSteps.end());
+    const std::string renderer = SvgRendererVersion();
+    for (const ArtSource& picture : sources.art) {
+        const std::string text = ReadOrThrow(sources.root / picture.file);
+        const std::filesystem::path png = paths.art / (picture.key + ".png");
+        steps.push_back({
+            .name = "art/" + picture.key,
+            .source = picture.file,
+            .fingerprint = Fingerprint().Add(kArtRecipe).Add(renderer).Add(text).Hex(),
+            .outputs = {png},
+            .run = [=] {  // a failed step is blamed on its source already
+                const SvgSize size = CheckSvg(text, "");
+                WriteOrThrow(png, RenderSvgToPng(text, ""));
+                return fmt::format("{} x {}", size.width, size.height);
+            },
+        });
+    }
     return steps;
 }
 
@@ -133,6 +182,15 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     PackPlan files{.path = "packs/files.zvpk"};
     for (const FileSource& file : sources.files) files.entries.push_back({file.key, file.type, ReadOrThrow(sources.root / file.file)});
     if (!files.entries.empty()) packs.push_back(std::move(files));
+    PackPlan videos{.path = "packs/video.zvpk"};
+    for (const VideoSource& video : sources.videos) {
+        const std::string name = std::filesystem::path(video.key).filename().string();
+        videos.entries.push_back({video.key, kWebmType, ReadOrThrow(paths.video / (name + ".webm"))});
+    }
+    if (!videos.entries.empty()) packs.push_back(std::move(videos));
+    PackPlan art{.path = "packs/art.zvpk"};
+    for (const ArtSource& picture : sources.art) art.entries.push_back({picture.key, kPngType, ReadOrThrow(paths.art / (picture.key + ".png"))});
+    if (!art.entries.empty()) packs.push_back(std::move(art));
     std::sort(packs.begin(), packs.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     return packs;
 }
@@ -155,10 +213,24 @@ void RemoveStaleWork(const Paths& paths, const std::vector<Step>& steps) {
         keep.insert(step.outputs.begin(), step.outputs.end());
     }
     std::error_code error;
-    for (const std::filesystem::path& folder : {paths.music, paths.sounds, paths.stamps / "music", paths.stamps / "sound"}) {
+    for (const std::filesystem::path& folder : {paths.music, paths.sounds, paths.video, paths.stamps / "music", paths.stamps / "sound",
+                                                paths.stamps / "video"}) {
         if (!std::filesystem::is_directory(folder, error)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
+        }
+    }
+    // Pictures sit in folders of their keys; emptied folders go too, deepest first.
+    for (const std::filesystem::path& folder : {paths.art, paths.stamps / "art"}) {
+        if (!std::filesystem::is_directory(folder, error)) continue;
+        std::vector<std::filesystem::path> folders;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_directory()) folders.push_back(entry.path());
+            else if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
+        }
+        std::sort(folders.rbegin(), folders.rend());
+        for (const auto& empty : folders) {
+            if (std::filesystem::is_empty(empty, error)) std::filesystem::remove(empty, error);
         }
     }
 }

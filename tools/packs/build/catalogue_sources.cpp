@@ -1,7 +1,8 @@
-// catalogue/*.json: albums, skins, story chapters, level rewards and story characters. They ship as written, with
+// catalogue/*.json: albums, skins, story chapters, level rewards, relics, story portraits and characters. They ship as written, with
 // the story's derived reward fields filled in, after every name they use is checked against the rest.
 #include <fmt/format.h>
 
+#include <iterator>
 #include <set>
 
 #include "packs/build/source_readers.h"
@@ -13,6 +14,21 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kRewardTypes[] = {"DataParticle", "StorySection", "Track", "Skin"};
 constexpr const char* kBossTypes[] = {"None", "Killer", "SpecialNWAD", "SpecialCV", "SpecialObs"};
+constexpr const char* kChapterUnlockTypes[] = {"None", "CompletePreviousChapter", "CompletePreviousAndChapter2",
+                                                "CompletePreviousAndChapter3", "CompletePreviousAndChapter4", "Side",
+                                                "SideWithScripter"};
+constexpr const char* kAlbumTypes[] = {"AllAlbum", "MainStoryAlbum", "PaidSideStoryAlbum", "EventStoryAlbum", "SingleAlbum", "LevelAlbum"};
+constexpr const char* kContentTypes[] = {"None", "ProductTracks", "SingleTrack"};
+// The relics the collection knows how to check; the list may hold only these.
+constexpr const char* kRelicIds[] = {"old_sensor_parts", "dim_earrings", "yellowed_diary", "timeworn_amulet", "damaged_device",
+                                     "music_box", "weilan_device", "black_disc", "scarlet_fruit", "dezoz_fairweather",
+                                     "research_journal", "butterfly", "starbound", "media_player", "stereoscopic_projector",
+                                     "ledger_memory", "spring_memories", "wedding_bouquet"};
+constexpr const char* kRarities[] = {"White", "Blue", "Purple", "Gold"};
+constexpr const char* kCheckOwnWays[] = {"Storage", "Calculation"};
+constexpr std::size_t kFramesPerRarity = std::size(kRarities);
+// A relic may lead to the carnival's track list instead of a chapter.
+constexpr std::string_view kCarnival = "carnival";
 constexpr int kDefaultRequiredExplore = 1000;
 constexpr int kDefaultCoins = 1000;
 constexpr const char* kChapterUnlockAfterPrevious = "CompletePreviousChapter";
@@ -33,6 +49,8 @@ class CatalogueReader {
 public:
     CatalogueReader(Sources& sources, FaultList& faults) : sources_(sources), faults_(faults) {
         for (const TrackSource& track : sources.tracks) tracks_.insert(track.address);
+        for (const FileSource& file : sources.files) pictures_.insert(file.key);
+        for (const ArtSource& picture : sources.art) pictures_.insert(picture.key);
     }
 
     void Run() {
@@ -41,6 +59,8 @@ public:
         Albums();
         Story();
         LevelRewards();
+        Relics();
+        StoryCharacters();
         if (auto characters = Load("characters.json", Json::value_t::array)) sources_.records["meta/characters"] = *characters;
     }
 
@@ -88,8 +108,10 @@ private:
             if (!album.is_object() || !album.value("scopedId", Json()).is_string()) { Fault("every album needs a 'scopedId'"); continue; }
             const std::string id = album["scopedId"].get<std::string>();
             if (!albums_.insert(id).second) Fault(fmt::format("album '{}' is listed twice", id));
+            if (!OneOf(album.value("type", Json("AllAlbum")), kAlbumTypes)) Fault(fmt::format("album '{}': unknown type", id));
             for (const Json& content : album.value("arrangedPlayableContents", Json::array())) {
                 CheckTrack(content.value("trackId", Json("")), fmt::format("album '{}'", id));
+                if (!OneOf(content.value("type", Json("None")), kContentTypes)) Fault(fmt::format("album '{}': unknown content type", id));
             }
         }
         sources_.records["meta/albums"] = std::move(*albums);
@@ -102,6 +124,7 @@ private:
         for (const char* list : {"mainChapters", "sideChapters"}) {
             for (const Json& chapter : story->value(list, Json::array())) {
                 if (!chapter.value("key", Json()).is_string()) { Fault(fmt::format("every chapter of '{}' needs a 'key'", list)); continue; }
+                chapters_.insert(chapter["key"].get<std::string>());
                 if (!chapters.insert(chapter["key"].get<std::string>()).second) {
                     Fault(fmt::format("chapter '{}' is listed twice", chapter["key"].get<std::string>()));
                 }
@@ -120,6 +143,9 @@ private:
     void Chapter(Json& chapter, const std::set<std::string>& chapters, std::set<std::string>& guids) {
         const std::string key = chapter.value("key", "");
         const std::string album = chapter.value("arrangedAlbumScopedId", "");
+        if (!OneOf(chapter.value("unlockChapterRequirementType", Json("None")), kChapterUnlockTypes)) {
+            Fault(fmt::format("chapter '{}': unknown unlockChapterRequirementType", key));
+        }
         if (!album.empty() && !albums_.contains(album)) Fault(fmt::format("chapter '{}': unknown album '{}'", key, album));
         if (chapter.value("unlockChapterRequirementType", "None") == std::string(kChapterUnlockAfterPrevious)) {
             for (const Json& param : chapter.value("requirementParams", Json::array())) {
@@ -131,6 +157,10 @@ private:
         const Json map = chapter.value("map", Json::array());
         for (const Json& point : map) {
             const Json section = point.value("section", Json::object());
+            // Sections are saved by key alone, so one key can stand on one map only.
+            if (const std::string sectionKey = section.value("key", ""); !sections_.insert(sectionKey).second) {
+                Fault(fmt::format("section '{}' is on two maps, or twice on one", sectionKey));
+            }
             CheckTrack(section.value("songAddr", Json("")), fmt::format("section '{}'", section.value("key", "")));
             if (!OneOf(point.value("bossType", Json("None")), kBossTypes)) {
                 Fault(fmt::format("section '{}': unknown bossType", section.value("key", "")));
@@ -188,10 +218,69 @@ private:
         sources_.records["meta/level_rewards"] = std::move(*rewards);
     }
 
+    void CheckPicture(const Json& value, std::string_view where) {
+        if (!value.is_string() || !pictures_.contains(value.get<std::string>())) {
+            Fault(fmt::format("{}: picture {} is neither under art/ nor under files/", where, value.dump()));
+        }
+    }
+
+    void Relics() {
+        auto relics = Load("relics.json", Json::value_t::object);
+        if (!relics) return;
+        for (const char* frames : {"backFrames", "frontFrames"}) {
+            const Json list = relics->value(frames, Json::array());
+            if (!list.is_array() || list.size() != kFramesPerRarity) {
+                Fault(fmt::format("'{}' needs one picture per rarity, {}", frames, kFramesPerRarity));
+                continue;
+            }
+            for (const Json& frame : list) CheckPicture(frame, frames);
+        }
+        std::set<std::string> seen;
+        for (const Json& relic : relics->value("relics", Json::array())) {
+            const std::string id = relic.is_object() ? relic.value("id", "") : "";
+            const std::string where = fmt::format("relic '{}'", id);
+            if (!OneOf(Json(id), kRelicIds)) { Fault(fmt::format("{}: not a relic the collection can check", where)); continue; }
+            if (!seen.insert(id).second) Fault(fmt::format("{}: listed twice", where));
+            if (!OneOf(relic.value("rarity", Json("White")), kRarities)) Fault(fmt::format("{}: unknown rarity", where));
+            if (!OneOf(relic.value("checkOwnWay", Json("Storage")), kCheckOwnWays)) Fault(fmt::format("{}: unknown checkOwnWay", where));
+            CheckPicture(relic.value("sprite", Json("")), where);
+            const std::string chapter = relic.value("enterChapterId", "");
+            if (chapter != kCarnival && !chapters_.contains(chapter)) Fault(fmt::format("{}: unknown chapter '{}'", where, chapter));
+        }
+        sources_.records["meta/relics"] = std::move(*relics);
+    }
+
+    // The story's portraits: every character's basic picture, its overlay and faces, and the two bodies of the log.
+    void StoryCharacters() {
+        auto table = Load("story_characters.json", Json::value_t::object);
+        if (!table) return;
+        const auto faces = [&](const Json& owner, const std::string& where) {
+            for (const Json& variant : owner.value("variants", Json::array())) {
+                const Json face = variant.value("face", Json(""));
+                if (!(face.is_string() && face.get<std::string>().empty())) {
+                    CheckPicture(face, fmt::format("{}, face '{}'", where, variant.value("name", "")));
+                }
+            }
+        };
+        std::set<std::string> names;
+        for (const Json& character : table->value("characters", Json::array())) {
+            const std::string name = character.value("name", "");
+            const std::string where = fmt::format("story character '{}'", name);
+            if (name.empty() || !names.insert(name).second) Fault(fmt::format("{}: needs a name of its own", where));
+            CheckPicture(character.value("basic", Json("")), where);
+            if (const Json overlay = character.value("overlay", Json("")); overlay != Json("")) CheckPicture(overlay, where);
+            faces(character, where);
+        }
+        const Json log = table->value("log", Json::object());
+        for (const char* body : {"basicB", "basicW"}) CheckPicture(log.value(body, Json("")), fmt::format("the log's {}", body));
+        faces(log, "the log");
+        sources_.records["meta/story_characters"] = std::move(*table);
+    }
+
     Sources& sources_;
     FaultList& faults_;
     std::filesystem::path file_;
-    std::set<std::string> tracks_, skins_, albums_;
+    std::set<std::string> tracks_, skins_, albums_, sections_, chapters_, pictures_;
 };
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 #include "base/durable_file.h"
+#include "packs/art/svg_picture.h"
 #include "packs/build/source_readers.h"
 #include "packs/music/score.h"
 #include "packs/sound/sound_effect.h"
+#include "packs/video/abstract_video.h"
 
 namespace zv::packs {
 namespace {
@@ -94,6 +97,61 @@ void ReadFiles(Sources& sources, FaultList& faults) {
     }
 }
 
+// art/: every SVG becomes a picture under its path without the extension. Notes beside them (.md) are skipped.
+void ReadArt(Sources& sources, FaultList& faults) {
+    const std::filesystem::path folder = sources.root / "art";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), sources.root);
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".md") continue;
+        if (extension != ".svg") { faults.Add(relative, "art/ holds SVG pictures only"); continue; }
+        const std::optional<std::string> text = ReadWholeFile(entry.path());
+        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        try {
+            (void)CheckSvg(*text, "");  // the fault names the file
+        } catch (const std::exception& refused) {
+            faults.Add(relative, refused.what());
+            continue;
+        }
+        std::filesystem::path key = std::filesystem::relative(entry.path(), folder);
+        key.replace_extension();
+        // The special tracks' addresses start with a slash ("/special/calibration"), and so do their pictures' keys.
+        const std::string name = key.generic_string();
+        sources.art.push_back({name.starts_with("special/") ? "/" + name : name, relative});
+    }
+    std::sort(sources.art.begin(), sources.art.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::set<std::string> fileKeys;
+    for (const FileSource& file : sources.files) fileKeys.insert(file.key);
+    for (const ArtSource& picture : sources.art) {
+        if (fileKeys.contains(picture.key)) faults.Add(picture.file, fmt::format("key '{}' is also taken by a file under files/", picture.key));
+    }
+}
+
+// video/: every recipe becomes the video video/NAME.
+void ReadVideos(Sources& sources, FaultList& faults) {
+    std::set<std::string> taken;
+    for (const FileSource& file : sources.files) taken.insert(file.key);
+    for (const auto& path : FilesIn(sources.root / "video", ".video")) {
+        const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
+        const std::string name = path.stem().string();
+        if (!IsPlainName(name)) { faults.Add(relative, "video names use a-z, 0-9, '_' and '-'"); continue; }
+        const std::optional<std::string> text = ReadWholeFile(path);
+        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        try {
+            (void)ParseVideoRecipe(*text, "");  // the fault names the file
+        } catch (const std::exception& refused) {
+            faults.Add(relative, refused.what());
+            continue;
+        }
+        const std::string key = "video/" + name;
+        if (taken.contains(key)) faults.Add(relative, fmt::format("key '{}' is also taken by a file under files/", key));
+        sources.videos.push_back({key, relative});
+    }
+}
+
 }  // namespace
 
 std::optional<nlohmann::ordered_json> ReadJsonFile(const Sources& sources, const std::filesystem::path& file,
@@ -120,6 +178,8 @@ Sources ReadSources(const std::filesystem::path& assets, const ChartCheck& check
     ReadScores(sources, faults);
     ReadSounds(sources, faults);
     ReadFiles(sources, faults);
+    ReadArt(sources, faults);
+    ReadVideos(sources, faults);
     ReadTracks(sources, faults, checkChart);
     ReadCatalogue(sources, faults);
     faults.ThrowIfAny();

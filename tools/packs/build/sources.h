@@ -4,6 +4,8 @@
 //   tracks/ID/track.json       one track's catalogue record; its charts beside it as DIFFICULTY.chart
 //   catalogue/albums.json, story.json, skins.json, level_rewards.json, characters.json   the other records
 //   files/KEY.EXT              any other asset, packed as it is under KEY
+//   art/KEY.svg                a vector picture, rendered and packed as the PNG picture KEY
+//   video/NAME.video           a short abstract video, rendered and packed as video/NAME
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -39,12 +41,24 @@ struct FileSource {
     std::string type;
 };
 
+struct ArtSource {
+    std::string key;                 // "s/nwad/cover"
+    std::filesystem::path file;      // art/s/nwad/cover.svg
+};
+
+struct VideoSource {
+    std::string key;                 // "video/w4t"
+    std::filesystem::path file;      // video/w4t.video
+};
+
 struct Sources {
     std::filesystem::path root;
     std::map<std::string, std::filesystem::path> scores;   // name -> music/NAME.score
     std::map<std::string, std::filesystem::path> sounds;   // name -> sounds/NAME.sfx
     std::vector<TrackSource> tracks;                       // by address
     std::vector<FileSource> files;                         // by key
+    std::vector<ArtSource> art;                            // by key
+    std::vector<VideoSource> videos;                       // by key
     // Catalogue records by key ("meta/songs", "meta/albums", ...), as they ship.
     std::map<std::string, nlohmann::ordered_json> records;
 };

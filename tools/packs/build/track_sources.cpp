@@ -157,7 +157,8 @@ private:
                             {"level", chart.value("level", 0)},
                             {"isPlus", chart.value("isPlus", false)},
                             {"noter", chart.value("noter", "")},
-                            {"overrideMusicAddress", chart.value("overrideMusicAddress", "")}};
+                            {"overrideMusicAddress", chart.value("overrideMusicAddress", "")},
+                            {"levelSprite", chart.value("levelSprite", "")}};
             for (const auto& [name, value] : chart.items()) {
                 if (!shipped.contains(name)) Fault(fmt::format("the {} chart has an unknown field '{}'", difficulty, name));
             }
@@ -220,11 +221,18 @@ void ReadTracks(Sources& sources, FaultList& faults, const ChartCheck& checkChar
                                                            sources.tracks[i - 1].file.generic_string()));
         }
     }
+    std::set<std::string> pictures;
+    for (const FileSource& file : sources.files) pictures.insert(file.key);
+    for (const ArtSource& picture : sources.art) pictures.insert(picture.key);
     for (const TrackSource& track : sources.tracks) {
         for (const auto& chart : track.record["charts"]) {
             const std::string music = chart["overrideMusicAddress"].get<std::string>();
             if (music.find_first_not_of(' ') != std::string::npos && !musicKeys.contains(music)) {
                 faults.Add(track.file, fmt::format("a chart plays '{}', which no track provides", music));
+            }
+            const std::string sprite = chart["levelSprite"].is_string() ? chart["levelSprite"].get<std::string>() : std::string("?");
+            if (!sprite.empty() && !pictures.contains(sprite)) {
+                faults.Add(track.file, fmt::format("a chart's level picture '{}' is neither under art/ nor under files/", sprite));
             }
         }
     }

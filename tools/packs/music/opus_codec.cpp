@@ -14,94 +14,26 @@ extern "C" {
 #include <memory>
 #include <stdexcept>
 
+#include "packs/media/ffmpeg_io.h"
 #include "packs/music/render.h"
 
 namespace zv::packs::music {
 namespace {
 
-constexpr int kIoBufferBytes = 1 << 16;
 constexpr int kCompressionLevel = 10;  // the encoder's slowest, best setting; encoding is a small part of a build
 
-// FFmpeg's notes on stream time stamps are no faults here; real faults come back as error codes.
-void QuietFfmpeg() {
-    static const bool once = [] {
-        av_log_set_level(AV_LOG_ERROR);
-        return true;
-    }();
-    (void)once;
-}
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
-void Check(int code, std::string_view what) {
-    if (code < 0) throw std::runtime_error(fmt::format("{}: {}", what, AvError(code)));
-}
-
-struct CodecDeleter { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
-struct FrameDeleter { void operator()(AVFrame* f) const { av_frame_free(&f); } };
-struct PacketDeleter { void operator()(AVPacket* p) const { av_packet_free(&p); } };
-struct IoDeleter {
-    void operator()(AVIOContext* io) const {
-        if (!io) return;
-        av_freep(&io->buffer);
-        avio_context_free(&io);
-    }
-};
-struct OutputDeleter { void operator()(AVFormatContext* f) const { avformat_free_context(f); } };
-struct InputDeleter { void operator()(AVFormatContext* f) const { avformat_close_input(&f); } };
-
-int WriteToString(void* opaque, uint8_t* data, int size) {
-    static_cast<std::string*>(opaque)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
-    return size;
-}
-
-struct Reader {
-    std::string_view bytes;
-    std::size_t at = 0;
-};
-
-int ReadFromView(void* opaque, uint8_t* data, int size) {
-    auto* reader = static_cast<Reader*>(opaque);
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(size), reader->bytes.size() - reader->at);
-    if (count == 0) return AVERROR_EOF;
-    std::memcpy(data, reader->bytes.data() + reader->at, count);
-    reader->at += count;
-    return static_cast<int>(count);
-}
-
-int64_t SeekInView(void* opaque, int64_t offset, int whence) {
-    auto* reader = static_cast<Reader*>(opaque);
-    const auto size = static_cast<int64_t>(reader->bytes.size());
-    int64_t target = 0;
-    switch (whence & ~AVSEEK_FORCE) {
-        case AVSEEK_SIZE: return size;
-        case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = static_cast<int64_t>(reader->at) + offset; break;
-        case SEEK_END: target = size + offset; break;
-        default: return -1;
-    }
-    if (target < 0 || target > size) return -1;
-    reader->at = static_cast<std::size_t>(target);
-    return target;
-}
-
-std::unique_ptr<AVIOContext, IoDeleter> MakeIo(void* opaque, bool write) {
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-    if (!buffer) throw std::bad_alloc();
-    AVIOContext* io = write ? avio_alloc_context(buffer, kIoBufferBytes, 1, opaque, nullptr, WriteToString, nullptr)
-                            : avio_alloc_context(buffer, kIoBufferBytes, 0, opaque, ReadFromView, nullptr, SeekInView);
-    if (!io) { av_free(buffer); throw std::bad_alloc(); }
-    return std::unique_ptr<AVIOContext, IoDeleter>(io);
-}
+using media::Check;
+using media::CodecDeleter;
+using media::FrameDeleter;
+using media::InputDeleter;
+using media::MemoryFile;
+using media::OutputDeleter;
+using media::PacketDeleter;
 
 }  // namespace
 
 std::string EncodeOggOpus(const Pcm& pcm, int bitsPerSecond) {
-    QuietFfmpeg();
+    media::QuietFfmpeg();
     const AVCodec* codec = avcodec_find_encoder_by_name("libopus");
     if (!codec) throw std::runtime_error("this FFmpeg has no libopus encoder");
     std::unique_ptr<AVCodecContext, CodecDeleter> encoder(avcodec_alloc_context3(codec));
@@ -115,8 +47,8 @@ std::string EncodeOggOpus(const Pcm& pcm, int bitsPerSecond) {
     av_opt_set_int(encoder->priv_data, "compression_level", kCompressionLevel, 0);
     Check(avcodec_open2(encoder.get(), codec, nullptr), "opening the Opus encoder");
 
-    std::string bytes;
-    auto io = MakeIo(&bytes, true);
+    MemoryFile bytes;
+    auto io = media::MakeIo(bytes, true, false);
     AVFormatContext* rawOutput = nullptr;
     Check(avformat_alloc_output_context2(&rawOutput, nullptr, "ogg", nullptr), "ogg muxer");
     std::unique_ptr<AVFormatContext, OutputDeleter> output(rawOutput);
@@ -160,18 +92,18 @@ std::string EncodeOggOpus(const Pcm& pcm, int bitsPerSecond) {
     drain();
     Check(av_write_trailer(output.get()), "ogg trailer");
     avio_flush(io.get());
-    return bytes;
+    return std::move(bytes.data);
 }
 
 Pcm DecodeAudio(std::string_view bytes) {
-    QuietFfmpeg();
-    Reader reader{bytes};
-    auto io = MakeIo(&reader, false);
+    media::QuietFfmpeg();
+    MemoryFile file{std::string(bytes)};
+    auto io = media::MakeIo(file, false);
     AVFormatContext* rawInput = avformat_alloc_context();
     rawInput->pb = io.get();
     rawInput->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (const int code = avformat_open_input(&rawInput, nullptr, nullptr, nullptr); code < 0) {
-        throw std::runtime_error(fmt::format("not an audio file: {}", AvError(code)));
+        throw std::runtime_error(fmt::format("not an audio file: {}", media::AvError(code)));
     }
     std::unique_ptr<AVFormatContext, InputDeleter> input(rawInput);
     Check(avformat_find_stream_info(input.get(), nullptr), "reading the stream");
