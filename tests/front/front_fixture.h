@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,8 +70,9 @@ protected:
         HostOptions options;
         options.offscreen = true;
         options.manualClock = true;
-        // Small frames draw fast; pictures for a person to look at are taken larger.
+        // Nothing is drawn unless pictures are asked for: then at a size a person can look at.
         const bool pictures = std::getenv("ZV_FRONT_PICTURES") != nullptr;
+        options.graphics = pictures;
         options.width = pictures ? 1920 : 480;
         options.height = pictures ? 1080 : 270;
         std::string error;
@@ -135,8 +137,15 @@ protected:
 
     // One frame; open dialogs are answered: the one-button ones are read and dismissed, the privacy terms
     // accepted, the name entered.
+    // Game time never runs ahead of the wall clock: the backend answers in real time, and a request's time-out
+    // is counted on the game's clock, so frames faster than real time would time out a slow reply.
     void Frame() {
-        host_->Frame(kFrame);
+        const auto now = std::chrono::steady_clock::now();
+        const double wall = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : kFrame;
+        lastFrame_ = now;
+        const double dt = std::min(kFrame, wall);
+        gameSeconds += dt;
+        host_->Frame(dt);
         ui::Dialogs* dialogs = ui::Dialogs::Instance();
         if (!dialogs) return;
         auto open = [](const ui::DialogView& view) { return view.root && view.root->ActiveSelf() && !view.answered; };
@@ -209,6 +218,7 @@ protected:
         return reply;
     }
 
+    double gameSeconds = 0.0;
     std::vector<std::string> notices;
     std::vector<std::string> questions;
     bool answerYes = true;  // the download of missing packs is confirmed
@@ -220,6 +230,7 @@ protected:
     Folders folders_;
     std::unique_ptr<server::Backend> backend_;
     std::unique_ptr<Host> host_;
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 
 }  // namespace zv::front_testing
