@@ -34,6 +34,7 @@
 #include "engine/scene/world.h"
 #include "front/boot/boot_layout.h"
 #include "front/boot/front_services.h"
+#include "front/menu_widgets/user_header.h"
 #include "front/title/front_text.h"
 #include "i18n/localisation.h"
 #include "modes/battle/battle_calls.h"
@@ -274,6 +275,23 @@ public:
     }
 };
 
+// Every user header on screen hears the wallet's bursts and the rating's boost.
+class LiveHeaders final : public UserHeadersPort {
+public:
+    void BurstDataParticles(int change) override {
+        for (CommonUserInfo* header : CommonUserInfo::Live()) header->BurstDataParticle(change);
+    }
+    void BurstNavidata(int change) override {
+        for (CommonUserInfo* header : CommonUserInfo::Live()) header->BurstNavidata(change);
+    }
+    void BoostRating(int toRating) override {
+        for (CommonUserInfo* header : CommonUserInfo::Live()) header->TryBoostRatingDisplay(toRating);
+    }
+    void Refresh() override {
+        for (CommonUserInfo* header : CommonUserInfo::Live()) header->ForceRefresh();
+    }
+};
+
 class CumsumLevels final : public ExplorationLevelSource {
 public:
     [[nodiscard]] std::vector<int> RewardCumsums(const std::string& chapterKey) const override {
@@ -298,7 +316,7 @@ struct FrontWiring {
     std::unique_ptr<BackendStyles> styleBackend;
     std::unique_ptr<BackendSync> sync;
     std::unique_ptr<DialogCelebrations> celebrations;
-    UserHeaderRegistry headers;
+    LiveHeaders headers;
     std::unique_ptr<StyleUnlocker> styles;
     std::unique_ptr<AchievementHooks> achievements;
     std::unique_ptr<CheckRewardInvariance> reconciliation;
@@ -437,7 +455,6 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     front->platformUser = &w.platformUser;
     front->analytics = &w.analytics;
     front->calendar = &w.calendar;
-    front->headers = &w.headers;
     front->appVersion = "1.0.0";
     front->stateDocumentUrl = app.settings.Has("stateDocumentUrl") ? app.settings.GetString("stateDocumentUrl")
                                                                    : app.serverUrl + "/cn-android.json";

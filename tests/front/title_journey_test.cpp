@@ -11,6 +11,7 @@
 #include "core/save/save_state.h"
 #include "core/save/storage_service.h"
 #include "front/menu/menu_start_up.h"
+#include "front/menu_widgets/user_header.h"
 #include "online/backend/backend_api.h"
 #include "online/client_fixture.h"
 
@@ -80,6 +81,8 @@ TEST_F(TitleJourney, BootTitleSignInAndMenu) {
         return menu && menu->OpeningEnded();
     }));
     EXPECT_TRUE(Find<MenuStartUp>("Menu")->Committed());
+    ASSERT_EQ(CommonUserInfo::Live().size(), 1u);  // the menu's header, with the account's name
+    EXPECT_EQ(CommonUserInfo::Live().front()->Username().rfind("Kit", 0), 0u);
     Frames(60);
     Picture(*host_, "menu.png");
     Frame();

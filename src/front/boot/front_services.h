@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/routine/routine.h"
-#include "progress/progress_ports.h"
 
 namespace zv {
 
@@ -89,25 +88,6 @@ public:
                       int deviceType, const std::string& pushSecret) = 0;
 };
 
-// Every user header on screen: each header adds itself while it lives, and the wallet's bursts reach them all.
-class UserHeaderRegistry final : public UserHeadersPort {
-public:
-    void Add(UserHeadersPort* header) { headers_.push_back(header); }
-    void Remove(UserHeadersPort* header) { std::erase(headers_, header); }
-    void BurstDataParticles(int change) override { ForEach([change](UserHeadersPort& h) { h.BurstDataParticles(change); }); }
-    void BurstNavidata(int change) override { ForEach([change](UserHeadersPort& h) { h.BurstNavidata(change); }); }
-    void BoostRating(int toRating) override { ForEach([toRating](UserHeadersPort& h) { h.BoostRating(toRating); }); }
-    void Refresh() override { ForEach([](UserHeadersPort& h) { h.Refresh(); }); }
-
-private:
-    template <class F>
-    void ForEach(F f) {
-        const auto copy = headers_;  // a header may leave while it is told
-        for (UserHeadersPort* header : copy) f(*header);
-    }
-    std::vector<UserHeadersPort*> headers_;
-};
-
 // What the story player is told before its scene is loaded.
 struct StoryStart {
     std::string storyIndex;
@@ -129,7 +109,6 @@ struct FrontServices {
     PlatformUser* platformUser = nullptr;
     AnalyticsSdk* analytics = nullptr;
     const Calendar* calendar = nullptr;
-    UserHeaderRegistry* headers = nullptr;
 
     std::string appVersion = "1.0.0";
     std::string stateDocumentUrl;  // the server-state document on the static content host

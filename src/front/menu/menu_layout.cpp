@@ -16,6 +16,11 @@
 #include "engine/widgets/rect_transform.h"
 #include "front/menu/carnival_button.h"
 #include "front/menu/menu_start_up.h"
+#include "front/boot/front_services.h"
+#include "front/menu_widgets/user_header.h"
+#include "core/save/save_state.h"
+#include "engine/platform/preferences.h"
+#include "online/client/online_client.h"
 #include "front/title/front_text.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
@@ -221,7 +226,25 @@ void BuildMenu(Scene& scene) {
     row.Add("Settings", kit::Button{.text = "menu_settings", .size = {380, 128}})
         .OnClick(menu.Watch(), [events] { events->LoadSceneAdditive("Scenes/Settings"); });
 
-    Slot(root, "User Header Slot", Anchor::TopRight, {kColumnX, -40}, {1232, 128}, Builders().userHeader);
+    // The account over the play button: the backend's name, the rating and the two wallets.
+    auto header = Builders().userHeader;
+    if (!header) {
+        header = [](Object& slot) {
+            World& world = World::Current();
+            FrontServices* services = world.TryService<FrontServices>();
+            UserHeaderPorts ports;
+            ports.save = services && services->save ? services->save : &TheSave();
+            ports.preferences = world.TryService<Preferences>();
+            ports.api = services && services->online ? services->online->api.get() : nullptr;
+            // The signed-in player as the title left it with the platform user service.
+            if (services && services->platformUser) {
+                PlatformUser* user = services->platformUser;
+                ports.platformName = [user] { return user->localPlayer ? user->localPlayer->displayName : std::string(); };
+            }
+            BuildUserHeader(Node(slot), std::move(ports));
+        };
+    }
+    Slot(root, "User Header Slot", Anchor::TopRight, {kColumnX, -40}, {1232, 128}, header);
     Slot(root, "Quick Navigation Slot", Anchor::Left, {0, 0}, {700, 1440}, Builders().quickNavigation);
 }
 
