@@ -138,7 +138,7 @@ void BuildMenu(Scene& scene) {
     ButtonNode play = root.Add("Play", PrimaryButton{.text = "menu_play",
                                                      .subtitleRaw = FrontFormat("menu_play_sub", tracks, albums),
                                                      .icon = Icon::Play, .anchor = Anchor::TopRight,
-                                                     .offset = {kColumnX, -240}, .size = {1232, 360},
+                                                     .offset = {kColumnX, -272}, .size = {1232, 328},
                                                      .type = theme::kTypeHero});
     play.OnClick(menu, &MenuStartUp::QuickPlayClick);
     if (Label* caption = play.TextLabel()) menu.mainButtonTexts.push_back(caption);
@@ -237,7 +237,7 @@ void BuildMenu(Scene& scene) {
             ports.preferences = world.TryService<Preferences>();
             ports.api = services && services->online ? services->online->api.get() : nullptr;
             // The signed-in player as the title left it with the platform user service.
-            if (services && services->platformUser) {
+            if (services && services->platformUser && services->platformUser->localPlayer) {
                 PlatformUser* user = services->platformUser;
                 ports.platformName = [user] { return user->localPlayer ? user->localPlayer->displayName : std::string(); };
             }
