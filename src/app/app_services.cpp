@@ -170,6 +170,7 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
     }
     const std::string battleUrl = settings.Has("battleServerUrl") ? settings.GetString("battleServerUrl") : services->serverUrl;
     battle::InstallForGame(world, battleUrl, battleKey);
+    if (auto error = WireFront(host, *raw, raw->front)) return error;
     out = std::move(services);
     return std::nullopt;
 }

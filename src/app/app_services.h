@@ -2,6 +2,7 @@
 // HTTP client and, when the settings name no server, the local backend inside this process.
 #pragma once
 
+#include "app/front_wiring.h"
 #include "base/signal.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/folders.h"
@@ -45,6 +46,9 @@ struct AppServices {
     std::string requestKey;
     double lastPreferenceSave = 0.0;
     std::vector<Connection> hooks;  // frame hooks that end with the services
+    // The online client, the rules' ports, the skins and the front screens' services (front_wiring.h). Declared
+    // last so that it ends first, before the client and the preferences it talks through.
+    FrontWiringPtr front;
 
     ~AppServices();
 };

@@ -15,6 +15,9 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "front/boot/boot_layout.h"
+#include "front/menu/menu_layout.h"
+#include "front/title/title_layout.h"
 #include "front/menu_widgets/menu_widgets_sheet.h"
 #include "modes/battle/rank_scenes_layout.h"
 #include "modes/challenge/challenge_layout.h"
@@ -45,6 +48,9 @@ void DefineScenes(Host& host, const Folders&, const Settings& settings) {
     scenes.Define("OffsetHelper", BuildOffsetHelper);
     scenes.Define("Challenge", challenge::BuildChallengeScene);
     scenes.Define("RankScenes", battle::BuildRankScenes);
+    scenes.Define("Bootloader", BuildBootScene);
+    scenes.Define("TapToStart", BuildTapToStart);
+    scenes.Define("Menu", BuildMenu);
     scenes.Define("EffectsSheet", BuildEffectsSheet);
     scenes.Define("EffectsBlurSheet", BuildEffectsBlurSheet);
     scenes.Define("EffectsCrtSheet", BuildEffectsCrtSheet);

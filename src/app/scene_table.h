@@ -7,7 +7,7 @@ class Host;
 class Settings;
 struct Folders;
 
-inline constexpr const char* kFirstScene = "Sheet";
+inline constexpr const char* kFirstScene = "Bootloader";
 
 void DefineScenes(Host& host, const Folders& folders, const Settings& settings);
 

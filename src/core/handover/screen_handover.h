@@ -60,4 +60,11 @@ struct StorySongSelectionController {
     inline static bool retryEnable = false;
 };
 
+struct IntroDevice {
+    // The first-run introduction was finished in this process; the title records it before leaving.
+    inline static bool IntroDoneThisPlay = false;
+    // The introduction's tutorial chart was loaded; not saved.
+    inline static bool HasBeenIntoTutorial = false;
+};
+
 }  // namespace zv::handover
