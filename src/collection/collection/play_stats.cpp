@@ -118,7 +118,6 @@ DifficultyStats ComputeDifficulty(SaveState& save, SongMeta* songs, int difficul
     return stats;
 }
 
-int NextDifficulty(int difficulty) { return difficulty < 2 ? difficulty + 1 : -1; }
 
 GradeBar ComputeGradeBar(const std::array<int, 11>& c, float barWidth) {
     GradeBar bar;

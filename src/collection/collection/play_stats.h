@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/catalogue/difficulty.h"
 #include "core/save/best_score.h"
 #include "engine/render/color.h"
 
@@ -64,8 +65,6 @@ struct DifficultyStats {
     std::array<int, 11> grades{};
 };
 [[nodiscard]] DifficultyStats ComputeDifficulty(SaveState& save, SongMeta* songs, int difficulty);
-// The next difficulty of the cycle all, Detected, Invaded, Massive.
-[[nodiscard]] int NextDifficulty(int difficulty);
 
 // The grade bar: eight segments (INF+, INF, AAA, AA, A, B, C and the rest for D) as (x, width, label shown),
 // and the INF highlight's width and visibility.

@@ -52,4 +52,7 @@ inline constexpr std::array<Rgba, kDifficultyCount> DifficultyColorsDark = {
 [[nodiscard]] int ToDifficultyMask(std::span<const EDifficulty> difficulties);
 [[nodiscard]] int ToDifficultyMask(std::initializer_list<EDifficulty> difficulties);
 
+// The filter cycle of the screens that count plays by difficulty: all (-1), Detected, Invaded, Massive, all again.
+[[nodiscard]] constexpr int NextDifficulty(int current) { return current >= 2 ? -1 : current + 1; }
+
 }  // namespace zv

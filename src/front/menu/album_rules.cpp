@@ -143,7 +143,6 @@ int NearestAlbum(int currentIndex, float frontX, float width, int count) {
     return std::clamp(i, 0, count - 1);
 }
 
-int NextDifficulty(int current) { return current >= 2 ? -1 : current + 1; }
 
 std::string GetArrangedAlbumScopedIdIncludingAll() {
     const GlobalStaticInfo* info = GlobalStaticInfo::Instance();

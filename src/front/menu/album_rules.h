@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/catalogue/difficulty.h"
 #include "content/catalogue/arranged_album_meta.h"
 
 namespace zv {
@@ -51,8 +52,6 @@ struct AlbumInfo {
 
 // The album whose page is nearest the centre: index − frontX / width, rounded half to even, clamped.
 [[nodiscard]] int NearestAlbum(int currentIndex, float frontX, float width, int count);
-// -1 overall, then Detected, Invaded, Massive, and round again.
-[[nodiscard]] int NextDifficulty(int current);
 // "data_mining" under the carnival signal, else the selected album's id unless every track is shown, else "all".
 [[nodiscard]] std::string GetArrangedAlbumScopedIdIncludingAll();
 
