@@ -161,7 +161,8 @@ protected:
         for (ui::DialogView* view : {&dialogs->unlockTrack, &dialogs->charUnlock, &dialogs->unlockTitle,
                                      &dialogs->unlockFrame}) {
             if (open(*view) && !view->buttons.empty()) {
-                view->buttons.at(0).button->Press();
+                // A character's dialog offers a visit to the collection first; the celebration's close is the last.
+                view->buttons.at(view == &dialogs->charUnlock ? view->buttons.size() - 1 : 0).button->Press();
                 if (view->answered) ++celebrations;
             }
         }
