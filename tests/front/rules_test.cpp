@@ -180,6 +180,20 @@ TEST_F(AlbumRules, CountsFollowTheirOwnFiltersNotTheTrackLists) {
     EXPECT_THROW((void)ComputeAlbumInfo(empty, {}, scores), std::runtime_error);
 }
 
+TEST_F(AlbumRules, TheAllTracksAndEventAlbumsCountWhatTheyHold) {
+    const BestScoreStorage scores(table_);
+    ArrangedAlbum all;
+    all.type = ArrangedAlbumType::AllAlbum;
+    EXPECT_EQ(ComputeAlbumInfo(all, {"s/a", "s/b"}, scores).userData.totalTrackCount, 6);
+    EXPECT_EQ(ComputeAlbumInfo(all, {"s/a", "s/b"}, scores).userData.unlockedTrackCount, 2);
+    ArrangedAlbum event;
+    event.type = ArrangedAlbumType::EventStoryAlbum;
+    event.arrangedPlayableContents = {{.trackId = "s/sp"}, {.trackId = "s/level"}};
+    EXPECT_EQ(ComputeAlbumInfo(event, {}, scores).userData.totalTrackCount, 2);
+    event.useArrangedPlayableContents = false;
+    EXPECT_TRUE(GetTrackIds(event).empty());
+}
+
 TEST_F(AlbumRules, TheCentreAlbumRoundsHalvesToEvenAndTheSwitchCycles) {
     EXPECT_EQ(NearestAlbum(1, 1280.0f, 2560.0f, 5), 0);   // 0.5 -> 0
     EXPECT_EQ(NearestAlbum(1, -1280.0f, 2560.0f, 5), 2);  // 1.5 -> 2

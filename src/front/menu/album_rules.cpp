@@ -46,7 +46,8 @@ std::vector<std::string> GetTrackIds(const ArrangedAlbum& album) {
             case ArrangedAlbumType::PaidSideStoryAlbum: in = type == 6 && song.fromProductType == album.productEnum; break;
             case ArrangedAlbumType::SingleAlbum: in = (type == 0 || type == 2 || type == 4) && IsFreeDefault(song); break;
             case ArrangedAlbumType::LevelAlbum: in = type == 3; break;
-            case ArrangedAlbumType::EventStoryAlbum: throw std::logic_error("event story albums are not implemented");
+            // An event album names its tracks; without a list it holds none.
+            case ArrangedAlbumType::EventStoryAlbum: in = false; break;
             default: throw std::out_of_range("album type");
         }
         if (in) ids.push_back(song.address);
@@ -86,13 +87,15 @@ AlbumInfo ComputeAlbumInfo(const ArrangedAlbum& album, const std::set<std::strin
     auto counts = [&](const SongMeta::Item& song) {
         const int type = TypeOf(song);
         switch (album.type) {
+            // The catalogue lists both kinds, so their carousel cards count what they hold rather than fail.
+            case ArrangedAlbumType::AllAlbum: return true;
+            case ArrangedAlbumType::EventStoryAlbum: return contentIds.contains(song.address);
             case ArrangedAlbumType::MainStoryAlbum: return type == 1 || type == 5 || song.address == "s/stormyrage";
             case ArrangedAlbumType::PaidSideStoryAlbum: return ContainsTrack(album, song.address);
             case ArrangedAlbumType::SingleAlbum:
                 if (album.useArrangedPlayableContents) return contentIds.contains(song.address);
                 return (type == 2 || type == 4) && IsFreeDefault(song) && song.address != "s/stormyrage";
             case ArrangedAlbumType::LevelAlbum: return type == 3;
-            case ArrangedAlbumType::EventStoryAlbum: throw std::logic_error("event story albums are not implemented");
             default: throw std::out_of_range("album type");
         }
     };
