@@ -6,6 +6,7 @@
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "ui/dialogs/dialogs.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,8 @@ int RunTour(const TourOptions& options) {
     std::filesystem::create_directories(options.out);
     int pictures = 0;
     for (const std::string& name : host.GetWorld().Scenes().DefinedNames()) {
+        // A dialog that an earlier screen opened (the first start's terms, say) would cover every later picture.
+        if (ui::Dialogs* dialogs = ui::Dialogs::Instance()) dialogs->CloseAllDialog();
         host.GetWorld().Scenes().Load(name);
         for (int i = 0; i < kSettleFrames; ++i) host.Frame(kFrame);
         host.RequestScreenshot(options.out / (name + ".png"));
