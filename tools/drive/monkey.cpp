@@ -43,7 +43,9 @@ int RunMonkey(const MonkeyOptions& options) {
     auto game = HeadlessGame::Start(options.width, options.height, "en");
     if (!game) return 1;
     Host* host = &game->GetHost();
-    host->GetWorld().Scenes().Load(FirstSceneName());
+    // As the game starts: the dialog host first (it keeps itself across loads), then the first screen.
+    host->GetWorld().Scenes().Load("Dialogs", LoadMode::Additive);
+    host->GetWorld().Scenes().Load(FirstSceneName(), LoadMode::Single);
 
     // A frame that does not finish means the game hangs: nothing in the game can say so itself.
     std::atomic<int64_t> frameStarted{0};
