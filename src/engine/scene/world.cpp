@@ -149,6 +149,13 @@ void World::Step(double unscaledDelta) {
 }
 
 void World::CallSafely(Component& component, void (Component::*method)(), const char* what) {
+    // A callback may destroy its own object; the caller still reads the component afterwards, so nothing is freed
+    // until the outermost callback has returned and its caller is done (the end of the frame at the latest).
+    ++callbackDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{callbackDepth_};
     try {
         (component.*method)();
     } catch (const std::exception& error) {
@@ -327,7 +334,7 @@ void World::Destroy(Object& object) {
         graveyard_.push_back(std::move(*it));
         siblings.erase(it);
     }
-    if (!inFrame_) FreeGraveyard();
+    if (!inFrame_ && callbackDepth_ == 0 && batchDepth_ == 0) FreeGraveyard();
 }
 
 void World::DestroyRecursive(Object& object) {
@@ -361,7 +368,7 @@ void World::Destroy(Component& component) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
     }
-    if (!inFrame_) FreeGraveyard();
+    if (!inFrame_ && callbackDepth_ == 0 && batchDepth_ == 0) FreeGraveyard();
 }
 
 void World::FreeGraveyard() {

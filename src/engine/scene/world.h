@@ -179,6 +179,7 @@ private:
     FrameTime time_;
     FramePhase phase_ = FramePhase::Input;
     bool inFrame_ = false;
+    int callbackDepth_ = 0;  // component callbacks running now
     uint64_t nextSerial_ = 1;
     PhaseList lists_[size_t(Phase::Count)];
     std::vector<std::pair<Component*, LifeWatch>> startQueue_;  // the watch says whether the pointer still holds

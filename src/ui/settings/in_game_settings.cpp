@@ -21,8 +21,9 @@ constexpr Color kAwakenBack{73.0f / 255.0f, 28.0f / 255.0f, 180.0f / 255.0f, 1.0
 
 void InGameSettings::OnCreated() {
     if (!handover::InGameSettings::IsEnabled) {
-        GetWorld().Destroy(GetObject());
+        // Leave first: destroying the object may free this component, so nothing of it is touched after that.
         Leave();
+        GetWorld().Destroy(GetObject());
         return;
     }
     handover::InGameSettings::IsEnabled = false;  // the permission is used once
