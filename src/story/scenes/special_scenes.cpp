@@ -164,35 +164,28 @@ void BuildCV(Scene& scene) {
     cv.backButton->SetAsLastSibling();
 }
 
-void BuildZavarozize(Scene& scene) {
-    Frame f = Open(scene, "Zavarozize");
-    AbyUnlock& aby = f.root.Get().AddComponent<AbyUnlock>();
-    aby.save = f.world.save;
-    aby.road = f.road;
-    aby.video = &Video(f.root);
-    BackTo(f.root, *f.road, "Scenes/StoryChapter", &aby.backButton);
+// The two entries that reveal their difficulties after a video: a way back, a skip, and the choice.
+template <class Entry>
+void BuildRevealScene(Scene& scene, const char* name, const char* track) {
+    Frame f = Open(scene, name);
+    Entry& entry = f.root.Get().AddComponent<Entry>();
+    entry.save = f.world.save;
+    entry.road = f.road;
+    entry.video = &Video(f.root);
+    BackTo(f.root, *f.road, "Scenes/StoryChapter", &entry.backButton);
     ButtonNode skip = f.root.Add("Skip", Button{.text = "story_skip", .anchor = Anchor::BottomRight, .offset = {-80, 64},
                                                 .size = {300, 112}});
-    skip.OnClick(static_cast<RevealEntry&>(aby), &RevealEntry::Skip);
-    aby.skipButton = &skip.Get();
-    aby.difficulties = &DifficultyChoice(f.root, aby, &aby.progresses, "s/zavarozize").Get();
-    aby.backButton->SetAsLastSibling();
+    skip.OnClick(static_cast<RevealEntry&>(entry), &RevealEntry::Skip);
+    entry.skipButton = &skip.Get();
+    std::array<Ref<Label>, 3>* progresses = nullptr;
+    if constexpr (requires { entry.progresses; }) progresses = &entry.progresses;
+    entry.difficulties = &DifficultyChoice(f.root, entry, progresses, track).Get();
+    entry.backButton->SetAsLastSibling();
 }
 
-void BuildObservatory(Scene& scene) {
-    Frame f = Open(scene, "Observatory");
-    OBSUnlock& obs = f.root.Get().AddComponent<OBSUnlock>();
-    obs.save = f.world.save;
-    obs.road = f.road;
-    obs.video = &Video(f.root);
-    BackTo(f.root, *f.road, "Scenes/StoryChapter", &obs.backButton);
-    ButtonNode skip = f.root.Add("Skip", Button{.text = "story_skip", .anchor = Anchor::BottomRight, .offset = {-80, 64},
-                                                .size = {300, 112}});
-    skip.OnClick(static_cast<RevealEntry&>(obs), &RevealEntry::Skip);
-    obs.skipButton = &skip.Get();
-    obs.difficulties = &DifficultyChoice(f.root, obs, nullptr, "s/observatory").Get();
-    obs.backButton->SetAsLastSibling();
-}
+void BuildZavarozize(Scene& scene) { BuildRevealScene<AbyUnlock>(scene, "Zavarozize", "s/zavarozize"); }
+
+void BuildObservatory(Scene& scene) { BuildRevealScene<OBSUnlock>(scene, "Observatory", "s/observatory"); }
 
 void BuildStormyRageChapter(Scene& scene, const GateSettings& settings) {
     Frame f = Open(scene, "StormyRageChapter");
