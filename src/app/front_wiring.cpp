@@ -40,6 +40,7 @@
 #include "modes/battle/battle_calls.h"
 #include "modes/battle/battle_session.h"
 #include "online/client/online_client.h"
+#include "online/signin/platform_user.h"
 #include "online/request/online_ui.h"
 #include "online/wire/battle_frame.h"
 #include "progress/achievement_hooks.h"
@@ -237,7 +238,7 @@ private:
 
 // The platform's cloud key-value store, kept as files in the data folder on this machine. The value of "db" is the
 // old local save's file as it stands: the platform's own cipher and compression are the platform's business.
-class LocalCloudSaving final : public CloudSaving {
+class LocalCloudSaving final : public TitleCloudSaving {
 public:
     LocalCloudSaving(std::filesystem::path folder, DbLifetime& db) : folder_(std::move(folder)), db_(&db) {}
     [[nodiscard]] std::optional<std::string> Read(const std::string& key) override {
