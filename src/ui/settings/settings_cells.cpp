@@ -225,7 +225,8 @@ void NumericCellSlideInt::Layout(Object* root) {
 }
 
 void NumericCellSlideInt::Update() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
+    // A stored value out of the cell's range (an older build's, or a hand-edited file) shows as the nearest bound.
+    const int v = std::clamp(GenericSettingsPanel::GetPref<int>(prefKey, defaultValue), lowerBound, upperBound);
     SetLabelText(parts.value, formatter ? formatter(v) : std::to_string(v));
     if (Slider* slider = parts.slider.TryGet()) {
         slider->SetValueWithoutNotify(float(v - lowerBound) / std::max(kEpsilon, float(upperBound - lowerBound)));
