@@ -477,6 +477,12 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         if (!assets->Has(key)) return std::nullopt;
         return assets->ReadNow(key);
     };
+    // The selection's way into an album's side chapter, or a relic's: the chapter becomes the selected one and its
+    // screen opens behind the cover.
+    front->enterChapter = [](const std::string& chapterKey) {
+        if (auto* info = GlobalStaticInfo::Instance()) info->selectedChapter = chapterKey;
+        if (SceneMan* man = SceneMan::Instance()) man->IssueTransition("Scenes/StoryChapter", false);
+    };
     world.SetService(front);
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
     out = std::move(wiring);

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -176,9 +177,20 @@ int RunMonkey(const MonkeyOptions& options) {
     }
     running = false;
     watchdog.join();
-    const bool clean = game->Report("monkey");
+    // Errors that the game logs by design when a player does something that cannot work (loading a settings
+    // preset that was never saved) are the game behaving; every other error fails the run.
+    static constexpr const char* kPlayerMistakes[] = {"Load from gameplay settings prefab #"};
+    size_t errors = 0;
+    for (const std::string& line : game->Errors()) {
+        const bool mistake = std::any_of(std::begin(kPlayerMistakes), std::end(kPlayerMistakes), [&](const char* text) {
+            return line.find(text) != std::string::npos;
+        });
+        std::fprintf(stderr, "monkey: %s%s\n", mistake ? "(a player's mistake) " : "", line.c_str());
+        errors += mistake ? 0 : 1;
+    }
+    const bool clean = errors == 0;
     std::printf("monkey: seed %llu, %lld frames, %zu errors\n", static_cast<unsigned long long>(options.seed),
-                static_cast<long long>(frames), game->Errors().size());
+                static_cast<long long>(frames), errors);
     std::string names;
     for (const std::string& name : reached) names += (names.empty() ? "" : ", ") + name;
     std::printf("monkey: %d launches; reached %zu screens: %s\n", launches, reached.size(), names.c_str());
