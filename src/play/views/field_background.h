@@ -20,8 +20,8 @@ class FieldPainter;
 
 struct FieldBackgroundLook {
     // Where the grid's cylinder stands: its core this far ahead of the camera.
-    float gridAhead = 44.0f;
-    CylinderGrid grid{.coreZ = -25.0f, .radius = 30.0f, .angle = 90.0f, .boxAngle = 2.0f, .height = 9.0f};
+    float gridAhead = 62.0f;
+    CylinderGrid grid{.coreZ = -25.0f, .radius = 30.0f, .angle = 80.0f, .boxAngle = 2.0f, .height = 9.0f};
     int maxFlashLights = 5;
     float flashRate = 0.03f;   // chance per fixed step of one more light
     float burstSpeed = 0.05f;  // seconds a step of a burst's lights
