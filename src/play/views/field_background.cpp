@@ -18,7 +18,7 @@ constexpr glm::vec2 kMeterPitch{0.36f, 0.18f};
 constexpr float kStreakRate = 90.0f;  // streaks a second while they run
 constexpr std::size_t kMaxLights = 192;
 const Color kGrid = theme::kLine.WithAlpha(0.55f);
-const Color kLightNew = theme::kCyan.WithAlpha(0.75f);
+const Color kLightNew = theme::kCyan.WithAlpha(0.38f);
 const Color kMeterLow = theme::kCyan;
 const Color kMeterHigh = theme::kPurple;
 
@@ -197,7 +197,7 @@ void FieldBackground::DrawFar(FieldPainter& p, float cameraZ, float judgeZ, glm:
         const glm::vec3 a = tri.at[0] + glm::vec3(0, 0, triangleZ);
         const glm::vec3 b = tri.at[1] + glm::vec3(0, 0, triangleZ);
         const glm::vec3 c = tri.at[2] + glm::vec3(0, 0, triangleZ);
-        p.Quad(a, b, c, c, kWhite.WithAlpha(0.035f));
+        p.Quad(a, b, c, c, kWhite.WithAlpha(0.014f));
     }
     // The wire grid on its cylinder, as one polyline.
     const glm::vec3 shift{0.0f, 0.0f, cameraZ + look_.gridAhead};

@@ -352,6 +352,18 @@ void APFCGlow::Update() {
     glow->color = color.WithAlpha(color.a * (1.0f - std::clamp(f, 0.0f, 1.0f)));
 }
 
+void DotGraphControllerParticle::Update() {
+    if (!timeRef || !selfSpriteRenderer) return;
+    const std::optional<DotFlash> flash = DotFlashAt(timeRef->Time(), DotFlashColor, startTime, duration);
+    Image& dots = *selfSpriteRenderer;
+    if (dots.Enabled() != flash.has_value()) dots.SetEnabled(flash.has_value());
+    if (!flash) return;
+    // The zoom magnifies the pattern: a zoom of 10 shows a few large dots, 0.2 a fine mesh.
+    const float scale = std::clamp(flash->zoom, 0.2f, 10.0f);
+    dots.GetTransform().SetLocalScale({scale, scale, 1.0f});
+    dots.color = flash->color;
+}
+
 void APFCText::Update() {
     if (!timeRef || !renderer) return;
     const std::optional<int> form = ApFcTextForm(timeRef->Time(), appearTime, switchTime, disappearTime);

@@ -268,6 +268,18 @@ protected:
     void Update() override;
 };
 
+// A field of dots that flashes over the effect after its burst, shrinking from large dots into a fine mesh.
+class DotGraphControllerParticle : public ComponentOf<DotGraphControllerParticle> {
+public:
+    Ref<ApfcEffectClock> timeRef;
+    Ref<Image> selfSpriteRenderer;  // the dots, centred on the frame
+    float startTime = 1.3f;
+    float duration = 1.3f;
+
+protected:
+    void Update() override;
+};
+
 // The effect's word: it flickers in, turns to its final form, and flickers out.
 class APFCText : public ComponentOf<APFCText> {
 public:
