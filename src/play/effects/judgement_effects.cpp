@@ -34,7 +34,7 @@ NoteEffectStyle NoteEffectStyleOf(int stored) {
 HitLightConeLook HitLightConeAt(float u, float startZ, float endingZ) {
     const float t = std::clamp(u, 0.0f, 1.0f);
     // The static beam fades fast; the moving one flares at once, flies out easing and fades as it goes.
-    const float staticAlpha = (1.0f - t) * (1.0f - t) * (1.0f - t);
+    const float staticAlpha = (1.0f - t) * (1.0f - t) * (1.0f - t) * (1.0f - t);
     const float movingAlpha = std::min(1.0f, t * 12.0f) * (1.0f - t);
     const float movement = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
     return {staticAlpha, movingAlpha, startZ + movement * (endingZ - startZ)};

@@ -197,7 +197,7 @@ void FieldBackground::DrawFar(FieldPainter& p, float cameraZ, float judgeZ, glm:
         const glm::vec3 a = tri.at[0] + glm::vec3(0, 0, triangleZ);
         const glm::vec3 b = tri.at[1] + glm::vec3(0, 0, triangleZ);
         const glm::vec3 c = tri.at[2] + glm::vec3(0, 0, triangleZ);
-        p.Quad(a, b, c, c, kWhite.WithAlpha(0.014f));
+        p.Quad(a, b, c, c, kWhite.WithAlpha(0.012f));
     }
     // The wire grid on its cylinder, as one polyline.
     const glm::vec3 shift{0.0f, 0.0f, cameraZ + look_.gridAhead};
