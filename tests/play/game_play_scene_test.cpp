@@ -29,6 +29,7 @@
 #include "play/audio/song_clock.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -309,7 +310,11 @@ TEST_F(GamePlaySceneTest, TheEndingTrackPlaysItsVideoBehindTheFieldOnTheDrawCloc
         if (g.DrawClock() < 0.0f && player.State() == video::VideoState::Playing) sawStill = true;  // must not be
         if (player.State() == video::VideoState::Playing && g.DrawClock() > 0.5f) {
             followed = followed && std::abs(player.Time() - g.DrawClock()) < 0.05;
-            if (RawImage* image = g.edBackgroundImages.front().TryGet(); image != nullptr && image->texture) sawPicture = true;
+            if (RawImage* image = g.edBackgroundImages.front().TryGet(); image != nullptr && image->texture) {
+                // With ZV_VIDEO_PNG set, a picture of the field over its video.
+                if (const char* out = std::getenv("ZV_VIDEO_PNG"); out != nullptr && !sawPicture) host->RequestScreenshot(out);
+                sawPicture = true;
+            }
         }
         return dt;
     });
