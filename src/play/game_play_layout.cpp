@@ -160,6 +160,7 @@ void BuildGamePlay(Scene& scene) {
         if (viewsRef && viewsRef->Field()) {
             viewsRef->Field()->CornerCones();
             viewsRef->Field()->ActivateBgCone();
+            viewsRef->Field()->Background().Burst();  // and the grid's lights run out from its middle
         }
     };
     for (int i = 0; i < 2; ++i) {
