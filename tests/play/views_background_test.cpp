@@ -209,6 +209,18 @@ TEST(FieldBackground, StreaksRunOnlyAheadOfASpeedChangeAndTrianglesDriftAway) {
     EXPECT_EQ(held.LiveStreaks(), 0);
     FieldBackground::supressParticles = 0.0f;
 
+    // Among many changes only the near ones count, also after the clock went back.
+    FieldBackground many;
+    std::vector<SpeedWindow> changes;
+    for (int k = 0; k < 1000; ++k) changes.push_back({10.0 * k + 5.0, 10.0 * k + 6.0, k % 2 == 0 ? 2.0f : 0.5f});
+    many.SetSpeedChanges(changes);
+    many.Step(1.0f / 60, 9004.7, 1.0f, 1.0f, 90.0f);
+    EXPECT_GT(many.Hint().speedMultiplier, 0.0f);  // change 900 speeds up
+    many.Step(1.0f / 60, 9008.0, 1.0f, 1.0f, 90.0f);
+    EXPECT_EQ(many.Hint().speedMultiplier, 0.0f);
+    many.Step(1.0f / 60, 14.8, 1.0f, 1.0f, 90.0f);
+    EXPECT_LT(many.Hint().speedMultiplier, 0.0f);  // back at change 1, which slows down
+
     // Triangles come by chance, two at most, and leave the view within their lifetime and a little more.
     int most = 0;
     for (int step = 0; step < 50 * 60; ++step) {

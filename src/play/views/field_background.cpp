@@ -45,6 +45,12 @@ FieldBackground::FieldBackground(FieldBackgroundLook look) : look_(look) {
     streaks_.resize(static_cast<std::size_t>(std::max(0, look_.streaks)));
 }
 
+void FieldBackground::SetSpeedChanges(std::vector<SpeedWindow> changes) {
+    std::stable_sort(changes.begin(), changes.end(), [](const SpeedWindow& a, const SpeedWindow& b) { return a.start < b.start; });
+    speedChanges_ = std::move(changes);
+    firstChange_ = 0;
+}
+
 void FieldBackground::SetView(float heightPerDepth, float aspect) {
     const float height = heightPerDepth * look_.triangleAhead;
     screen_ = {height * aspect, height};
@@ -155,7 +161,15 @@ void FieldBackground::Step(float dt, double t, float speedNow, float hiSpeed, fl
                      triangles_.end());
 
     // Streaks ahead of a change of scroll speed: forward before it rises, back before it falls.
-    hint_ = SpeedChangeHintAt(t, speedNow, hiSpeed, farPlane, speedChanges_, supressParticles, dt);
+    // Only the changes that can be near: from the first not yet ended to the last already within its lead.
+    if (t < lastTime_) firstChange_ = 0;  // the clock went back: a retry, a jump
+    lastTime_ = t;
+    while (firstChange_ < speedChanges_.size() && speedChanges_[firstChange_].end < t) ++firstChange_;
+    const auto begun = std::upper_bound(speedChanges_.begin() + static_cast<std::ptrdiff_t>(firstChange_), speedChanges_.end(), t,
+                                        [](double time, const SpeedWindow& w) { return time < w.start - 0.4; });
+    const std::span<const SpeedWindow> near(speedChanges_.data() + firstChange_,
+                                            static_cast<std::size_t>(begun - speedChanges_.begin()) - firstChange_);
+    hint_ = SpeedChangeHintAt(t, speedNow, hiSpeed, farPlane, near, supressParticles, dt);
     for (Streak& streak : streaks_) {
         if (streak.life < 0.0f) continue;
         streak.age += dt;

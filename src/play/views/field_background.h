@@ -42,8 +42,8 @@ public:
 
     // The view's height over its distance (2 tan(fov / 2)) and its aspect, for the triangles' screen.
     void SetView(float heightPerDepth, float aspect);
-    // The chart's scroll-speed changes, for the streaks.
-    void SetSpeedChanges(std::vector<SpeedWindow> changes) { speedChanges_ = std::move(changes); }
+    // The chart's scroll-speed changes, for the streaks; only those near the draw time are visited each frame.
+    void SetSpeedChanges(std::vector<SpeedWindow> changes);
 
     // Two lights from the middle of the grid, left and right, fast.
     void Burst() { burst_ = true; }
@@ -95,7 +95,9 @@ private:
     std::vector<Triangle> triangles_;
     std::vector<FrameLayer> layers_;
     std::vector<Streak> streaks_;
-    std::vector<SpeedWindow> speedChanges_;
+    std::vector<SpeedWindow> speedChanges_;  // by start
+    std::size_t firstChange_ = 0;            // every change before it ended before the last draw time
+    double lastTime_ = 0.0;
     std::array<float, 18> meter_{};
     SpeedHint hint_{false, 0.0f, 0.0f};
     glm::vec2 screen_{100.0f, 56.0f};  // the triangles' view at their depth
