@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "base/durable_file.h"
 #include "base/log.h"
+#include "collection/collection/collection_scene.h"
 #include "collection/skins/skin_manager.h"
 #include "content/catalogue/song_meta.h"
 #include "collection/skins/skin_services.h"
@@ -478,6 +479,12 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     };
     world.SetService(front);
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
+    // The collection, the store and the story screens reach the backend and the signed-in player here.
+    world.SetService(std::shared_ptr<BackendAPI>(std::shared_ptr<void>(), &api));
+    PlatformUser* platformUser = &w.platformUser;
+    world.SetService(std::make_shared<SignedInPlayer>(SignedInPlayer{[platformUser] {
+        return platformUser->localPlayer ? platformUser->localPlayer->id : std::string();
+    }}));
     out = std::move(wiring);
     return std::nullopt;
 }

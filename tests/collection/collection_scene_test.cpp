@@ -1,6 +1,7 @@
 // The collection scene as the player meets it: its pages, the characters and their skins, the cosmetics and
 // the relics.
 #include "collection/collection/collection_scene.h"
+#include "collection/widgets/asset_picture.h"
 #include "collection/widgets/magnet_scroll_rect.h"
 #include "collection/widgets/touch_input_handler.h"
 #include "core/save/dict_storage.h"
@@ -206,7 +207,7 @@ TEST_F(CollectionScene, RelicsShowTheirProgressAndLeadToTheirStories) {
     story.Unlock("R2-2");
     CollectionManager* m = Open();
     ASSERT_NE(m, nullptr);
-    Show(*m, 3);
+    Show(*m, 5);
     RelicItemManager& r = *m->relicItemManager;
     ASSERT_FALSE(r.RelicItemMap.empty());
     EXPECT_EQ(r.RelicItemMap.front().first, "old_sensor_parts");
@@ -219,6 +220,61 @@ TEST_F(CollectionScene, RelicsShowTheirProgressAndLeadToTheirStories) {
     r.Select("weilan_device");  // not owned: no entry, nothing changes
     EXPECT_EQ(r.lastSelectedRelicId, "old_sensor_parts");
     Picture("collection-relics");
+}
+
+TEST_F(CollectionScene, TheArchiveShowsEveryRelicAndCharacterAndOpensTheirPages) {
+    StoryUnlockStorage(save).Unlock("1-1");  // Zorv joins
+    SkinUnlockStorage(save).Unlock("vuderi/update");
+    DictStorage dict(save);
+    dict.SetCurrentCharacter("vuderi");
+    dict.SetActiveSkin("vuderi", "vuderi/update");
+    CollectionManager* m = Open();
+    ASSERT_NE(m, nullptr);
+    Show(*m, CollectionManager::kArchivePage);
+    ASSERT_TRUE(m->relicGrid);
+    // Every relic, found or not.
+    ASSERT_EQ(m->relicGrid->ChildCount(), m->sources->relics->relics.size());
+    for (const auto& child : m->relicGrid->Children()) EXPECT_TRUE(child->ActiveSelf()) << child->Name();
+
+    std::map<std::string, const CollectionManager::Character*> byId;
+    for (const auto& c : m->characters) byId[c.id] = &c;
+    ASSERT_TRUE(byId.contains("vuderi") && byId.contains("zorv") && byId.contains("corian"));
+    auto interactable = [](const CollectionManager::Character& c) {
+        return c.previewRoot->GetObject().GetComponent<Button>()->Interactable();
+    };
+    // The one in use is framed as such and shows the skin it wears; one not met is dark and cannot be opened.
+    EXPECT_EQ(byId["vuderi"]->previewRoot->color, m->charBackActive);
+    EXPECT_EQ(byId["vuderi"]->FrontImage()->color, m->charFrontActive);
+    const auto& vuderi = *byId["vuderi"];
+    ASSERT_EQ(vuderi.skinIds, (std::vector<std::string>{"vuderi/default", "vuderi/update"}));
+    EXPECT_NE(vuderi.skinPreviews[1], vuderi.skinPreviews[0]);
+    EXPECT_EQ(vuderi.PreviewImage()->GetObject().GetComponent<AssetPicture>()->Key(), vuderi.skinPreviews[1]);
+    EXPECT_EQ(byId["zorv"]->previewRoot->color, m->charBackInactive);
+    EXPECT_TRUE(interactable(*byId["zorv"]));
+    EXPECT_FALSE(interactable(*byId["corian"]));
+    EXPECT_EQ(byId["corian"]->PreviewImage()->GetObject().GetComponent<AssetPicture>()->loadedColor, m->pureColor);
+    EXPECT_EQ(byId["vuderi"]->NameText()->Text(), "Vuderi");
+    Picture("collection-archive");
+
+    byId["zorv"]->previewRoot->GetObject().GetComponent<Button>()->Press();
+    Frames(20);
+    EXPECT_EQ(m->tabIndex, CollectionManager::kProfilePage);
+    EXPECT_EQ(m->profileName->Text(), "Zorv");
+    EXPECT_NE(m->profileIntroduction->Text().find("astronomer"), std::string::npos);
+    EXPECT_EQ(m->profilePicture->GetObject().GetComponent<AssetPicture>()->Key(), "character/skin/zorv/default/body");
+    Picture("collection-profile");
+
+    // A relic leads to its page, and to its chapter when one is named after it.
+    Show(*m, CollectionManager::kArchivePage);
+    Object* butterfly = m->relicGrid->FindChild("butterfly");
+    ASSERT_NE(butterfly, nullptr);
+    butterfly->GetComponent<Button>()->Press();
+    Frames(20);
+    EXPECT_EQ(m->tabIndex, CollectionManager::kRelicPage);
+    EXPECT_EQ(m->relicName->Text(), "Paper Butterfly");
+    EXPECT_FALSE(m->relicDescription->Text().empty());
+    EXPECT_EQ(m->relicImage->GetObject().GetComponent<AssetPicture>()->Key(), "relic/butterfly");
+    Picture("collection-relic-page");
 }
 
 }  // namespace
