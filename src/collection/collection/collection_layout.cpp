@@ -221,6 +221,7 @@ void BuildCharacters(Node page, CollectionManager& m, CharacterTabManager& tab) 
                                                                      .offset = {48, -400}, .size = {760, 420},
                                                                      .type = theme::kTypeBody, .prose = true})
                                     .TextLabel();
+    tab.characterIntroduction->verticalAlign = text::VAlign::Top;
     Node skinList = detail.Add("Skin list", kit::Box{.anchor = Anchor::TopLeft, .offset = {48, -400}, .size = {760, 440}});
     auto& group = skinList.Get().AddComponent<CanvasGroup>();
     group.alpha = 0.0f;
@@ -288,6 +289,7 @@ void BuildCosmetics(Node page, AchievementItemManager& a) {
     a.desc = detail.Add("Desc", kit::Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {40, -230}, .size = {360, 500},
                                           .type = theme::kTypeBody, .color = theme::kDimText, .prose = true})
                  .TextLabel();
+    a.desc->verticalAlign = text::VAlign::Top;
     auto apply = detail.Add("Apply", kit::PrimaryButton{.text = "apply", .anchor = Anchor::Bottom, .offset = {0, 48},
                                                        .size = {360, 128}, .type = theme::kTypeBody});
     a.applyButton = &apply.Widget();
@@ -317,6 +319,7 @@ void BuildRelics(Node page, RelicItemManager& r) {
     r.relicMainDesc = detail.Add("Desc", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {48, -240},
                                                    .size = {740, 560}, .type = theme::kTypeBody, .prose = true})
                           .TextLabel();
+    r.relicMainDesc->verticalAlign = text::VAlign::Top;
     auto story = detail.Add("Story", kit::PrimaryButton{.text = "collection_relic_story", .anchor = Anchor::Bottom,
                                                        .offset = {0, 48}, .size = {560, 128}, .type = theme::kTypeBody});
     r.relicToStoryButton = &story.Get();
@@ -344,6 +347,7 @@ void BuildRelicPage(Node page, CollectionManager& m) {
     m.relicDescription = detail.Add("Desc", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {64, -220},
                                                       .size = {1180, 700}, .type = theme::kTypeBody, .prose = true})
                              .TextLabel();
+    m.relicDescription->verticalAlign = text::VAlign::Top;
 }
 
 void BuildProfilePage(Node page, CollectionManager& m) {
@@ -361,6 +365,7 @@ void BuildProfilePage(Node page, CollectionManager& m) {
                                                                  .offset = {64, -280}, .size = {1180, 640},
                                                                  .type = theme::kTypeBody, .prose = true})
                                 .TextLabel();
+    m.profileIntroduction->verticalAlign = text::VAlign::Top;
 }
 
 Object& Cell(Object& parent, const std::string& name, glm::vec2 size, glm::vec2 at, Anchor anchor = Anchor::TopLeft) {
@@ -368,7 +373,7 @@ Object& Cell(Object& parent, const std::string& name, glm::vec2 size, glm::vec2 
 }
 
 void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sources) {
-    m.charBackActive = theme::kPurple;
+    m.charBackActive = theme::kPurple.WithAlpha(0.55f);
     m.charBackInactive = theme::kPanelHigh;
     m.charFrontActive = theme::kOrange;
     m.charFrontInactive = theme::kLine;
