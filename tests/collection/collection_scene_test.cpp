@@ -56,7 +56,11 @@ protected:
 };
 
 TEST_F(CollectionScene, PagesCrossFadeAndARequestDuringTheFadeIsDropped) {
+    auto music = std::make_shared<std::vector<float>>();
+    host->GetWorld().SetService(
+        std::make_shared<MenuMusicControl>(MenuMusicControl{[music](float v) { music->push_back(v); }}));
     CollectionManager* m = Open();
+    EXPECT_EQ(*music, std::vector<float>{1.0f});  // the menu music comes back to full on arrival
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->tabIndex, 0);
     Picture("collection-play-data");

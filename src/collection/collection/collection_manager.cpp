@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "collection/collection/collection_scene.h"
+#include "collection/skins/skin_loader.h"
 #include "collection/skins/skin_manager.h"
 #include "collection/widgets/asset_picture.h"
 #include "collection/widgets/scene_exit.h"
@@ -81,6 +82,7 @@ CollectionSources CollectionSources::FromWorld(World& world) {
 }
 
 void CollectionManager::Start() {
+    if (auto* music = GetWorld().TryService<MenuMusicControl>(); music && music->setTarget) music->setTarget(1.0f);
     SaveState& save = *sources->save;
     // Skins every player owns.
     if (sources->skins) {
