@@ -39,6 +39,8 @@ struct Uploads {
 
 class GameJourney : public FrontGame {
 protected:
+    // Drawing every frame at full size (for pictures) makes the boot and the sign-in slower.
+    static constexpr std::chrono::seconds kPatience{120};
     // The account as the backend holds it before the game signs in.
     void Seed(const std::function<void(online_testing::Client&)>& more) {
         online_testing::Client seed(backend_->Url(), backend_->RequestKeyHex(), folders_.data);
@@ -91,11 +93,11 @@ protected:
     bool SignInToMenu() {
         if (!BootToTitle()) return false;
         Tap();
-        if (!FramesUntil([&] { return Active() == "Menu"; })) return false;
+        if (!FramesUntil([&] { return Active() == "Menu"; }, kPatience)) return false;
         if (!FramesUntil([&] {
                 MenuStartUp* menu = Find<MenuStartUp>("Menu");
                 return menu && menu->OpeningEnded();
-            }))
+            }, kPatience))
             return false;
         return Settled();
     }

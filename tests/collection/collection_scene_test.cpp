@@ -13,6 +13,7 @@
 #include "engine/widgets/label.h"
 #include "scene_fixture.h"
 #include "collection/skins/skin_loader.h"
+#include "ui/settings/unbounded_menu.h"
 
 #include <atomic>
 
@@ -200,6 +201,21 @@ TEST_F(CollectionScene, CosmeticsApplyTitlesFramesAndTitleScreens) {
             EXPECT_EQ(count->Text(), "1");
         }
     }
+    // The section index: titles with one entry per level, frames, title screens; an entry brings its divider to
+    // the top of the list and stays lit while its section is there.
+    ui::UnboundedMenu& index = *a.unboundedMenu;
+    ASSERT_EQ(index.items.size(), 3u);
+    ASSERT_EQ(index.items[0].subs.size(), 5u);
+    for (const auto& sub : index.items[0].subs) EXPECT_TRUE(sub.boundTransform);
+    index.items[1].animator->GetObject().GetComponent<Button>()->Press();
+    Frames(3);
+    EXPECT_TRUE(index.items[1].animator->TabActive());
+    EXPECT_FALSE(index.items[0].animator->TabActive());
+    index.items[0].subs[3].animator->GetObject().GetComponent<Button>()->Press();  // gold
+    Frames(3);
+    EXPECT_TRUE(index.items[0].animator->TabActive());
+    EXPECT_TRUE(index.items[0].subs[3].animator->TabActive());
+    EXPECT_FALSE(index.items[0].subs[0].animator->TabActive());
     // The title and the frame go to the backend; the title screen stays on the device.
     EXPECT_TRUE(FramesUntil([&] { return uploads.load() == 2; }));
     Picture("collection-cosmetics-chosen");

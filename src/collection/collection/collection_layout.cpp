@@ -21,6 +21,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scroll_view.h"
 #include "core/save/unlock_storages.h"
+#include "ui/settings/unbounded_menu.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
 #include "ui/widgets/theme.h"
@@ -252,12 +253,24 @@ void BuildCharacters(Node page, CollectionManager& m, CharacterTabManager& tab) 
 
 void BuildCosmetics(Node page, AchievementItemManager& a) {
     Node index = page.Add("Index", kit::Column{.anchor = Anchor::TopLeft, .offset = {40, -40}, .gap = theme::kGap});
-    static constexpr const char* kSections[3] = {"achievement_title", "achievement_frame", "achievement_tap_to_start"};
-    for (int i = 0; i < 3; ++i) {
-        auto button = index.Add(kSections[i], kit::Button{.text = kSections[i], .size = {360, 112}});
-        const int section = i;
-        Bind(button, a, [section](AchievementItemManager& m) { m.ScrollToSection(section); });
+    auto& menu = index.Get().AddComponent<ui::UnboundedMenu>();
+    a.unboundedMenu = &menu;
+    auto entry = [&](const std::string& key, glm::vec2 size) {
+        auto button = index.Add(key, kit::Button{.text = key, .size = size});
+        auto& flag = button.Get().AddComponent<ui::TabActiveFlag>();
+        flag.shape = button.Shape();
+        flag.label = button.TextLabel();
+        ui::UnboundedMenu::MenuItem item;
+        item.animator = &flag;
+        return item;
+    };
+    ui::UnboundedMenu::MenuItem titles = entry("achievement_title", {360, 112});
+    for (int level = 0; level <= 4; ++level) {
+        titles.subs.push_back(entry(TitleLevelNameKey(static_cast<TitleLevel>(level)), {300, 88}));
     }
+    menu.items.push_back(std::move(titles));
+    menu.items.push_back(entry("achievement_frame", {360, 112}));
+    menu.items.push_back(entry("achievement_tap_to_start", {360, 112}));
     Node viewport = page.Add("List", kit::Panel{.anchor = Anchor::Left, .offset = {440, 0}, .size = {1480, 1000}});
     Node inner = viewport.Add("Viewport", kit::Box{.size = {1440, 960}});
     inner.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
@@ -280,6 +293,7 @@ void BuildCosmetics(Node page, AchievementItemManager& a) {
     scroll.horizontal = false;
     scroll.content = &rect;
     a.scroll = &scroll;
+    menu.scrollRect = &scroll;
     a.scrollRectContainer = &content;
 
     Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {440, 1000}});

@@ -20,6 +20,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+namespace zv::ui {
+class UnboundedMenu;
+}
+
 namespace zv {
 
 class BackendAPI;
@@ -137,7 +141,9 @@ public:
     Ref<Label> name, desc;
     Ref<Button> applyButton;
     std::vector<std::pair<TitleLevel, Ref<Label>>> dividerCounts;
-    std::array<Ref<RectTransform>, 3> sectionRows;  // titles, frames, tap-to-start
+    // The section index beside the list: titles (a sub-entry per title level), frames, tap-to-start backgrounds;
+    // each entry scrolls to its divider and is lit while its section is at the top.
+    Ref<ui::UnboundedMenu> unboundedMenu;
 
     std::map<std::string, Entry> titleEntries, frameEntries;
     std::map<int, Entry> tapToStartEntries;
@@ -150,7 +156,6 @@ public:
     void OnClickFrameItem(const std::string& id);
     void OnClickTapToStartItem(int id);
     void Apply();
-    void ScrollToSection(int section);
 
     [[nodiscard]] const char* TypeName() const override { return "AchievementItemManager"; }
 
