@@ -284,8 +284,12 @@ TEST_F(CollectionScene, TheArchiveShowsEveryRelicAndCharacterAndOpensTheirPages)
     EXPECT_EQ(m->profilePicture->GetObject().GetComponent<AssetPicture>()->Key(), "character/skin/zorv/default/body");
     Picture("collection-profile");
 
-    // A relic leads to its page, and to its chapter when one is named after it.
+    // Back in the archive after another character was put in use: the frames follow.
+    DictStorage(save).SetCurrentCharacter("zorv");
     Show(*m, CollectionManager::kArchivePage);
+    EXPECT_EQ(byId["zorv"]->previewRoot->color, m->charBackActive);
+    EXPECT_EQ(byId["vuderi"]->previewRoot->color, m->charBackInactive);
+    // A relic leads to its page, and to its chapter when one is named after it.
     Object* butterfly = m->relicGrid->FindChild("butterfly");
     ASSERT_NE(butterfly, nullptr);
     butterfly->GetComponent<Button>()->Press();

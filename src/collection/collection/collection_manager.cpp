@@ -213,6 +213,8 @@ void CollectionManager::SwitchTab(int newTabIndex) {
         if (auto* button = EnterPreviewModeButton->GetComponent<Button>()) button->SetInteractable(false);
     mark(tabIndex, false);
     mark(newTabIndex, true);
+    // The archive shows the skins in use as they are now, after any change on the characters page.
+    if (newTabIndex == kArchivePage) RefreshCharacters();
     StartRoutine(CrossFade(tabIndex, newTabIndex));
 }
 
