@@ -119,6 +119,15 @@ TEST_F(CollectionJourney, RelicsShowTheirProgressAndLeadToTheirStoriesByTouch) {
     CollectionManager* collection = InScene<CollectionManager>();
     ASSERT_NE(collection, nullptr);
 
+    // The id line shows the signed-in player's id when tapped.
+    ASSERT_TRUE(Services().platformUser && Services().platformUser->localPlayer);
+    const std::string playerId = Services().platformUser->localPlayer->id;
+    ASSERT_FALSE(playerId.empty());
+    EXPECT_EQ(collection->id->Text().find(playerId), std::string::npos);
+    Touch(Named(collection->GetObject(), "Id"));
+    Wait(0.1);
+    EXPECT_NE(collection->id->Text().find(playerId), std::string::npos) << collection->id->Text();
+
     // The archive holds every relic; one opens its page, and its chapter when one is named after it.
     Touch("collection_archive");
     Wait(0.33);
