@@ -11,7 +11,10 @@
 #include "base/clock.h"
 #include "base/durable_file.h"
 #include "base/log.h"
+#include "collection/collection/collection_scene.h"
+#include "collection/skins/skin_loader.h"
 #include "collection/skins/skin_manager.h"
+#include "play/audio/menu_music.h"
 #include "content/catalogue/song_meta.h"
 #include "collection/skins/skin_services.h"
 #include "collection/skins/sprite_ref.h"
@@ -485,6 +488,15 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     };
     world.SetService(front);
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
+    // The collection, the store and the story screens reach the backend and the signed-in player here.
+    world.SetService(std::shared_ptr<BackendAPI>(std::shared_ptr<void>(), &api));
+    world.SetService(std::make_shared<MenuMusicControl>(MenuMusicControl{[](float volume) {
+        if (BGMManaging::instance) BGMManaging::instance->targetVolume = volume;
+    }}));
+    PlatformUser* platformUser = &w.platformUser;
+    world.SetService(std::make_shared<SignedInPlayer>(SignedInPlayer{[platformUser] {
+        return platformUser->localPlayer ? platformUser->localPlayer->id : std::string();
+    }}));
     out = std::move(wiring);
     return std::nullopt;
 }
