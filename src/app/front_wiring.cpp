@@ -495,7 +495,7 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     }}));
     PlatformUser* platformUser = &w.platformUser;
     world.SetService(std::make_shared<SignedInPlayer>(SignedInPlayer{[platformUser] {
-        return platformUser->localPlayer ? platformUser->localPlayer->id : std::string();
+        return platformUser->LocalPlayer ? platformUser->LocalPlayer->Id : std::string();
     }}));
     out = std::move(wiring);
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "collection/skins/skin_loader.h"
 #include "collection/store/store_manager.h"
 #include "core/handover/global_static_info.h"
+#include "online/signin/platform_user.h"
 
 namespace zv::front_testing {
 namespace {
@@ -120,8 +121,8 @@ TEST_F(CollectionJourney, RelicsShowTheirProgressAndLeadToTheirStoriesByTouch) {
     ASSERT_NE(collection, nullptr);
 
     // The id line shows the signed-in player's id when tapped.
-    ASSERT_TRUE(Services().platformUser && Services().platformUser->localPlayer);
-    const std::string playerId = Services().platformUser->localPlayer->id;
+    ASSERT_TRUE(Services().platformUser && Services().platformUser->LocalPlayer);
+    const std::string playerId = Services().platformUser->LocalPlayer->Id;
     ASSERT_FALSE(playerId.empty());
     EXPECT_EQ(collection->id->Text().find(playerId), std::string::npos);
     Touch(Named(collection->GetObject(), "Id"));
