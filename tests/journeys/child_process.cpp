@@ -83,7 +83,8 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::seconds bound) {
             return line;
         }
         if (fd_ < 0) return std::nullopt;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) return std::nullopt;
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, int(left.count())) <= 0) continue;

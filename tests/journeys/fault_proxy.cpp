@@ -3,7 +3,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
 #include <thread>
 
 namespace zv::journeys {
@@ -15,7 +14,10 @@ using tcp = asio::ip::tcp;
 
 struct FaultProxy::Impl {
     Impl(FaultProxy& owner, std::uint16_t upstream, Fault fault, std::function<void()> onKill)
-        : owner(&owner), upstreamPort(upstream), fault(fault), onKill(std::move(onKill)),
+        : owner(&owner),
+          upstreamPort(upstream),
+          fault(fault),
+          onKill(std::move(onKill)),
           acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
         port = acceptor.local_endpoint().port();
     }
@@ -129,11 +131,15 @@ struct FaultProxy::Impl {
 FaultProxy::FaultProxy(std::uint16_t upstreamPort, Fault fault, std::function<void()> onKill)
     : impl_(std::make_unique<Impl>(*this, upstreamPort, fault, std::move(onKill))) {}
 
-void FaultProxy::Start() { impl_->Start(); }
+void FaultProxy::Start() {
+    impl_->Start();
+}
 
 FaultProxy::~FaultProxy() = default;
 
-std::string FaultProxy::Url() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string FaultProxy::Url() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port);
+}
 
 std::vector<std::string> FaultProxy::Seen() const {
     std::lock_guard lock(impl_->mutex);

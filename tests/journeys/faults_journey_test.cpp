@@ -5,11 +5,11 @@
 // Every routine must end and leave the busy overlay free, everything the game was told is done must be on the
 // backend, and nothing may be had unpaid or paid twice.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -132,14 +132,15 @@ private:
         const std::string key = kRewardPrefix + nonce_;
         c_.save.kvdb.Upsert(key, true);
         bool synced = false;
-        if (!Run(c_.api.SyncRoutine([&synced] { synced = true; }, false, 0, kReward, false), "the reward")) return false;
+        if (!Run(c_.api.SyncRoutine([&synced] { synced = true; }, false, 0, kReward, false), "the reward"))
+            return false;
         if (synced) Ack("reward " + nonce_);
         return true;  // a reward that did not go is not asked for again: the result screen does not repeat it
     }
     bool Buy() {
         TrackUnlockStorage unlocks(c_.save);
         if (unlocks.IsAnyDifficultyUnlocked(kBought)) return true;  // the store shows it owned
-        if (c_.save.player.dataParticle < kCost) return true;      // the store says there is not enough
+        if (c_.save.player.dataParticle < kCost) return true;       // the store says there is not enough
         // As the store's exchange does it: what is pending goes first, then the unlock with its price.
         bool flushed = false;
         if (!Run(c_.api.SyncRoutine([&flushed] { flushed = true; }, false, 0, 0, false), "the flush")) return false;
@@ -242,7 +243,8 @@ protected:
             EXPECT_TRUE(owned) << where;
         }
         std::optional<wire::MailEntries> mail;
-        ASSERT_TRUE(fresh.RunToEnd(fresh.api.ReadMailRoutine([&](std::optional<wire::MailEntries> m) { mail = std::move(m); })));
+        ASSERT_TRUE(fresh.RunToEnd(
+            fresh.api.ReadMailRoutine([&](std::optional<wire::MailEntries> m) { mail = std::move(m); })));
         ASSERT_TRUE(mail) << where;
         bool claimed = false;
         for (const auto& entry : mail->mail) {
@@ -311,7 +313,9 @@ protected:
     std::vector<std::filesystem::path> devices_;
 };
 
-TEST_F(FaultsJourney, EachRequestRefusedInTurn) { WalkWithEachRequestFailing(FaultKind::Refused, "refused"); }
+TEST_F(FaultsJourney, EachRequestRefusedInTurn) {
+    WalkWithEachRequestFailing(FaultKind::Refused, "refused");
+}
 
 TEST_F(FaultsJourney, EachRequestCutOffBeforeTheBackendInTurn) {
     WalkWithEachRequestFailing(FaultKind::CutBefore, "cut-before");

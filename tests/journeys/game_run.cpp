@@ -60,9 +60,15 @@ std::unique_ptr<GameRun> GameRun::Start(const std::filesystem::path& root, const
 
 GameRun::~GameRun() = default;
 
-World& GameRun::GameWorld() const { return host_->GetWorld(); }
-FrontServices& GameRun::Services() const { return GameWorld().Service<FrontServices>(); }
-BackendAPI& GameRun::Api() const { return *Services().online->api; }
+World& GameRun::GameWorld() const {
+    return host_->GetWorld();
+}
+FrontServices& GameRun::Services() const {
+    return GameWorld().Service<FrontServices>();
+}
+BackendAPI& GameRun::Api() const {
+    return *Services().online->api;
+}
 
 std::string GameRun::Active() const {
     const Scene* scene = GameWorld().Scenes().Active();
@@ -124,8 +130,7 @@ bool GameRun::SignInFromTitle() {
     GameWorld().Scenes().Load("Dialogs", LoadMode::Additive);
     GameWorld().Scenes().Load(FirstSceneName(), LoadMode::Single);
     World& world = GameWorld();
-    if (!FramesUntil([&] { return Active() == "TapToStart" && FindIn<TTSManager>(world, "TapToStart"); }))
-        return false;
+    if (!FramesUntil([&] { return Active() == "TapToStart" && FindIn<TTSManager>(world, "TapToStart"); })) return false;
     for (int i = 0; i < 10; ++i) Frame();
     TTSManager* title = FindIn<TTSManager>(world, "TapToStart");
     if (title->privacyToggle && !title->privacyToggle->IsOn()) title->privacyToggle->Press();

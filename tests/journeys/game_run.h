@@ -45,8 +45,8 @@ public:
     [[nodiscard]] BackendAPI& Api() const;
 
     std::string nameToEnter = "Journey";
-    std::vector<std::string> notices;      // title|body of each notice dismissed
-    std::vector<std::string> questions;    // bodies of the questions answered
+    std::vector<std::string> notices;        // title|body of each notice dismissed
+    std::vector<std::string> questions;      // bodies of the questions answered
     std::vector<std::string> progressTexts;  // the title's progress line, each change once
     int namePrompts = 0;
 

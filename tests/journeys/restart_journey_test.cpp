@@ -4,9 +4,9 @@
 // the game's own backend, a separate backend program (killed and started again too), and one behind TLS, where a
 // certificate the game does not trust is refused.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "base/durable_file.h"
@@ -179,8 +179,8 @@ struct ServerProcess {
     std::string requestKey;
 
     bool Start(const std::filesystem::path& data, std::vector<std::string> extra = {}, int port = 0) {
-        std::vector<std::string> args{"--data", data.string(), "--port", std::to_string(port), "--assets",
-                                      ZV_ASSETS_DIR, "--packs", ZV_CONTENT_DIR};
+        std::vector<std::string> args{"--data",   data.string(), "--port",  std::to_string(port),
+                                      "--assets", ZV_ASSETS_DIR, "--packs", ZV_CONTENT_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         process.emplace(ChildProcess::Exec(ZV_SERVER_BINARY, args));
         const auto line = process->ReadLine(30s);
