@@ -126,7 +126,7 @@ bool GameRun::FramesUntil(const std::function<bool()>& done, std::chrono::second
     return done();
 }
 
-bool GameRun::SignInFromTitle() {
+bool GameRun::SignInFromTitle(int taps) {
     GameWorld().Scenes().Load("Dialogs", LoadMode::Additive);
     GameWorld().Scenes().Load(FirstSceneName(), LoadMode::Single);
     World& world = GameWorld();
@@ -134,20 +134,27 @@ bool GameRun::SignInFromTitle() {
     for (int i = 0; i < 10; ++i) Frame();
     TTSManager* title = FindIn<TTSManager>(world, "TapToStart");
     if (title->privacyToggle && !title->privacyToggle->IsOn()) title->privacyToggle->Press();
-    Object* area = nullptr;
-    for (Object* root : world.Scenes().Active()->Roots()) {
-        if (Object* found = root->FindChild("Tap Area")) area = found;
-    }
-    if (!area) return false;
-    area->GetComponent<zv::Button>()->Press();
-    // On, or back on the title with the attempt ended and its notice read.
-    const auto ended = [&] {
+    for (int tap = 0; tap < taps; ++tap) {
+        Object* area = nullptr;
+        if (Active() == "TapToStart") {
+            for (Object* root : world.Scenes().Active()->Roots()) {
+                if (Object* found = root->FindChild("Tap Area")) area = found;
+            }
+        }
+        if (!area) return false;
+        const size_t noticesBefore = notices.size();
+        area->GetComponent<zv::Button>()->Press();
+        // On, or back on the title with the attempt ended and its notice read.
+        const auto ended = [&] {
+            if (TTSManager::anyTimeOk && Active() != "TapToStart") return true;
+            TTSManager* now = FindIn<TTSManager>(world, "TapToStart");
+            return now && !now->loginLock && notices.size() > noticesBefore;
+        };
+        FramesUntil(ended, std::chrono::seconds(120));
         if (TTSManager::anyTimeOk && Active() != "TapToStart") return true;
-        TTSManager* now = FindIn<TTSManager>(world, "TapToStart");
-        return now && !now->loginLock && !notices.empty();
-    };
-    FramesUntil(ended, std::chrono::seconds(120));
-    return TTSManager::anyTimeOk && Active() != "TapToStart";
+        for (int i = 0; i < 30; ++i) Frame();  // a player reads the notice before tapping again
+    }
+    return false;
 }
 
 }  // namespace zv::journeys

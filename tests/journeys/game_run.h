@@ -35,9 +35,9 @@ public:
     void Frame();
     bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(60));
 
-    // Boot, the title with consent, one tap, and on until the start-up sequence has handed over to the next
-    // scene. False when it does not within the bound.
-    bool SignInFromTitle();
+    // Boot, the title with consent, a tap, and on until the start-up sequence has handed over to the next scene;
+    // after a failed attempt, up to `taps` taps in all. False when it does not.
+    bool SignInFromTitle(int taps = 1);
 
     [[nodiscard]] std::string Active() const;
     [[nodiscard]] World& GameWorld() const;
