@@ -1,6 +1,7 @@
 #include "journeys/game_run.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "app/game.h"
@@ -41,9 +42,12 @@ std::unique_ptr<GameRun> GameRun::Start(const std::filesystem::path& root, const
     HostOptions options;
     options.offscreen = true;
     options.manualClock = true;
-    options.graphics = false;
-    options.width = 480;
-    options.height = 270;
+    // Nothing is drawn unless pictures are asked for ($ZV_JOURNEY_PICTURES names their folder).
+    const char* pictures = std::getenv("ZV_JOURNEY_PICTURES");
+    if (pictures) run->pictures_ = pictures;
+    options.graphics = pictures != nullptr;
+    options.width = pictures ? 1920 : 480;
+    options.height = pictures ? 1080 : 270;
     run->host_ = Host::Create(options, error);
     if (!run->host_) return nullptr;
     run->folders_ = Folders::Under(root);
@@ -80,11 +84,19 @@ void GameRun::Frame() {
     const double wall = framed_ ? std::chrono::duration<double>(now - lastFrame_).count() : kFrame;
     lastFrame_ = now;
     framed_ = true;
-    host_->Frame(std::min(kFrame, wall));
+    // Drawing pictures in software is slow: then a frame may stand for more of the wall clock.
+    host_->Frame(std::min(pictures_.empty() ? kFrame : 0.1, wall));
     if (TTSManager* title = FindIn<TTSManager>(GameWorld(), "TapToStart")) {
         if (title->backendProgressText) {
             const std::string text = title->backendProgressText->Text();
-            if (!text.empty() && (progressTexts.empty() || progressTexts.back() != text)) progressTexts.push_back(text);
+            if (!text.empty() && (progressTexts.empty() || progressTexts.back() != text)) {
+                progressTexts.push_back(text);
+                // One picture of each kind of progress line: the download's and the check's.
+                const std::string kind = text.substr(0, text.find(' '));
+                if (!pictures_.empty() && pictured_.insert(kind).second) {
+                    host_->RequestScreenshot(pictures_ / ("title-" + kind + ".png"));
+                }
+            }
         }
     }
     ui::Dialogs* dialogs = ui::Dialogs::Instance();

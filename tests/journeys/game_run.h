@@ -54,6 +54,8 @@ private:
     GameRun() = default;
     std::unique_ptr<Host> host_;
     Folders folders_;
+    std::filesystem::path pictures_;
+    std::set<std::string> pictured_;
     std::chrono::steady_clock::time_point lastFrame_{};
     bool framed_ = false;
 };
