@@ -134,18 +134,18 @@ Object& AddChoiceButton(Object& layout, const std::string& labelKey, std::functi
 
 // --- NumericCellFloat --------------------------------------------------------------------------------------------
 
-NumericCellFloat::NumericCellFloat(std::string label, std::string tooltip, std::string prefKey_, float lowerBound_,
-                                   float upperBound_, float step_, float defaultValue_,
-                                   std::function<std::string(float)> formatter_, std::string lowHint_,
-                                   std::string upHint_, float sliderSensitivity_)
+template <class T>
+SteppedSliderCell<T>::SteppedSliderCell(std::string label, std::string tooltip, std::string prefKey_, T lowerBound_,
+                                        T upperBound_, T step_, T defaultValue_,
+                                        std::function<std::string(T)> formatter_, std::string lowHint_,
+                                        std::string upHint_, float sliderSensitivity_)
     : CellWithLabelTooltip(std::move(label), std::move(tooltip)), prefKey(std::move(prefKey_)),
       lowerBound(lowerBound_), upperBound(upperBound_), step(step_), defaultValue(defaultValue_),
       formatter(std::move(formatter_)), lowHint(std::move(lowHint_)), upHint(std::move(upHint_)),
-      sliderSensitivity(sliderSensitivity_), derivedDuration_(prefKey == "global_note_appear_duration") {}
+      sliderSensitivity(sliderSensitivity_) {}
 
-float NumericCellFloat::Value() const { return GenericSettingsPanel::GetPref<float>(prefKey, defaultValue); }
-
-void NumericCellFloat::Layout(Object* root) {
+template <class T>
+void SteppedSliderCell<T>::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
     parts.Find(*root);
@@ -155,11 +155,30 @@ void NumericCellFloat::Layout(Object* root) {
     BindClick(parts.raise, [this] { Raise(); });
     if (Slider* slider = parts.slider.TryGet()) {
         slider->onValueChanged.Connect(slider->Watch(), [this](float p) { Drag(p); });
-        if (derivedDuration_) {
-            // The read-out's slider is drawn in the note-travel violet.
-            auto images = slider->GetObject().GetComponentsInChildren<Image>(true);
-            if (images.size() >= 2) images.back()->color = Color{0.6f, 0.2f, 0.8f, 1.0f};
-        }
+    }
+}
+
+template class SteppedSliderCell<float>;
+template class SteppedSliderCell<int>;
+
+NumericCellFloat::NumericCellFloat(std::string label, std::string tooltip, std::string prefKey_, float lowerBound_,
+                                   float upperBound_, float step_, float defaultValue_,
+                                   std::function<std::string(float)> formatter_, std::string lowHint_,
+                                   std::string upHint_, float sliderSensitivity_)
+    : SteppedSliderCell<float>(std::move(label), std::move(tooltip), std::move(prefKey_), lowerBound_, upperBound_,
+                               step_, defaultValue_, std::move(formatter_), std::move(lowHint_), std::move(upHint_),
+                               sliderSensitivity_),
+      derivedDuration_(prefKey == "global_note_appear_duration") {}
+
+float NumericCellFloat::Value() const { return GenericSettingsPanel::GetPref<float>(prefKey, defaultValue); }
+
+void NumericCellFloat::Layout(Object* root) {
+    SteppedSliderCell<float>::Layout(root);
+    if (!root || !derivedDuration_) return;
+    if (Slider* slider = parts.slider.TryGet()) {
+        // The read-out's slider is drawn in the note-travel violet.
+        auto images = slider->GetObject().GetComponentsInChildren<Image>(true);
+        if (images.size() >= 2) images.back()->color = Color{0.6f, 0.2f, 0.8f, 1.0f};
     }
 }
 
@@ -201,28 +220,6 @@ void NumericCellFloat::Drag(float p) {
 }
 
 // --- NumericCellSlideInt -----------------------------------------------------------------------------------------
-
-NumericCellSlideInt::NumericCellSlideInt(std::string label, std::string tooltip, std::string prefKey_, int lowerBound_,
-                                         int upperBound_, int step_, int defaultValue_,
-                                         std::function<std::string(int)> formatter_, std::string lowHint_,
-                                         std::string upHint_, float sliderSensitivity_)
-    : CellWithLabelTooltip(std::move(label), std::move(tooltip)), prefKey(std::move(prefKey_)),
-      lowerBound(lowerBound_), upperBound(upperBound_), step(step_), defaultValue(defaultValue_),
-      formatter(std::move(formatter_)), lowHint(std::move(lowHint_)), upHint(std::move(upHint_)),
-      sliderSensitivity(sliderSensitivity_) {}
-
-void NumericCellSlideInt::Layout(Object* root) {
-    CellWithLabelTooltip::Layout(root);
-    if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, lowHint);
-    SetHint(parts.raiseText, upHint);
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
-    if (Slider* slider = parts.slider.TryGet()) {
-        slider->onValueChanged.Connect(slider->Watch(), [this](float p) { Drag(p); });
-    }
-}
 
 void NumericCellSlideInt::Update() {
     const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
