@@ -179,7 +179,7 @@ protected:
     void ShowTab(int tab) {
         Object* button = Panel().tabParent->Child(size_t(tab));
         ASSERT_TRUE(TapByTouch(*button));
-        Frames(3);
+        Frames(10);  // a page shown for the first time lengthens itself first
     }
     void LeaveSettings() {
         Object* back = SettingsObject("Back");
@@ -534,11 +534,14 @@ TEST_F(SettingsJourney, TheScreenKeepsItsControlsOnScreenFrom4By3To21By9) {
             EXPECT_LE(corners[2].x, float(size.x)) << control->Name();
             EXPECT_LE(corners[2].y, float(size.y)) << control->Name();
         }
-        // Each tab by touch shows its page, whose cells stay inside the screen's width.
-        for (size_t tab = 0; tab < Panel().tabs.size(); ++tab) {
+        // Each tab by touch shows its page, its first cell at the top and its button lit, and the page stays
+        // inside the screen's width. The last tab first: its page has not been shown before.
+        for (const size_t tab : {size_t(3), size_t(0), size_t(1), size_t(2)}) {
+            SCOPED_TRACE(tab);
             ShowTab(int(tab));
             const Object& page = *Panel().tabs[tab]->view;
             ASSERT_TRUE(page.ActiveSelf());
+            EXPECT_TRUE(Panel().tabParent->Child(tab)->GetComponent<ui::TabActiveFlag>()->TabActive());
             glm::vec3 corners[4];
             page.GetComponent<RectTransform>()->WorldCorners(corners);
             EXPECT_GE(corners[0].x, 0.0f);

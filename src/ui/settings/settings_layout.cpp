@@ -31,6 +31,8 @@ namespace {
 using namespace kit;
 using kit::Button;
 
+constexpr float kReferenceWidth = 2560.0f;
+
 constexpr float kTop = 208.0f;  // below the header
 constexpr float kColumnX = 80.0f;
 constexpr glm::vec2 kTabSize{480.0f, 112.0f};
@@ -107,8 +109,14 @@ void BuildSettingsScene(Scene& scene) {
     World& world = scene.GetWorld();
     World::Batch batch(world);
     Object& root = scene.CreateRoot("Settings");
-    Node canvas = MakeCanvas(root);
-    canvas.Add("Backdrop", Backdrop{});
+    Node screen = MakeCanvas(root);
+    screen.Add("Backdrop", Backdrop{});
+    // The screen is laid out on the 16:9 reference; a wider screen keeps it in the middle, with the backdrop on
+    // either side.
+    Node canvas = screen.Add("Frame", Box{.anchor = Anchor::Fill});
+    canvas.Rect().anchorMin = {0.5f, 0.0f};
+    canvas.Rect().anchorMax = {0.5f, 1.0f};
+    canvas.Rect().sizeDelta = {kReferenceWidth, 0.0f};
     auto& panel = root.AddComponent<GenericSettingsPanel>();
     auto& builder = root.AddComponent<SettingsBuilder>();
     auto& presets = root.AddComponent<SettingsBuilderDebugger>();
