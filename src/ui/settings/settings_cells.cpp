@@ -57,6 +57,13 @@ void SetLabelText(const Ref<Label>& label, const std::string& text) {
 }
 
 namespace {
+// One press of a step button: the stored value moved by `delta`, kept within the bounds.
+template <class T>
+void StepPref(const std::string& key, T defaultValue, T delta, T lower, T upper) {
+    const T v = GenericSettingsPanel::GetPref<T>(key, defaultValue);
+    GenericSettingsPanel::SetPref<T>(key, std::clamp(T(v + delta), lower, upper));
+}
+
 // The end hints of a stepper or slider: short figures on one line.
 void SetHint(const Ref<Label>& label, const std::string& text) {
     Label* found = label.TryGet();
@@ -203,13 +210,9 @@ void NumericCellFloat::Update() {
     }
 }
 
-void NumericCellFloat::Lower() {
-    GenericSettingsPanel::SetPref<float>(prefKey, std::clamp(Value() - step, lowerBound, upperBound));
-}
+void NumericCellFloat::Lower() { StepPref(prefKey, defaultValue, -step, lowerBound, upperBound); }
 
-void NumericCellFloat::Raise() {
-    GenericSettingsPanel::SetPref<float>(prefKey, std::clamp(Value() + step, lowerBound, upperBound));
-}
+void NumericCellFloat::Raise() { StepPref(prefKey, defaultValue, step, lowerBound, upperBound); }
 
 void NumericCellFloat::Drag(float p) {
     const float clamped = std::clamp(p, 0.0f, 1.0f);
@@ -229,15 +232,9 @@ void NumericCellSlideInt::Update() {
     }
 }
 
-void NumericCellSlideInt::Lower() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v - step, lowerBound, upperBound));
-}
+void NumericCellSlideInt::Lower() { StepPref(prefKey, defaultValue, -step, lowerBound, upperBound); }
 
-void NumericCellSlideInt::Raise() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v + step, lowerBound, upperBound));
-}
+void NumericCellSlideInt::Raise() { StepPref(prefKey, defaultValue, step, lowerBound, upperBound); }
 
 void NumericCellSlideInt::Drag(float p) {
     const float x = std::clamp(p, 0.0f, 1.0f) * float(upperBound - lowerBound) + float(lowerBound);
@@ -308,15 +305,9 @@ void NumericCellInt::Update() {
     }
 }
 
-void NumericCellInt::Lower() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v - step, lowerBound, upperBound));
-}
+void NumericCellInt::Lower() { StepPref(prefKey, defaultValue, -step, lowerBound, upperBound); }
 
-void NumericCellInt::Raise() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v + step, lowerBound, upperBound));
-}
+void NumericCellInt::Raise() { StepPref(prefKey, defaultValue, step, lowerBound, upperBound); }
 
 // --- NumericCellLooseInt -----------------------------------------------------------------------------------------
 
