@@ -139,6 +139,15 @@ Object& AddChoiceButton(Object& layout, const std::string& labelKey, std::functi
     return button.Get();
 }
 
+void BindSteps(Object& root, CellParts& parts, const std::string& lowHint, const std::string& upHint,
+               std::function<void()> lower, std::function<void()> raise) {
+    parts.Find(root);
+    SetHint(parts.lowerText, lowHint);
+    SetHint(parts.raiseText, upHint);
+    BindClick(parts.lower, std::move(lower));
+    BindClick(parts.raise, std::move(raise));
+}
+
 // --- NumericCellFloat --------------------------------------------------------------------------------------------
 
 template <class T>
@@ -155,11 +164,7 @@ template <class T>
 void SteppedSliderCell<T>::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, lowHint);
-    SetHint(parts.raiseText, upHint);
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
+    BindSteps(*root, parts, lowHint, upHint, [this] { Lower(); }, [this] { Raise(); });
     if (Slider* slider = parts.slider.TryGet()) {
         slider->onValueChanged.Connect(slider->Watch(), [this](float p) { Drag(p); });
     }
@@ -285,11 +290,7 @@ float NumericCellInt::MarkWidth(int lower, int upper) {
 void NumericCellInt::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, "<");
-    SetHint(parts.raiseText, ">");
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
+    BindSteps(*root, parts, "<", ">", [this] { Lower(); }, [this] { Raise(); });
     const size_t count = step == 1 && upperBound >= lowerBound ? size_t(upperBound - lowerBound + 1) : 0;
     marks = BuildMarks(parts, count, MarkWidth(lowerBound, upperBound));
     if (Object* proto = parts.markTemplate.TryGet()) proto->SetActive(false);
@@ -331,11 +332,7 @@ std::pair<int, int> NumericCellLooseInt::Current() const {
 void NumericCellLooseInt::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, "<");
-    SetHint(parts.raiseText, ">");
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
+    BindSteps(*root, parts, "<", ">", [this] { Lower(); }, [this] { Raise(); });
 }
 
 void NumericCellLooseInt::Update() {

@@ -301,6 +301,9 @@ void ShowCaptions(Object* root, const std::string& label, const std::string& too
 void SetLabelText(const Ref<Label>& label, const std::string& text);
 [[nodiscard]] std::string KeyText(const std::string& key);
 void BindClick(const Ref<Button>& button, std::function<void()> action);
+// Finds the parts of a stepping cell and binds its two step buttons, captioned with the end hints.
+void BindSteps(Object& root, CellParts& parts, const std::string& lowHint, const std::string& upHint,
+               std::function<void()> lower, std::function<void()> raise);
 std::vector<Ref<Image>> BuildMarks(CellParts& parts, size_t count, std::optional<float> width);
 void PaintMarks(std::vector<Ref<Image>>& marks, const std::function<bool(size_t)>& marked);
 
@@ -328,11 +331,7 @@ template <class T>
 void EnumCell<T>::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
-    parts.Find(*root);
-    SetLabelText(parts.lowerText, "<");
-    SetLabelText(parts.raiseText, ">");
-    BindClick(parts.lower, [this] { Previous(); });
-    BindClick(parts.raise, [this] { Next(); });
+    BindSteps(*root, parts, "<", ">", [this] { Previous(); }, [this] { Next(); });
     marks = BuildMarks(parts, values.size(), std::nullopt);
 }
 
