@@ -7,6 +7,7 @@
 #include "engine/host/host.h"
 #include "engine/platform/open_address.h"
 #include "engine/scene/world.h"
+#include "front/boot/front_services.h"
 #include "online/client/online_client.h"
 #include "online/request/network_utils.h"
 #include "play/calibration/offset_helper.h"
@@ -20,6 +21,12 @@ namespace {
 
 Routine Nothing() { co_return; }
 
+// The game's online client: the front's, or one a developer scene set up on its own.
+OnlineClient* ClientOf(World& world) {
+    if (auto* front = world.TryService<FrontServices>(); front && front->online) return front->online;
+    return world.TryService<OnlineClient>();
+}
+
 }  // namespace
 
 void ConnectSettings(Host& host) {
@@ -27,7 +34,7 @@ void ConnectSettings(Host& host) {
     ui::SettingsPorts& ports = ui::TheSettingsPorts();
     // The client is looked up at each call: the title screen makes it after the scenes are defined.
     auto api = [&world]() -> BackendAPI* {
-        if (auto* client = world.TryService<OnlineClient>()) return client->api.get();
+        if (OnlineClient* client = ClientOf(world)) return client->api.get();
         log::Warning("settings: the game is not connected to its backend");
         return nullptr;
     };
@@ -53,7 +60,7 @@ void ConnectSettings(Host& host) {
         return Nothing();
     };
     ports.sessionToken = [&world]() -> std::string {
-        auto* client = world.TryService<OnlineClient>();
+        OnlineClient* client = ClientOf(world);
         return client && client->net ? client->net->session.Session : std::string();
     };
     ports.platformPlayerId = []() -> std::optional<std::string> { return std::nullopt; };

@@ -1,6 +1,5 @@
-#include "base/durable_file.h"
+#include "assets_fixture.h"
 #include "base/log.h"
-#include "base/png.h"
 #include "engine/assets/assets.h"
 #include "engine/host/host.h"
 #include "engine/render/texture.h"
@@ -17,41 +16,8 @@
 namespace zv {
 namespace {
 
-// A folder with one pack file holding the given entries, and the catalog that points into it.
-struct PackFixture {
-    std::filesystem::path folder;
-    Catalog catalog;
-
-    explicit PackFixture(const std::vector<std::pair<std::string, std::string>>& entries, bool damageLast = false) {
-        folder = std::filesystem::temp_directory_path() / ("zv-assets-" + std::to_string(::getpid()) + "-" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::string pack = "ZVPK-test-header";
-        nlohmann::json assets = nlohmann::json::object();
-        for (const auto& [key, bytes] : entries) {
-            const auto crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
-            assets[key] = {{"pack", "packs/a.zvpk"}, {"type", "application/octet-stream"},
-                           {"offset", pack.size()}, {"size", bytes.size()}, {"crc32", crc}};
-            pack += bytes;
-        }
-        if (damageLast) pack.back() ^= 0x55;
-        EXPECT_FALSE(WriteFileDurably(folder / "packs/a.zvpk", pack));
-        nlohmann::json doc = {{"format", 1}, {"version", 3},
-                              {"packs", {{"packs/a.zvpk", {{"size", pack.size()}, {"labels", {"Core"}}}}}},
-                              {"assets", assets}};
-        EXPECT_FALSE(Catalog::Parse(doc.dump(), catalog));
-    }
-    ~PackFixture() { std::filesystem::remove_all(folder); }
-};
-
-std::string TinyPng() {
-    const auto path = std::filesystem::temp_directory_path() / ("zv-tiny-" + std::to_string(::getpid()) + ".png");
-    std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    EXPECT_FALSE(WritePng(path, 2, 2, pixels));
-    auto bytes = ReadWholeFile(path);
-    std::filesystem::remove(path);
-    return bytes.value_or("");
-}
+using testing_support::PackFixture;
+using testing_support::TinyPng;
 
 std::unique_ptr<Host> MakeHost() {
     HostOptions options;
@@ -86,6 +52,24 @@ TEST(AssetsTest, LoadsBytesAndPicturesAndSharesHandles) {
     ASSERT_TRUE(picture.Ready()) << picture.Error();
     EXPECT_EQ(picture.Get()->texture->Width(), 2);
     EXPECT_EQ(assets.Pending(), 0u);
+}
+
+TEST(AssetsTest, FinishingNowGivesThePictureWithoutAFrame) {
+    auto host = MakeHost();
+    ASSERT_TRUE(host);
+    PackFixture fixture({{"pictures/tiny", TinyPng()}});
+    Assets& assets = host->GetWorld().Service<Assets>();
+    assets.SetCatalog(fixture.catalog, fixture.folder);
+    SpriteHandle picture = assets.LoadSprite("pictures/tiny");
+    assets.FinishNow(picture);
+    ASSERT_TRUE(picture.Ready()) << picture.Error();
+    EXPECT_EQ(picture.Get()->texture->Width(), 2);
+    EXPECT_EQ(assets.Pending(), 0u);
+    // A failed or foreign handle returns at once.
+    SpriteHandle missing = assets.LoadSprite("pictures/none");
+    assets.FinishNow(missing);
+    assets.FinishNow(SpriteHandle());
+    EXPECT_TRUE(missing.Failed());
 }
 
 TEST(AssetsTest, MissingAndDamagedAssetsFailWithALoggedError) {

@@ -125,6 +125,23 @@ TEST(HostTest, TapOnButtonClicksAndTouchKeepsItsStampThroughALongFrame) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(HostTest, OfTwoCanvasesInOneOrderTheOneDrawnOnTopTakesTheTap) {
+    auto host = MakeHost(320, 180);
+    ASSERT_TRUE(host);
+    World& world = host->GetWorld();
+    Object& under = world.CreateObject("Under");
+    under.AddComponent<Canvas>();
+    Object& below = AddBox(under, "below", {0, 0}, {800, 400}, kWhite);
+    Object& over = world.CreateObject("Over");  // a screen opened over another, as the settings over the menu
+    over.AddComponent<Canvas>();
+    Object& above = AddBox(over, "above", {0, 0}, {800, 400}, kWhite);
+    host->Frame(1.0 / 60);
+    EXPECT_EQ(world.Service<EventSystem>().Hit({160, 90}), &above);
+    // A higher order still wins whatever came first.
+    under.GetComponent<Canvas>()->sortOrder = 1;
+    EXPECT_EQ(world.Service<EventSystem>().Hit({160, 90}), &below);
+}
+
 TEST(InputTest, FingersGetFreshIdsAndFocusLossCancelsThem) {
     InputSystem input;
     InputChannel channel = input.OpenChannel();
@@ -146,6 +163,31 @@ TEST(InputTest, FingersGetFreshIdsAndFocusLossCancelsThem) {
     events.clear();
     EXPECT_EQ(channel.Drain(events, 5.5), 1u);
     EXPECT_EQ(channel.Drain(events), 1u);
+}
+
+TEST(InputTest, OnlyChannelsThatAskSeeTheOtherMouseButtonsAndTheHover) {
+    InputSystem input;
+    InputChannel plain = input.OpenChannel();
+    InputChannel extras = input.OpenChannel(true);
+    input.FingerDown(-1, 1, 10, 10, 1.0, 1);  // the secondary button
+    input.FingerMove(-1, 1, 12, 10, 1.1);
+    input.FingerUp(-1, 1, 12, 10, 1.2);
+    input.PointerHover(40, 40, 1.3);
+    input.FingerDown(-1, 0, 40, 40, 1.4, 0);  // the primary button reaches everyone
+    input.CancelAll(1.5);
+    std::vector<TouchEvent> seen, all;
+    plain.Drain(seen);
+    extras.Drain(all);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+    EXPECT_EQ(seen[1].phase, TouchPhase::Canceled);
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0].button, 1);
+    EXPECT_EQ(all[2].button, 1);
+    EXPECT_TRUE(all[3].hover);
+    EXPECT_EQ(all[3].phase, TouchPhase::Moved);
+    EXPECT_NE(all[3].id, all[0].id);
+    EXPECT_EQ(all[4].button, 0);
 }
 
 TEST(InputTest, PushFromAnotherThreadWhileDraining) {

@@ -1,6 +1,8 @@
 // Fitting the reference layout to the display: canvas scales, clamped anchors, sizes from the screen and fields
 // of view held across aspects.
 #include "engine/render/camera.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
@@ -43,6 +45,40 @@ TEST(EffectsAdaptationTest, TheScalersKeepTheReferenceLayoutInsideTheDisplay) {
     w.GetWorld().Destroy(scaler);
     w.Frame();
     EXPECT_NE(canvas->ScaleFactor(), 0.5625f);
+}
+
+TEST(EffectsAdaptationTest, TheScalersReferencePixelsPerUnitSetsTheSizeOfSlicedBorders) {
+    // A 30-pixel sprite: a red frame 10 pixels wide round a black middle, sliced at the frame.
+    std::vector<uint32_t> pixels(30 * 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const bool frame = x < 10 || x >= 20 || y < 10 || y >= 20;
+            pixels[size_t(y * 30 + x)] = frame ? 0xff0000ffu : 0xff000000u;
+        }
+    }
+    // 640 x 360 pixels show the 2560 x 1440 units at a quarter: the 800-unit image spans pixels 220 to 420.
+    for (const auto& [reference, red] : {std::pair{100.0f, false}, std::pair{200.0f, true}}) {
+        SCOPED_TRACE(reference);
+        WidgetWorld w(true, 640, 360);
+        auto sprite = std::make_shared<Sprite>();  // made once the host's drawing has begun
+        sprite->texture = std::make_shared<Texture>(30, 30, TextureFormat::Rgba8, pixels.data());
+        sprite->size = {30, 30};
+        sprite->border = {10, 10, 10, 10};
+        auto& scaler = w.canvas->AddComponent<ui::ClampedMatchWidthScaler>();
+        scaler.referencePixelsPerUnit = reference;
+        Object& box = WidgetWorld::Box(*w.canvas, "Framed", {0, 0}, {800, 800});
+        auto& image = box.AddComponent<Image>();
+        image.sprite = sprite;
+        image.type = ImageType::Sliced;
+        image.pixelsPerUnit = 0.05f;  // the 10-pixel frame is 200 units (50 pixels) at the default reference
+        w.Frames(2);
+        EXPECT_FLOAT_EQ(w.canvas->GetComponent<Canvas>()->referencePixelsPerUnit, reference);
+        // 75 pixels in from the left edge: in the middle at 100, still in the frame, now 100 pixels wide, at 200.
+        const auto shot = w.host->Device()->ReadPixels(0, 0, 640, 360);
+        const uint8_t r = shot[(size_t(359 - 180) * 640 + 295) * 4];
+        EXPECT_EQ(r > 200, red) << int(r);
+        EXPECT_GT(shot[(size_t(359 - 180) * 640 + 225) * 4], 200);  // the frame's outer edge either way
+    }
 }
 
 TEST(EffectsAdaptationTest, AClampedAnchorNarrowsToACentredBandOnlyWhenTheDisplayIsWider) {

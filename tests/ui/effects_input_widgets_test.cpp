@@ -2,6 +2,7 @@
 // vertical-only scroll view with its guards, the drag watcher and the button that lets swipes through.
 #include "core/handover/screen_handover.h"
 #include "effects_fixture.h"
+#include "engine/input/input_system.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/image.h"
@@ -83,6 +84,52 @@ TEST(EffectsInputWidgetsTest, ThePressButtonActsInTheFrameOfThePressAndNeverOnTh
     w.Up(2, 1280, 720);
     w.Frame();
     EXPECT_EQ(acted, 1);
+}
+
+TEST(EffectsInputWidgetsTest, OnlyThePrimaryMouseButtonPressesAndTheHoveringMouseHighlights) {
+    WidgetWorld w;
+    InputSystem& input = w.GetWorld().Service<InputSystem>();
+    Object& object = WidgetWorld::Box(*w.canvas, "Press", {0, 0}, {300, 300});
+    auto& back = object.AddComponent<Image>();
+    auto& button = object.AddComponent<ui::PointerDownButton>();
+    button.targetGraphic = &back;
+    Object& rowObject = WidgetWorld::Box(*w.canvas, "Row", {600, 0}, {300, 300});
+    auto& rowBack = rowObject.AddComponent<Image>();
+    auto& row = rowObject.AddComponent<ui::HierarchyButton>();
+    row.colors.highlighted = Color{0.75f, 0.75f, 0.75f, 1.0f};
+    row.fadeDuration = 0.0f;
+    int acted = 0;
+    button.onClick.Connect(button.Watch(), [&] { ++acted; });
+    w.Frame();
+    // The mouse's buttons are fingers of one device: 1 the secondary, 2 the middle, 0 the primary.
+    for (uint8_t secondary : {uint8_t(1), uint8_t(2)}) {
+        input.FingerDown(-1, secondary, 1280, 720, 0.0, secondary);
+        w.Frame();
+        input.FingerUp(-1, secondary, 1280, 720, 0.0);
+        w.Frame();
+    }
+    EXPECT_EQ(acted, 0);
+    EXPECT_FALSE(button.Pressed());
+    input.FingerDown(-1, 0, 1280, 720, 0.0, 0);
+    w.Frame();
+    EXPECT_EQ(acted, 1);
+    input.FingerUp(-1, 0, 1280, 720, 0.0);
+    w.Frame();
+    // Hovering: the row takes its highlighted colour while the mouse is over it, the press button its tint.
+    button.colors.highlighted = Color{0.9f, 0.9f, 0.9f, 1.0f};
+    input.PointerHover(1880, 720, 0.0);
+    w.Frames(2);
+    EXPECT_TRUE(row.Highlighted());
+    EXPECT_NEAR(rowBack.stateTint.r, 0.75f, 1e-5f);
+    input.PointerHover(1280, 720, 0.0);
+    w.Frames(2);
+    EXPECT_FALSE(row.Highlighted());
+    EXPECT_NEAR(rowBack.stateTint.r, 1.0f, 1e-5f);
+    EXPECT_NEAR(back.stateTint.r, 0.9f, 1e-5f);
+    input.PointerHover(-1, -1, 0.0);  // the mouse left the window
+    w.Frame();
+    EXPECT_NEAR(back.stateTint.r, 1.0f, 1e-5f);
+    EXPECT_EQ(acted, 1);  // hovering never acts
 }
 
 TEST(EffectsInputWidgetsTest, TheHierarchyButtonTintsEveryGraphicBeneathItInactiveOnesToo) {

@@ -1,6 +1,7 @@
 // Addressed sprites in images: the loader that keeps its image hidden until the sprite arrives, reloads on demand
 // and lets its load go when it is destroyed, also while the load is still running; and the addressed image.
 #include "effects_fixture.h"
+#include "engine/assets_fixture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/image.h"
@@ -132,6 +133,23 @@ TEST(EffectsSpriteLoaderTest, AnAddressedImageShowsItsSpriteOnceLoadedAndRelease
     loads.states.clear();
     w.GetWorld().Destroy(object);
     EXPECT_TRUE(load.expired());
+}
+
+TEST(EffectsSpriteLoaderTest, ABlockingAddressedImageShowsItsPictureInItsFirstFrame) {
+    testing_support::PackFixture pack({{"plain/lock", testing_support::TinyPng()}});
+    for (bool block : {true, false}) {
+        SCOPED_TRACE(block);
+        WidgetWorld w;
+        w.GetWorld().Service<Assets>().SetCatalog(pack.catalog, pack.folder);
+        Object& object = w.canvas->AddChild("Addressed");
+        auto& image = object.AddComponent<Image>();
+        auto& addressed = object.AddComponent<ui::AssetricSpriteImage>();
+        addressed.block = block;
+        addressed.nonAtlased = "plain/lock";
+        w.Frame();
+        // A load that does not block finishes between frames at the earliest.
+        EXPECT_EQ(image.Enabled() && image.sprite && image.sprite->name == "plain/lock", block);
+    }
 }
 
 }  // namespace

@@ -173,6 +173,16 @@ void Assets::Poll() {
     }
 }
 
+void Assets::FinishState(const assets_detail::StateBase* state) {
+    if (!state || state->status != LoadStatus::Loading) return;
+    for (const auto& job : pending_) {
+        if (job->state.lock().get() != state) continue;
+        while (!job->done.load(std::memory_order_acquire)) std::this_thread::yield();
+        Poll();
+        return;
+    }
+}
+
 BytesHandle Assets::LoadBytes(const std::string& key) {
     return Start<std::shared_ptr<const std::string>>(key, "bytes", [](const std::string& bytes, Job& job) {
         auto shared = std::make_shared<const std::string>(bytes);

@@ -63,6 +63,7 @@ public:
     AssetHandle await_resume() const { return *this; }
 
 private:
+    friend class Assets;
     std::shared_ptr<assets_detail::State<T>> state_;
 };
 
@@ -92,12 +93,20 @@ public:
     [[nodiscard]] size_t Pending() const { return pending_.size(); }
     // Runs finished loads' last steps on the game thread (the world calls it once a frame).
     void Poll();
+    // Waits on this thread until the handle's load has run on its worker, then finishes it at once: for a
+    // picture that must be there in the first frame it could be seen. A handle that is done, or that these
+    // assets did not start, returns at once.
+    template <class T>
+    void FinishNow(const AssetHandle<T>& handle) {
+        FinishState(handle.state_.get());
+    }
 
 private:
     struct Job;
     template <class T>
     AssetHandle<T> Start(const std::string& key, const char* kind, std::function<void(const std::string&, Job&)> decode);
     std::optional<std::string> ReadEntry(const std::string& key, std::string& error) const;
+    void FinishState(const assets_detail::StateBase* state);
 
     World* world_;
     Catalog catalog_;

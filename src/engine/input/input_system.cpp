@@ -28,10 +28,10 @@ size_t InputChannel::Drain(std::vector<TouchEvent>& out, double until) {
     return system_ ? system_->DrainLocked(id_, out, until) : 0;
 }
 
-InputChannel InputSystem::OpenChannel() {
+InputChannel InputSystem::OpenChannel(bool pointerExtras) {
     std::lock_guard guard(lock_);
     const int id = nextChannel_++;
-    queues_[id];
+    queues_[id].extras = pointerExtras;
     return InputChannel(*this, id);
 }
 
@@ -53,46 +53,54 @@ size_t InputSystem::DrainLocked(int id, std::vector<TouchEvent>& out, double unt
 }
 
 void InputSystem::Broadcast(const TouchEvent& event) {
+    const bool extra = event.button != 0 || event.hover;
     for (auto& [id, queue] : queues_) {
+        if (extra && !queue.extras) continue;
         if (queue.events.size() >= kChannelCapacity) queue.events.erase(queue.events.begin());
         queue.events.push_back(event);
     }
 }
 
-void InputSystem::FingerDown(int64_t device, int64_t finger, float x, float y, double time) {
+void InputSystem::FingerDown(int64_t device, int64_t finger, float x, float y, double time, uint8_t button) {
     std::lock_guard guard(lock_);
     const auto key = std::make_pair(device, finger);
     if (auto old = fingers_.find(key); old != fingers_.end()) {
         // A down without its up: the old finger ends where it was last seen.
-        Broadcast({TouchPhase::Canceled, old->second.first, old->second.second.first, old->second.second.second, time});
+        const Finger& f = old->second;
+        Broadcast({TouchPhase::Canceled, f.id, f.x, f.y, time, f.button});
         fingers_.erase(old);
     }
     const int32_t id = nextFinger_++;
-    fingers_[key] = {id, {x, y}};
-    Broadcast({TouchPhase::Began, id, x, y, time});
+    fingers_[key] = {id, x, y, button};
+    Broadcast({TouchPhase::Began, id, x, y, time, button});
 }
 
 void InputSystem::FingerMove(int64_t device, int64_t finger, float x, float y, double time) {
     std::lock_guard guard(lock_);
     auto it = fingers_.find({device, finger});
     if (it == fingers_.end()) return;
-    it->second.second = {x, y};
-    Broadcast({TouchPhase::Moved, it->second.first, x, y, time});
+    it->second.x = x;
+    it->second.y = y;
+    Broadcast({TouchPhase::Moved, it->second.id, x, y, time, it->second.button});
 }
 
 void InputSystem::FingerUp(int64_t device, int64_t finger, float x, float y, double time) {
     std::lock_guard guard(lock_);
     auto it = fingers_.find({device, finger});
     if (it == fingers_.end()) return;
-    Broadcast({TouchPhase::Ended, it->second.first, x, y, time});
+    Broadcast({TouchPhase::Ended, it->second.id, x, y, time, it->second.button});
     fingers_.erase(it);
+}
+
+void InputSystem::PointerHover(float x, float y, double time) {
+    std::lock_guard guard(lock_);
+    if (hoverId_ == 0) hoverId_ = nextFinger_++;
+    Broadcast({TouchPhase::Moved, hoverId_, x, y, time, 0, true});
 }
 
 void InputSystem::CancelAll(double time) {
     std::lock_guard guard(lock_);
-    for (const auto& [key, finger] : fingers_) {
-        Broadcast({TouchPhase::Canceled, finger.first, finger.second.first, finger.second.second, time});
-    }
+    for (const auto& [key, f] : fingers_) Broadcast({TouchPhase::Canceled, f.id, f.x, f.y, time, f.button});
     fingers_.clear();
 }
 

@@ -45,12 +45,17 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    [[nodiscard]] InputChannel OpenChannel();
+    // A channel sees touches and the primary mouse button. One that asks for pointer extras also sees the other
+    // mouse buttons and the mouse's hover between clicks (the widgets ask; the judge does not).
+    [[nodiscard]] InputChannel OpenChannel(bool pointerExtras = false);
 
-    // A finger of a device, keyed as the platform knows it: (device, finger). Any thread.
-    void FingerDown(int64_t device, int64_t finger, float x, float y, double time);
+    // A finger of a device, keyed as the platform knows it: (device, finger). Any thread. A mouse button is a
+    // finger of the mouse; `button` names it (0 primary, 1 secondary, 2 middle).
+    void FingerDown(int64_t device, int64_t finger, float x, float y, double time, uint8_t button = 0);
     void FingerMove(int64_t device, int64_t finger, float x, float y, double time);
     void FingerUp(int64_t device, int64_t finger, float x, float y, double time);
+    // The mouse moved with no button down. A position off the screen hovers nothing.
+    void PointerHover(float x, float y, double time);
     // Losing focus cancels every finger that is down.
     void CancelAll(double time);
     // An event exactly as given (tests and the drive tool); ids are the caller's.
@@ -65,6 +70,12 @@ private:
     friend class InputChannel;
     struct Queue {
         std::vector<TouchEvent> events;
+        bool extras = false;
+    };
+    struct Finger {
+        int32_t id = 0;
+        float x = 0.0f, y = 0.0f;
+        uint8_t button = 0;
     };
     void Broadcast(const TouchEvent& event);  // lock held
     void Close(int id);
@@ -72,7 +83,8 @@ private:
 
     mutable std::mutex lock_;
     std::map<int, Queue> queues_;
-    std::map<std::pair<int64_t, int64_t>, std::pair<int32_t, std::pair<float, float>>> fingers_;
+    std::map<std::pair<int64_t, int64_t>, Finger> fingers_;
+    int32_t hoverId_ = 0;
     int nextChannel_ = 1;
     int32_t nextFinger_ = 1;
     double pollingFrequency_ = 240.0;

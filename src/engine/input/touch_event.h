@@ -13,6 +13,9 @@ struct TouchEvent {
     float x = 0.0f;
     float y = 0.0f;
     double time = 0.0;    // seconds on the input clock, stamped when the platform saw the event
+    uint8_t button = 0;   // 0 a touch or the primary mouse button, 1 the secondary, 2 the middle one
+    // A pointer moving with nothing pressed (the mouse between clicks): phase Moved, under an id of its own.
+    bool hover = false;
 };
 
 }  // namespace zv

@@ -8,7 +8,17 @@
 namespace zv {
 namespace {
 
-constexpr int64_t kMouseDevice = -1;  // the mouse is one finger of its own device
+constexpr int64_t kMouseDevice = -1;  // the mouse is a device whose fingers are its buttons
+
+// The pointer button of an SDL mouse button: 0 primary, 1 secondary, 2 middle; -1 for any other.
+int MouseButton(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
 
 }  // namespace
 
@@ -103,10 +113,13 @@ bool Window::Pump(InputSystem& input, const Clock& clock) {
                     }
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         input.CancelAll(now);
-                        mouseDown_ = false;
+                        mouseButtons_ = 0;
                         Post(FocusEvent{false});
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: Post(FocusEvent{true}); break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        if (mouseButtons_ == 0) input.PointerHover(-1.0f, -1.0f, now);  // hovers nothing
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         input.CancelAll(now);
                         Post(BackgroundEvent{true});
@@ -115,20 +128,30 @@ bool Window::Pump(InputSystem& input, const Clock& clock) {
                     default: break;
                 }
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = true;
-                input.FingerDown(kMouseDevice, 0, float(event.button.x) * sx, h - float(event.button.y) * sy, now);
+            case SDL_MOUSEBUTTONDOWN: {
+                const int button = MouseButton(event.button.button);
+                if (event.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
+                mouseButtons_ |= uint8_t(1u << button);
+                input.FingerDown(kMouseDevice, button, float(event.button.x) * sx, h - float(event.button.y) * sy, now,
+                                 uint8_t(button));
                 break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                input.FingerMove(kMouseDevice, 0, float(event.motion.x) * sx, h - float(event.motion.y) * sy, now);
+            }
+            case SDL_MOUSEMOTION: {
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                const float x = float(event.motion.x) * sx, y = h - float(event.motion.y) * sy;
+                if (mouseButtons_ == 0) input.PointerHover(x, y, now);
+                for (int button = 0; button < 3; ++button) {
+                    if (mouseButtons_ & (1u << button)) input.FingerMove(kMouseDevice, button, x, y, now);
+                }
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = false;
-                input.FingerUp(kMouseDevice, 0, float(event.button.x) * sx, h - float(event.button.y) * sy, now);
+            }
+            case SDL_MOUSEBUTTONUP: {
+                const int button = MouseButton(event.button.button);
+                if (event.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
+                mouseButtons_ &= uint8_t(~(1u << button));
+                input.FingerUp(kMouseDevice, button, float(event.button.x) * sx, h - float(event.button.y) * sy, now);
                 break;
+            }
             case SDL_FINGERDOWN:
                 input.FingerDown(event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x * float(width_),
                                  (1.0f - event.tfinger.y) * h, now);

@@ -62,7 +62,7 @@ private:
     std::atomic<int> height_{0};
     std::mutex lock_;
     std::vector<PlatformEvent> events_;
-    bool mouseDown_ = false;
+    uint8_t mouseButtons_ = 0;  // one bit for each button held: primary, secondary, middle
 };
 
 }  // namespace zv

@@ -3,6 +3,8 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
+#include <algorithm>
+
 namespace zv {
 
 void Selectable::SetInteractable(bool on) {
@@ -12,25 +14,40 @@ void Selectable::SetInteractable(bool on) {
     Refresh();
 }
 
-void Selectable::OnPointerDown(PointerEvent&) {
-    if (!interactable_) return;
+void Selectable::OnPointerDown(PointerEvent& event) {
+    if (!interactable_ || event.button != 0) return;
     pressed_ = true;
     Refresh();
 }
 
-void Selectable::OnPointerUp(PointerEvent&) {
+void Selectable::OnPointerUp(PointerEvent& event) {
+    if (event.button != 0) return;
     pressed_ = false;
+    Refresh();
+}
+
+void Selectable::OnPointerEnter(PointerEvent&) {
+    ++hovers_;
+    Refresh();
+}
+
+void Selectable::OnPointerExit(PointerEvent&) {
+    hovers_ = std::max(0, hovers_ - 1);
     Refresh();
 }
 
 void Selectable::OnDisabled() {
     pressed_ = false;
+    hovers_ = 0;
     Refresh();
 }
 
 void Selectable::Refresh() {
     if (Graphic* graphic = targetGraphic.TryGet()) {
-        graphic->stateTint = !interactable_ ? colors.disabled : pressed_ ? colors.pressed : colors.normal;
+        graphic->stateTint = !interactable_ ? colors.disabled
+                             : pressed_     ? colors.pressed
+                             : hovers_ > 0  ? colors.highlighted
+                                            : colors.normal;
     }
     const bool scale = pressed_ && interactable_ && pressedScale != 1.0f;
     if (scale != scaled_) {

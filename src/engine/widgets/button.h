@@ -11,11 +11,15 @@ namespace zv {
 
 struct ColorStates {
     Color normal = kWhite;
+    Color highlighted = kWhite;  // under the hovering mouse
     Color pressed = Color{0.8f, 0.8f, 0.8f, 1.0f};
     Color disabled = Color{0.55f, 0.55f, 0.55f, 0.5f};
 };
 
-class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
+class Selectable : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerEnterExitHandler {
 public:
     Ref<Graphic> targetGraphic;
     ColorStates colors;
@@ -25,9 +29,13 @@ public:
     [[nodiscard]] bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
     [[nodiscard]] bool Pressed() const { return pressed_; }
+    // A pointer is over it: the hovering mouse, or a finger that is down on it.
+    [[nodiscard]] bool Highlighted() const { return hovers_ > 0; }
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
+    void OnPointerEnter(PointerEvent& event) override;
+    void OnPointerExit(PointerEvent& event) override;
 
 protected:
     void OnEnabled() override { Refresh(); }
@@ -38,6 +46,7 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     bool scaled_ = false;
+    int hovers_ = 0;
 };
 
 class Button : public Selectable, public PointerClickHandler {

@@ -40,7 +40,7 @@ void Canvas::OnEnabled() {
     });
     if (mode == CanvasMode::ScreenOverlay) {
         overlay_ = render.AddOverlay(sortOrder, [this](DrawList& list, int, int) {
-            EmitContext context{list, {}, 1.0f};
+            EmitContext context{list, {}, 1.0f, ReferencePixelsScale()};
             int level = 0;
             EmitTree(GetObject(), context, level);
         });
@@ -92,7 +92,7 @@ void Canvas::LayoutNow(int screenWidth, int screenHeight) {
 
 void Canvas::Draw(DrawContext& context) {
     if (mode == CanvasMode::ScreenOverlay) return;
-    EmitContext emit{context.list, {}, 1.0f};
+    EmitContext emit{context.list, {}, 1.0f, ReferencePixelsScale()};
     int level = 0;
     EmitTree(GetObject(), emit, level);
 }
@@ -103,7 +103,7 @@ void Canvas::EmitTree(Object& object, EmitContext& context, int& stencilLevel, b
         // The subtree is gathered apart, then cut and faded into the canvas's list.
         DrawList& scratch = soft->Scratch();
         scratch.Clear();
-        EmitContext inner{scratch, context.state, context.alpha};
+        EmitContext inner{scratch, context.state, context.alpha, context.referencePixelsScale};
         EmitTree(object, inner, stencilLevel, true);
         soft->Apply(scratch, context.list);
         return;

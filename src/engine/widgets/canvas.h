@@ -47,6 +47,9 @@ public:
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     Ref<Camera> worldCamera;         // ScreenCamera: the camera it stands in front of
     float planeDistance = 100.0f;
+    // Sprite pixels that make one canvas unit at an image's own pixels per unit of 1 (the default keeps sizes).
+    static constexpr float kDefaultReferencePixelsPerUnit = 100.0f;
+    float referencePixelsPerUnit = kDefaultReferencePixelsPerUnit;
     // Replaces the match-width-or-height scale: screen pixels per canvas unit for a display of (width, height).
     std::function<float(float width, float height)> scaler;
 
@@ -67,6 +70,9 @@ protected:
 
 private:
     void EmitTree(Object& object, EmitContext& context, int& stencilLevel, bool softlyMasked = false);
+    [[nodiscard]] float ReferencePixelsScale() const {
+        return referencePixelsPerUnit > 0.0f ? referencePixelsPerUnit / kDefaultReferencePixelsPerUnit : 1.0f;
+    }
     Graphic* RaycastTree(Object& object, const glm::vec2& point, bool& blocked) const;
 
     float scale_ = 1.0f;

@@ -47,7 +47,7 @@ bool Interactable(Object* object) {
 }  // namespace
 
 EventSystem::EventSystem(World& world)
-    : world_(&world), channel_(world.Service<InputSystem>().OpenChannel()) {
+    : world_(&world), channel_(world.Service<InputSystem>().OpenChannel(true)) {
     phase_ = world.AddSystem(FramePhase::Input, 0, [this] { Pump(); });
 }
 
@@ -67,7 +67,8 @@ Object* EventSystem::Hit(const glm::vec2& pixel) const {
         const bool aOverlay = a->mode == CanvasMode::ScreenOverlay, bOverlay = b->mode == CanvasMode::ScreenOverlay;
         if (aOverlay != bOverlay) return aOverlay;  // overlays sit above camera canvases
         if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
-        return std::find(canvases_.begin(), canvases_.end(), a) < std::find(canvases_.begin(), canvases_.end(), b);
+        // Of two canvases in the same order the later one draws on top, so it is hit first.
+        return std::find(canvases_.begin(), canvases_.end(), a) > std::find(canvases_.begin(), canvases_.end(), b);
     });
     for (Canvas* canvas : order_) {
         if (!canvas->IsActiveAndEnabled()) continue;
@@ -89,6 +90,14 @@ void EventSystem::Hover(Pointer& pointer, Object* hit) {
 void EventSystem::Dispatch(const TouchEvent& touch) {
     rawTouch.Emit(touch);
     const glm::vec2 position(touch.x, touch.y);
+    if (touch.hover) {
+        mouse_.event.pointerId = touch.id;
+        mouse_.event.delta = position - mouse_.event.position;
+        mouse_.event.position = position;
+        mouse_.event.time = touch.time;
+        if (hoverEvents || blockCount > 0) Hover(mouse_, blockCount > 0 ? nullptr : Hit(position));
+        return;
+    }
     if (touch.phase == TouchPhase::Began) {
         if (blockCount > 0) return;
         Pointer& pointer = pointers_[touch.id];
@@ -97,6 +106,7 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
         pointer.event.position = position;
         pointer.event.pressPosition = position;
         pointer.event.time = touch.time;
+        pointer.event.button = touch.button;
         Object* hit = Hit(position);
         if (hit && !Interactable(hit)) hit = nullptr;
         Object* pressOwner = nullptr;
@@ -106,7 +116,7 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
         pointer.press = pressOwner;
         pointer.event.pressTarget = pressOwner;
         Object* dragOwner = nullptr;
-        HandlerInParents<DragHandler>(hit, &dragOwner);
+        if (touch.button == 0) HandlerInParents<DragHandler>(hit, &dragOwner);
         pointer.drag = dragOwner;
         Hover(pointer, hit);
         Send<PointerDownHandler>(pressOwner, [&](PointerDownHandler& h) { h.OnPointerDown(pointer.event); });
@@ -143,7 +153,7 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
     pointers_.erase(it);
     Object* press = ended.press.TryGet();
     Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(ended.event); });
-    if (touch.phase == TouchPhase::Ended && press) {
+    if (touch.phase == TouchPhase::Ended && press && ended.event.button == 0) {
         Object* clickOwner = nullptr;
         Object* hit = Hit(position);
         HandlerInParents<PointerClickHandler>(hit, &clickOwner);

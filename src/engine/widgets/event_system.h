@@ -25,7 +25,8 @@ public:
 
     // Pixels a finger must travel before a press becomes a drag.
     float dragThreshold = 10.0f;
-    // Pointer enter and exit as a finger moves (one raycast a move); presses and lifts always send them.
+    // Pointer enter and exit as a finger or the hovering mouse moves (one raycast a move); presses and lifts
+    // always send them.
     bool hoverEvents = true;
     // While above zero, widgets get no pointer events (a busy overlay or a scene transition holds it).
     int blockCount = 0;
@@ -53,6 +54,7 @@ private:
     std::vector<Canvas*> canvases_;
     mutable std::vector<Canvas*> order_;
     std::map<int32_t, Pointer> pointers_;
+    Pointer mouse_;  // the mouse between clicks
     std::vector<TouchEvent> buffer_;
     Connection phase_;
 };

@@ -22,6 +22,8 @@ struct EmitContext {
     DrawList& list;
     DrawState state;
     float alpha = 1.0f;
+    // The canvas's reference pixels per unit over the default 100: sliced borders grow with it.
+    float referencePixelsScale = 1.0f;
 };
 
 class Graphic : public Component, public Tintable {

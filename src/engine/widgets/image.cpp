@@ -58,7 +58,7 @@ void Image::Emit(EmitContext& context) {
 }
 
 void Image::EmitSliced(EmitContext& context, const glm::vec4& box) {
-    const glm::vec4 b = sprite->border / std::max(pixelsPerUnit, 1e-3f);
+    const glm::vec4 b = sprite->border * context.referencePixelsScale / std::max(pixelsPerUnit, 1e-3f);
     const glm::vec4& uv = sprite->uv;
     const glm::vec2 size = glm::max(sprite->size, glm::vec2(1.0f));
     // Borders shrink together when the box is smaller than both borders.

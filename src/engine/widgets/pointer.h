@@ -15,11 +15,14 @@ struct PointerEvent {
     glm::vec2 pressPosition{0.0f};
     glm::vec2 delta{0.0f};          // since the last event of this pointer
     double time = 0.0;              // input clock stamp
+    uint8_t button = 0;             // 0 a touch or the primary mouse button, 1 the secondary, 2 the middle one
     Object* pressTarget = nullptr;  // the object that took the press
     bool dragging = false;
     bool used = false;              // a handler may mark it used to stop others reacting
 };
 
+// Presses of the secondary and middle mouse buttons reach the press and lift handlers with their button named;
+// they never click or drag. Widgets act on the primary button only.
 class PointerDownHandler {
 public:
     virtual ~PointerDownHandler() = default;

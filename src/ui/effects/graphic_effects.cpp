@@ -300,8 +300,11 @@ void AssetricSpriteImage::Start() {
         if (!transparent) image->SetEnabled(false);
     }
     op = LoadAddressedSprite(GetWorld(), isAtlased ? atlased : nonAtlased);
-    // Loads finish between frames, so a blocking start shows the picture as soon as it is ready, and a finished
-    // load (a cached picture) shows at once.
+    // A blocking image waits here for its picture, so that its first drawn frame shows it; a finished load (a
+    // cached picture) shows at once too.
+    if (block && !op.Done()) {
+        if (auto* assets = GetWorld().TryService<Assets>()) assets->FinishNow(op);
+    }
     if (op.Done()) Op_Completed(op);
     StartRoutine(ShowWhenLoaded(this, op));
 }

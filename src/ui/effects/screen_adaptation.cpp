@@ -42,6 +42,9 @@ void ClampedMatchWidthScaler::OnEnabled() {
     ClampedMatchWidthScaler* self = this;
     canvas->scaler = [self, canvas](float width, float height) {
         self->SetScaleFactor(self->Compute({width, height}, canvas->referenceResolution));
+        if (canvas->referencePixelsPerUnit != self->referencePixelsPerUnit) {
+            canvas->referencePixelsPerUnit = self->referencePixelsPerUnit;
+        }
         return self->ScaleFactor();
     };
 }

@@ -8,9 +8,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/widgets/canvas.h"
+
 namespace zv {
 class Camera;
-class Canvas;
 }  // namespace zv
 
 namespace zv::ui {
@@ -21,9 +22,12 @@ namespace zv::ui {
 // As above, but never smaller than the height's ratio on narrower displays.
 [[nodiscard]] float ClampedScale(glm::vec2 display, glm::vec2 reference);
 
-// Replaces the canvas's own scale on the same object while enabled.
+// Replaces the canvas's own scale on the same object while enabled, and gives the canvas its reference pixels per
+// unit.
 class ClampedMatchWidthScaler : public ComponentOf<ClampedMatchWidthScaler> {
 public:
+    float referencePixelsPerUnit = Canvas::kDefaultReferencePixelsPerUnit;
+
     [[nodiscard]] float ScaleFactor() const { return scaleFactor_; }
     // Through this setter a scale is never below 0.01.
     void SetScaleFactor(float value);

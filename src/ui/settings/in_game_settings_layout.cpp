@@ -45,27 +45,7 @@ InGameSettings& BuildInGameSettingsBoard(Object& canvasRoot) {
 
     Node page = body.Add("Page", Box{.anchor = Anchor::Fill, .offset = {0, 0}});
     page.Rect().Stretch(20, 200, 20, 40);
-    page.Get().AddComponent<Image>().color = kClear;
-    page.Get().AddComponent<RectMask>();
-    auto& scroll = page.Get().AddComponent<ScrollView>();
-    scroll.horizontal = false;
-    scroll.viewport = &page.Rect();
-    Object& content = page.Get().AddChild("Content");
-    auto& rect = content.AddComponent<RectTransform>();
-    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    rect.pivot = {0.5f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    auto& column = content.AddComponent<VerticalLayoutGroup>();
-    column.spacing = theme::kGap;
-    column.childAlignment = ChildAlignment::UpperCenter;
-    column.childForceExpandWidth = false;
-    column.childForceExpandHeight = false;
-    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
-    scroll.content = &rect;
-    const CellLook cells{.width = kBoard.x - 40.0f, .compact = true};
-    panel.viewPages.push_back({&page.Get(), &scroll, &rect, [cells](Object& into, int prototype) -> Object& {
-                                   return BuildSettingsCell(into, prototype, cells);
-                               }});
+    panel.viewPages.push_back(MakeSettingsPage(page.Get(), CellLook{.width = kBoard.x - 40.0f, .compact = true}));
 
     Node hint = body.Add("Hint", Text{.text = "settings_offset_board_hint", .anchor = Anchor::Bottom, .offset = {0, 56},
                                       .size = {kBoard.x - 96, 112}, .type = theme::kTypeSmall,

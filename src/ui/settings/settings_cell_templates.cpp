@@ -6,7 +6,10 @@
 #include "engine/widgets/layout_element.h"
 #include "engine/widgets/layout_group.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/scroll_view.h"
 #include "engine/widgets/slider.h"
+#include "ui/settings/generic_settings_panel.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/text_key.h"
 #include "ui/widgets/theme.h"
@@ -184,6 +187,34 @@ Object& BuildSettingsCell(Object& content, int prototypeIndex, const CellLook& l
     }
     row.Get().SetActive(false);
     return row.Get();
+}
+
+SettingsPage MakeSettingsPage(Object& page, const CellLook& look, float bottomPadding) {
+    auto* pageRect = page.GetComponent<RectTransform>();
+    page.AddComponent<Image>().color = kClear;  // takes the drags of the whole page
+    page.AddComponent<RectMask>();
+    auto& scroll = page.AddComponent<ScrollView>();
+    scroll.horizontal = false;
+    scroll.viewport = pageRect;
+    Object& content = page.AddChild("Content");
+    auto& rect = content.AddComponent<RectTransform>();
+    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rect.pivot = {0.5f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    auto& column = content.AddComponent<VerticalLayoutGroup>();
+    column.spacing = theme::kGap;
+    column.childAlignment = ChildAlignment::UpperCenter;
+    column.childForceExpandWidth = false;
+    column.childForceExpandHeight = false;
+    column.padding.bottom = bottomPadding;
+    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
+    scroll.content = &rect;
+    SettingsPage made;
+    made.object = &page;
+    made.scroll = &scroll;
+    made.content = &rect;
+    made.instantiate = [look](Object& into, int prototype) -> Object& { return BuildSettingsCell(into, prototype, look); };
+    return made;
 }
 
 }  // namespace zv::ui

@@ -10,6 +10,10 @@ class Object;
 }
 
 namespace zv::ui {
+struct SettingsPage;
+}
+
+namespace zv::ui {
 
 struct CellLook {
     float width = 1700.0f;
@@ -18,6 +22,10 @@ struct CellLook {
 
 // A new cell object of `prototypeIndex` (0 to 6) as the last child of `content`, inactive until laid out.
 Object& BuildSettingsCell(Object& content, int prototypeIndex, const CellLook& look);
+
+// Makes `page` a vertically scrolling settings page: it takes the drags of its whole rectangle, clips to it, and
+// stacks its cells in a column with `bottomPadding` below the last; its cells are built in `look`.
+SettingsPage MakeSettingsPage(Object& page, const CellLook& look, float bottomPadding = 0.0f);
 
 // The height each kind takes on the page.
 [[nodiscard]] float CellHeight(int prototypeIndex, const CellLook& look);

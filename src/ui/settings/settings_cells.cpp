@@ -60,6 +60,13 @@ void SetLabelText(const Ref<Label>& label, const std::string& text) {
 }
 
 namespace {
+// One press of a step button: the stored value moved by `delta`, kept within the bounds.
+template <class T>
+void StepPref(const std::string& key, T defaultValue, T delta, T lower, T upper) {
+    const T v = GenericSettingsPanel::GetPref<T>(key, defaultValue);
+    GenericSettingsPanel::SetPref<T>(key, std::clamp(T(v + delta), lower, upper));
+}
+
 // The end hints of a stepper or slider: short figures on one line.
 void SetHint(const Ref<Label>& label, const std::string& text) {
     Label* found = label.TryGet();
@@ -135,34 +142,58 @@ Object& AddChoiceButton(Object& layout, const std::string& labelKey, std::functi
     return button.Get();
 }
 
+void BindSteps(Object& root, CellParts& parts, const std::string& lowHint, const std::string& upHint,
+               std::function<void()> lower, std::function<void()> raise) {
+    parts.Find(root);
+    SetHint(parts.lowerText, lowHint);
+    SetHint(parts.raiseText, upHint);
+    BindClick(parts.lower, std::move(lower));
+    BindClick(parts.raise, std::move(raise));
+}
+
 // --- NumericCellFloat --------------------------------------------------------------------------------------------
+
+template <class T>
+SteppedSliderCell<T>::SteppedSliderCell(std::string label, std::string tooltip, std::string prefKey_, T lowerBound_,
+                                        T upperBound_, T step_, T defaultValue_,
+                                        std::function<std::string(T)> formatter_, std::string lowHint_,
+                                        std::string upHint_, float sliderSensitivity_)
+    : CellWithLabelTooltip(std::move(label), std::move(tooltip)), prefKey(std::move(prefKey_)),
+      lowerBound(lowerBound_), upperBound(upperBound_), step(step_), defaultValue(defaultValue_),
+      formatter(std::move(formatter_)), lowHint(std::move(lowHint_)), upHint(std::move(upHint_)),
+      sliderSensitivity(sliderSensitivity_) {}
+
+template <class T>
+void SteppedSliderCell<T>::Layout(Object* root) {
+    CellWithLabelTooltip::Layout(root);
+    if (!root) return;
+    BindSteps(*root, parts, lowHint, upHint, [this] { Lower(); }, [this] { Raise(); });
+    if (Slider* slider = parts.slider.TryGet()) {
+        slider->onValueChanged.Connect(slider->Watch(), [this](float p) { Drag(p); });
+    }
+}
+
+template class SteppedSliderCell<float>;
+template class SteppedSliderCell<int>;
 
 NumericCellFloat::NumericCellFloat(std::string label, std::string tooltip, std::string prefKey_, float lowerBound_,
                                    float upperBound_, float step_, float defaultValue_,
                                    std::function<std::string(float)> formatter_, std::string lowHint_,
                                    std::string upHint_, float sliderSensitivity_)
-    : CellWithLabelTooltip(std::move(label), std::move(tooltip)), prefKey(std::move(prefKey_)),
-      lowerBound(lowerBound_), upperBound(upperBound_), step(step_), defaultValue(defaultValue_),
-      formatter(std::move(formatter_)), lowHint(std::move(lowHint_)), upHint(std::move(upHint_)),
-      sliderSensitivity(sliderSensitivity_), derivedDuration_(prefKey == "global_note_appear_duration") {}
+    : SteppedSliderCell<float>(std::move(label), std::move(tooltip), std::move(prefKey_), lowerBound_, upperBound_,
+                               step_, defaultValue_, std::move(formatter_), std::move(lowHint_), std::move(upHint_),
+                               sliderSensitivity_),
+      derivedDuration_(prefKey == "global_note_appear_duration") {}
 
 float NumericCellFloat::Value() const { return GenericSettingsPanel::GetPref<float>(prefKey, defaultValue); }
 
 void NumericCellFloat::Layout(Object* root) {
-    CellWithLabelTooltip::Layout(root);
-    if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, lowHint);
-    SetHint(parts.raiseText, upHint);
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
+    SteppedSliderCell<float>::Layout(root);
+    if (!root || !derivedDuration_) return;
     if (Slider* slider = parts.slider.TryGet()) {
-        slider->onValueChanged.Connect(slider->Watch(), [this](float p) { Drag(p); });
-        if (derivedDuration_) {
-            // The read-out's slider is drawn in the note-travel violet.
-            auto images = slider->GetObject().GetComponentsInChildren<Image>(true);
-            if (images.size() >= 2) images.back()->color = Color{0.6f, 0.2f, 0.8f, 1.0f};
-        }
+        // The read-out's slider is drawn in the note-travel violet.
+        auto images = slider->GetObject().GetComponentsInChildren<Image>(true);
+        if (images.size() >= 2) images.back()->color = Color{0.6f, 0.2f, 0.8f, 1.0f};
     }
 }
 
@@ -187,13 +218,9 @@ void NumericCellFloat::Update() {
     }
 }
 
-void NumericCellFloat::Lower() {
-    GenericSettingsPanel::SetPref<float>(prefKey, std::clamp(Value() - step, lowerBound, upperBound));
-}
+void NumericCellFloat::Lower() { StepPref(prefKey, defaultValue, -step, lowerBound, upperBound); }
 
-void NumericCellFloat::Raise() {
-    GenericSettingsPanel::SetPref<float>(prefKey, std::clamp(Value() + step, lowerBound, upperBound));
-}
+void NumericCellFloat::Raise() { StepPref(prefKey, defaultValue, step, lowerBound, upperBound); }
 
 void NumericCellFloat::Drag(float p) {
     const float clamped = std::clamp(p, 0.0f, 1.0f);
@@ -205,28 +232,6 @@ void NumericCellFloat::Drag(float p) {
 
 // --- NumericCellSlideInt -----------------------------------------------------------------------------------------
 
-NumericCellSlideInt::NumericCellSlideInt(std::string label, std::string tooltip, std::string prefKey_, int lowerBound_,
-                                         int upperBound_, int step_, int defaultValue_,
-                                         std::function<std::string(int)> formatter_, std::string lowHint_,
-                                         std::string upHint_, float sliderSensitivity_)
-    : CellWithLabelTooltip(std::move(label), std::move(tooltip)), prefKey(std::move(prefKey_)),
-      lowerBound(lowerBound_), upperBound(upperBound_), step(step_), defaultValue(defaultValue_),
-      formatter(std::move(formatter_)), lowHint(std::move(lowHint_)), upHint(std::move(upHint_)),
-      sliderSensitivity(sliderSensitivity_) {}
-
-void NumericCellSlideInt::Layout(Object* root) {
-    CellWithLabelTooltip::Layout(root);
-    if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, lowHint);
-    SetHint(parts.raiseText, upHint);
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
-    if (Slider* slider = parts.slider.TryGet()) {
-        slider->onValueChanged.Connect(slider->Watch(), [this](float p) { Drag(p); });
-    }
-}
-
 void NumericCellSlideInt::Update() {
     // A stored value out of the cell's range (an older build's, or a hand-edited file) shows as the nearest bound.
     const int v = std::clamp(GenericSettingsPanel::GetPref<int>(prefKey, defaultValue), lowerBound, upperBound);
@@ -236,15 +241,9 @@ void NumericCellSlideInt::Update() {
     }
 }
 
-void NumericCellSlideInt::Lower() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v - step, lowerBound, upperBound));
-}
+void NumericCellSlideInt::Lower() { StepPref(prefKey, defaultValue, -step, lowerBound, upperBound); }
 
-void NumericCellSlideInt::Raise() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v + step, lowerBound, upperBound));
-}
+void NumericCellSlideInt::Raise() { StepPref(prefKey, defaultValue, step, lowerBound, upperBound); }
 
 void NumericCellSlideInt::Drag(float p) {
     const float x = std::clamp(p, 0.0f, 1.0f) * float(upperBound - lowerBound) + float(lowerBound);
@@ -295,11 +294,7 @@ float NumericCellInt::MarkWidth(int lower, int upper) {
 void NumericCellInt::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, "<");
-    SetHint(parts.raiseText, ">");
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
+    BindSteps(*root, parts, "<", ">", [this] { Lower(); }, [this] { Raise(); });
     const size_t count = step == 1 && upperBound >= lowerBound ? size_t(upperBound - lowerBound + 1) : 0;
     marks = BuildMarks(parts, count, MarkWidth(lowerBound, upperBound));
     if (Object* proto = parts.markTemplate.TryGet()) proto->SetActive(false);
@@ -315,15 +310,9 @@ void NumericCellInt::Update() {
     }
 }
 
-void NumericCellInt::Lower() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v - step, lowerBound, upperBound));
-}
+void NumericCellInt::Lower() { StepPref(prefKey, defaultValue, -step, lowerBound, upperBound); }
 
-void NumericCellInt::Raise() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
-    GenericSettingsPanel::SetPref<int>(prefKey, std::clamp(v + step, lowerBound, upperBound));
-}
+void NumericCellInt::Raise() { StepPref(prefKey, defaultValue, step, lowerBound, upperBound); }
 
 // --- NumericCellLooseInt -----------------------------------------------------------------------------------------
 
@@ -347,11 +336,7 @@ std::pair<int, int> NumericCellLooseInt::Current() const {
 void NumericCellLooseInt::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
-    parts.Find(*root);
-    SetHint(parts.lowerText, "<");
-    SetHint(parts.raiseText, ">");
-    BindClick(parts.lower, [this] { Lower(); });
-    BindClick(parts.raise, [this] { Raise(); });
+    BindSteps(*root, parts, "<", ">", [this] { Lower(); }, [this] { Raise(); });
 }
 
 void NumericCellLooseInt::Update() {

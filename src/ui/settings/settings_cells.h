@@ -55,48 +55,54 @@ struct CellParts {
     void Find(Object& root);
 };
 
-class NumericCellFloat : public CellWithLabelTooltip {
+// A value between a lower and a raise button, with a slider beneath it: the float and the sliding int cells. T is
+// float or int. Laying out binds the two buttons to Lower and Raise and the slider to Drag.
+template <class T>
+class SteppedSliderCell : public CellWithLabelTooltip {
+public:
+    SteppedSliderCell(std::string label, std::string tooltip, std::string prefKey, T lowerBound, T upperBound, T step,
+                      T defaultValue, std::function<std::string(T)> formatter, std::string lowHint,
+                      std::string upHint, float sliderSensitivity);
+    [[nodiscard]] int PrototypeIndex() const override { return 0; }
+    void Layout(Object* root) override;
+    virtual void Lower() = 0;
+    virtual void Raise() = 0;
+    virtual void Drag(float p) = 0;
+
+    std::string prefKey;
+    T lowerBound, upperBound, step, defaultValue;
+    std::function<std::string(T)> formatter;
+    std::string lowHint, upHint;
+    float sliderSensitivity;
+    CellParts parts;
+};
+
+extern template class SteppedSliderCell<float>;
+extern template class SteppedSliderCell<int>;
+
+class NumericCellFloat : public SteppedSliderCell<float> {
 public:
     NumericCellFloat(std::string label, std::string tooltip, std::string prefKey, float lowerBound, float upperBound,
                      float step, float defaultValue, std::function<std::string(float)> formatter, std::string lowHint,
                      std::string upHint, float sliderSensitivity);
-    [[nodiscard]] int PrototypeIndex() const override { return 0; }
     void Layout(Object* root) override;
     void Update() override;
-    void Lower();
-    void Raise();
-    void Drag(float p);
-
-    std::string prefKey;
-    float lowerBound, upperBound, step, defaultValue;
-    std::function<std::string(float)> formatter;
-    std::string lowHint, upHint;
-    float sliderSensitivity;
-    CellParts parts;
+    void Lower() override;
+    void Raise() override;
+    void Drag(float p) override;
 
 private:
     [[nodiscard]] float Value() const;
     bool derivedDuration_ = false;
 };
 
-class NumericCellSlideInt : public CellWithLabelTooltip {
+class NumericCellSlideInt : public SteppedSliderCell<int> {
 public:
-    NumericCellSlideInt(std::string label, std::string tooltip, std::string prefKey, int lowerBound, int upperBound,
-                        int step, int defaultValue, std::function<std::string(int)> formatter, std::string lowHint,
-                        std::string upHint, float sliderSensitivity);
-    [[nodiscard]] int PrototypeIndex() const override { return 0; }
-    void Layout(Object* root) override;
+    using SteppedSliderCell<int>::SteppedSliderCell;
     void Update() override;
-    void Lower();
-    void Raise();
-    void Drag(float p);
-
-    std::string prefKey;
-    int lowerBound, upperBound, step, defaultValue;
-    std::function<std::string(int)> formatter;
-    std::string lowHint, upHint;
-    float sliderSensitivity;
-    CellParts parts;
+    void Lower() override;
+    void Raise() override;
+    void Drag(float p) override;
 };
 
 // A row of choices; each tap stores its value. T is int, float or std::string.
@@ -295,6 +301,9 @@ void ShowCaptions(Object* root, const std::string& label, const std::string& too
 void SetLabelText(const Ref<Label>& label, const std::string& text);
 [[nodiscard]] std::string KeyText(const std::string& key);
 void BindClick(const Ref<Button>& button, std::function<void()> action);
+// Finds the parts of a stepping cell and binds its two step buttons, captioned with the end hints.
+void BindSteps(Object& root, CellParts& parts, const std::string& lowHint, const std::string& upHint,
+               std::function<void()> lower, std::function<void()> raise);
 std::vector<Ref<Image>> BuildMarks(CellParts& parts, size_t count, std::optional<float> width);
 void PaintMarks(std::vector<Ref<Image>>& marks, const std::function<bool(size_t)>& marked);
 
@@ -322,11 +331,7 @@ template <class T>
 void EnumCell<T>::Layout(Object* root) {
     CellWithLabelTooltip::Layout(root);
     if (!root) return;
-    parts.Find(*root);
-    SetLabelText(parts.lowerText, "<");
-    SetLabelText(parts.raiseText, ">");
-    BindClick(parts.lower, [this] { Previous(); });
-    BindClick(parts.raise, [this] { Next(); });
+    BindSteps(*root, parts, "<", ">", [this] { Previous(); }, [this] { Next(); });
     marks = BuildMarks(parts, values.size(), std::nullopt);
 }
 

@@ -31,6 +31,8 @@ namespace {
 using namespace kit;
 using kit::Button;
 
+constexpr float kReferenceWidth = 2560.0f;
+
 constexpr float kTop = 208.0f;  // below the header
 constexpr float kColumnX = 80.0f;
 constexpr glm::vec2 kTabSize{480.0f, 112.0f};
@@ -54,30 +56,7 @@ SettingsPage BuildPage(Node root, int index, CellLook look) {
     // From under the header to the bottom margin, however tall the screen is.
     page.Rect().anchorMin = {0.0f, 0.0f};
     page.Rect().sizeDelta = {kPageSize.x, -(kTop + theme::kMargin)};
-    page.Get().AddComponent<Image>().color = kClear;  // takes the drags of the whole page
-    page.Get().AddComponent<RectMask>();
-    auto& scroll = page.Get().AddComponent<ScrollView>();
-    scroll.horizontal = false;
-    scroll.viewport = &page.Rect();
-    Object& content = page.Get().AddChild("Content");
-    auto& rect = content.AddComponent<RectTransform>();
-    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    rect.pivot = {0.5f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    auto& column = content.AddComponent<VerticalLayoutGroup>();
-    column.spacing = theme::kGap;
-    column.childAlignment = ChildAlignment::UpperCenter;
-    column.childForceExpandWidth = false;
-    column.childForceExpandHeight = false;
-    column.padding.bottom = theme::kMargin;
-    content.AddComponent<ContentSizeFitter>().verticalFit = FitMode::PreferredSize;
-    scroll.content = &rect;
-    SettingsPage made;
-    made.object = &page.Get();
-    made.scroll = &scroll;
-    made.content = &rect;
-    made.instantiate = [look](Object& into, int prototype) -> Object& { return BuildSettingsCell(into, prototype, look); };
-    return made;
+    return MakeSettingsPage(page.Get(), look, theme::kMargin);
 }
 
 // One recommended preset's board: its name, its six values, whether it is in use, and the apply button.
@@ -130,8 +109,14 @@ void BuildSettingsScene(Scene& scene) {
     World& world = scene.GetWorld();
     World::Batch batch(world);
     Object& root = scene.CreateRoot("Settings");
-    Node canvas = MakeCanvas(root);
-    canvas.Add("Backdrop", Backdrop{});
+    Node screen = MakeCanvas(root);
+    screen.Add("Backdrop", Backdrop{});
+    // The screen is laid out on the 16:9 reference; a wider screen keeps it in the middle, with the backdrop on
+    // either side.
+    Node canvas = screen.Add("Frame", Box{.anchor = Anchor::Fill});
+    canvas.Rect().anchorMin = {0.5f, 0.0f};
+    canvas.Rect().anchorMax = {0.5f, 1.0f};
+    canvas.Rect().sizeDelta = {kReferenceWidth, 0.0f};
     auto& panel = root.AddComponent<GenericSettingsPanel>();
     auto& builder = root.AddComponent<SettingsBuilder>();
     auto& presets = root.AddComponent<SettingsBuilderDebugger>();

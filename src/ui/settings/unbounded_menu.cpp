@@ -44,6 +44,7 @@ void UnboundedMenu::ScrollTo(const MenuItem& item) {
     ScrollView* scroll = scrollRect.TryGet();
     const RectTransform* bound = item.boundTransform.TryGet();
     if (!scroll || !bound) return;
+    if (!started_) pressed_ = &item;
     RectTransform* content = scroll->content.TryGet();
     if (!content) return;
     scroll->StopMovement();
@@ -95,8 +96,14 @@ void UnboundedMenu::OnDisabled() {
     for (MenuItem& item : items) UpdateActive(item.subs, false);
 }
 
-Routine UnboundedMenu::StartUp() {
+void UnboundedMenu::RegisterAll() {
+    if (registered_ || items.empty()) return;  // a menu given its entries after it was made registers at its start
+    registered_ = true;
     for (MenuItem& item : items) Register(item);
+}
+
+Routine UnboundedMenu::StartUp() {
+    RegisterAll();
     if (items.empty()) co_return;
     ScrollView* scroll = scrollRect.TryGet();
     RectTransform* content = scroll ? scroll->content.TryGet() : nullptr;
@@ -114,6 +121,10 @@ Routine UnboundedMenu::StartUp() {
     const float withoutPadding = content->LocalRect().height - group->padding.bottom;
     const float needed = std::ceil(placeDepth + viewportHeight - withoutPadding);
     group->padding.bottom = std::max(group->padding.bottom, needed);
+    co_await NextFrame();  // laid out again at its new length
+    started_ = true;
+    // The press that showed this page came before the page was long enough to scroll to its entry.
+    if (pressed_) ScrollTo(*pressed_);
 }
 
 }  // namespace zv::ui

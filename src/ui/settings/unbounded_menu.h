@@ -62,6 +62,9 @@ public:
     [[nodiscard]] const char* TypeName() const override { return "UnboundedMenu"; }
 
 protected:
+    // Entries are bound as soon as the menu exists, so that the first press on an entry of a page still hidden
+    // (which shows the page) already scrolls it.
+    void OnCreated() override { RegisterAll(); }
     void Start() override;
     void Update() override;
     // The page went: its sub-entries go dark (the top-level entries are the panel's tabs, which it lights).
@@ -69,6 +72,10 @@ protected:
 
 private:
     Routine StartUp();
+    void RegisterAll();
+    bool registered_ = false;
+    bool started_ = false;               // the page has been lengthened
+    const MenuItem* pressed_ = nullptr;  // an entry pressed before that, scrolled to again once it is
 };
 
 }  // namespace zv::ui

@@ -20,7 +20,8 @@ bool Interactable(const Object& object) {
 
 }  // namespace
 
-void ButtonFeel::OnPointerDown(PointerEvent&) {
+void ButtonFeel::OnPointerDown(PointerEvent& event) {
+    if (event.button != 0) return;  // only the primary button presses
     if (!Interactable(GetObject())) {
         ui::PlayCue(ui::kCueDenied);
         return;
@@ -30,7 +31,9 @@ void ButtonFeel::OnPointerDown(PointerEvent&) {
     ui::PlayCue(cue);
 }
 
-void ButtonFeel::OnPointerUp(PointerEvent&) { held_ = false; }
+void ButtonFeel::OnPointerUp(PointerEvent& event) {
+    if (event.button == 0) held_ = false;
+}
 
 void ButtonFeel::Update() {
     PanelShape* shape = panel.TryGet();

@@ -49,8 +49,7 @@ void ZorvaneSlider::LateUpdate() {
 
 void PointerDownButton::OnPointerDown(PointerEvent& event) {
     Button::OnPointerDown(event);
-    // Every pointer this platform reports is a touch or the left mouse button: the primary one.
-    _clicked = true;
+    if (event.button == 0) _clicked = true;  // a touch or the primary mouse button
 }
 
 void PointerDownButton::LateUpdate() {
@@ -63,12 +62,14 @@ void PointerDownButton::LateUpdate() {
 
 HierarchyButton::VisualState HierarchyButton::State() const {
     if (!Interactable()) return VisualState::Disabled;
-    return Pressed() ? VisualState::Pressed : VisualState::Normal;
+    if (Pressed()) return VisualState::Pressed;
+    return Highlighted() ? VisualState::Highlighted : VisualState::Normal;
 }
 
 Color HierarchyButton::ColorFor(VisualState state) const {
     switch (state) {
         case VisualState::Normal: return colors.normal;
+        case VisualState::Highlighted: return colors.highlighted;
         case VisualState::Pressed: return colors.pressed;
         case VisualState::Disabled: return colors.disabled;
     }

@@ -45,7 +45,7 @@ protected:
     void LateUpdate() override;
 };
 
-// Acts in the frame in which the finger goes down; releasing never acts.
+// Acts in the frame in which the finger (or the primary mouse button) goes down; releasing never acts.
 class PointerDownButton : public ComponentOf<PointerDownButton, Button> {
 public:
     bool _clicked = false;
@@ -61,7 +61,7 @@ protected:
 // seconds of real time.
 class HierarchyButton : public ComponentOf<HierarchyButton, Button> {
 public:
-    enum class VisualState : uint8_t { Normal, Pressed, Disabled };
+    enum class VisualState : uint8_t { Normal, Highlighted, Pressed, Disabled };
 
     float fadeDuration = 0.1f;
 
