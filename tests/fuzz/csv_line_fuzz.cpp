@@ -1,14 +1,14 @@
 // Translation tables: any line splits into cells and any header into language codes, and any text read as a whole
 // table gives its languages and loads each of them, or is refused with a translation error.
-#include "i18n/csv_io.h"
-#include "i18n/file_helper.h"
-#include "i18n/translation_error.h"
-#include "i18n/translator.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "i18n/csv_io.h"
+#include "i18n/file_helper.h"
+#include "i18n/translation_error.h"
+#include "i18n/translator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -2,12 +2,6 @@
 // the length of the catalog text, the rest is the pack. The pack's index either reads or is refused; a catalog that
 // parses has every asset read from that pack on disk, and an asset that comes back is exactly its slice of the
 // pack with the checksum the catalog gives.
-#include "base/clock.h"
-#include "engine/assets/assets.h"
-#include "engine/assets/catalog.h"
-#include "engine/scene/world.h"
-#include "packs/build/pack_file.h"
-
 #include <unistd.h>
 #include <zlib.h>
 
@@ -19,6 +13,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "base/clock.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/catalog.h"
+#include "engine/scene/world.h"
+#include "packs/build/pack_file.h"
 
 namespace {
 

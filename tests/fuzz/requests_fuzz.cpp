@@ -3,33 +3,32 @@
 // sent (signed in or not, the body enciphered or as it is, the other method, the battle token); the rest is the
 // query (or, for the operations that take one, the rest of the path), a line break, and the body. Every request
 // must get an answer, and the backend must stay up and keep answering.
-#include "base/clock.h"
-#include "online/wire/cipher.h"
-#include "online/wire/headers.h"
-#include "server/backend.h"
-#include "server/credential_accounts.h"
-#include "server/route.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "base/clock.h"
+#include "online/wire/cipher.h"
+#include "online/wire/headers.h"
+#include "server/backend.h"
+#include "server/credential_accounts.h"
+#include "server/route.h"
 
 namespace {
 
@@ -108,12 +107,14 @@ std::string Encoded(std::string_view text) {
     return out;
 }
 
-std::string Status(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
+std::string Status(const std::string& answer) {
+    return answer.substr(0, answer.find("\r\n"));
+}
 
 struct Rig {
     zv::ManualCalendar calendar{1'800'000'000'000};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zv-fuzz-requests-" +
-                                                                             std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zv-fuzz-requests-" + std::to_string(::getpid()));
     std::unique_ptr<zv::server::Backend> backend;
     std::optional<zv::wire::RequestKey> key;
     std::string session;
@@ -136,14 +137,14 @@ struct Rig {
         const nlohmann::json login = {{"uid", 42},    {"access_token", "local-access-token-0123456789"},
                                       {"status", ""}, {"session", ""},
                                       {"msg", ""},    {"sdkmsg", ""}};
-        const auto signedIn = Send(Request("POST", "/account/login", {{"Content-Type", "application/json"}},
-                                           login.dump()));
+        const auto signedIn =
+            Send(Request("POST", "/account/login", {{"Content-Type", "application/json"}}, login.dump()));
         session = nlohmann::json::parse(Body(signedIn), nullptr, false).value("session", "");
         if (session.empty()) Fail("no session: " + signedIn);
-        const auto opened = key ? zv::wire::Open(*key, Body(Send(Request("GET", std::string(zv::wire::kPathBase) +
-                                                                                    "/user/login",
-                                                                          GameHeaders(true), ""))))
-                                : std::nullopt;
+        const auto opened =
+            key ? zv::wire::Open(*key, Body(Send(Request("GET", std::string(zv::wire::kPathBase) + "/user/login",
+                                                         GameHeaders(true), ""))))
+                : std::nullopt;
         if (opened) battleToken = nlohmann::json::parse(*opened, nullptr, false).value("battle_token", "");
         if (battleToken.empty()) Fail("no battle token");
 
@@ -194,7 +195,9 @@ struct Rig {
 
     std::string Send(const std::string& request) const {
         auto answer = Exchange(backend->Port(), request);
-        if (!answer || !answer->starts_with("HTTP/1.1 ")) Fail("no answer (" + std::to_string(answer ? answer->size() : 0) + " bytes) to:\n" + request.substr(0, 400));
+        if (!answer || !answer->starts_with("HTTP/1.1 "))
+            Fail("no answer (" + std::to_string(answer ? answer->size() : 0) + " bytes) to:\n" +
+                 request.substr(0, 400));
         return *answer;
     }
 

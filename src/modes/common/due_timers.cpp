@@ -5,7 +5,9 @@
 
 namespace zv::modes {
 
-void DueTimers::Add(double due, std::function<void()> run) { timers_.push_back(Timer{due, std::move(run)}); }
+void DueTimers::Add(double due, std::function<void()> run) {
+    timers_.push_back(Timer{due, std::move(run)});
+}
 
 void DueTimers::RunDue(double now) {
     std::vector<Timer> due;

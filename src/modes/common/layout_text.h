@@ -10,8 +10,8 @@
 
 namespace zv::modes {
 
-Label* CaptionAt(kit::Node parent, const char* name, const char* key, kit::Anchor anchor, glm::vec2 offset, glm::vec2 size,
-                 Color colour = theme::kDimText, kit::Align align = kit::Align::Left);
+Label* CaptionAt(kit::Node parent, const char* name, const char* key, kit::Anchor anchor, glm::vec2 offset,
+                 glm::vec2 size, Color colour = theme::kDimText, kit::Align align = kit::Align::Left);
 
 Label* FigureAt(kit::Node parent, const char* name, kit::Anchor anchor, glm::vec2 offset, glm::vec2 size, float type,
                 Color colour = theme::kText, kit::Align align = kit::Align::Left);
