@@ -9,7 +9,7 @@ seconds="${1:-120}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(chart story rich_text mail_markup catalog csv replies battle_frames packs requests)
+  targets=(chart story rich_text mail_markup catalog csv replies battle_frames battle_messages packs requests)
 fi
 dir="$root/build-fuzz"
 if [ ! -f "$dir/build.ninja" ]; then
