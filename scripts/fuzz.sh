@@ -9,7 +9,7 @@ seconds="${1:-120}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(chart story rich_text mail_markup catalog csv replies battle_frames)
+  targets=(chart story rich_text mail_markup catalog csv replies battle_frames battle_messages packs requests)
 fi
 dir="$root/build-fuzz"
 if [ ! -f "$dir/build.ninja" ]; then
@@ -18,6 +18,8 @@ if [ ! -f "$dir/build.ninja" ]; then
     { cat "$dir.configure.log"; exit 1; }
 fi
 cmake --build "$dir" -j "${ZV_JOBS:-$(nproc)}" --target "${targets[@]/#/zv_fuzz_}"
+# Undefined behaviour stops the run like a crash, so that it lands in the findings with its input.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 status=0
 for name in "${targets[@]}"; do
   corpus="$dir/corpus/$name"
@@ -25,7 +27,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   echo "fuzzing $name for ${seconds}s"
   if ! "$dir/fuzz/zv_fuzz_$name" "$corpus" "$root/tests/data/fuzz/$name" -max_total_time="$seconds" \
-      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 > "$dir/fuzz-$name.log" 2>&1; then
+      -max_len=65536 -timeout=30 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 > "$dir/fuzz-$name.log" 2>&1; then
     echo "  $name found a fault: see $dir/fuzz-$name.log and $findings"
     status=1
   fi

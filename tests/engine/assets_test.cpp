@@ -118,5 +118,28 @@ TEST(CatalogTest, RefusesPackPathsOutsideItsFolder) {
     EXPECT_TRUE(Catalog::Parse(R"({"packs":{},"assets":{"k":{"pack":"nowhere","offset":0,"size":1}}})", catalog));
 }
 
+// A number the catalog cannot hold as written (a fraction, a negative size, a checksum past 32 bits, a version past
+// 64) is damage, not a value to be converted; the catalog read before stays.
+TEST(CatalogTest, RefusesNumbersItCannotHoldAndKeepsWhatItHad) {
+    Catalog catalog;
+    ASSERT_FALSE(Catalog::Parse(
+        R"({"version":7,"packs":{"p":{"size":3}},"assets":{"k":{"pack":"p","offset":0,"size":3,"crc32":4294967295}}})",
+        catalog));
+    for (const char* bad : {
+             R"({"version":1e300,"assets":{}})",
+             R"({"version":18446744073709551615,"assets":{}})",
+             R"({"packs":{"p":{"size":-1}},"assets":{}})",
+             R"({"packs":{"p":{"crc32":1588130000000}},"assets":{}})",
+             R"({"packs":{"p":{}},"assets":{"k":{"pack":"p","offset":1.5,"size":1}}})",
+             R"({"packs":{"p":{}},"assets":{"k":{"pack":"p","offset":0,"size":"2"}}})",
+             R"({"packs":{"p":{}},"assets":{"k":{"pack":"p","offset":0,"size":1,"crc32":-1}}})",
+         }) {
+        EXPECT_TRUE(Catalog::Parse(bad, catalog)) << bad;
+    }
+    EXPECT_EQ(catalog.Version(), 7);
+    ASSERT_NE(catalog.Find("k"), nullptr);
+    EXPECT_EQ(catalog.Find("k")->crc32, 4294967295u);
+}
+
 }  // namespace
 }  // namespace zv

@@ -30,7 +30,7 @@ std::string BattleInfoManager::SocketUrl() const {
 }
 
 void BattleInfoManager::After(double seconds, std::function<void()> run) {
-    timers_.push_back(Timer{clock_.Seconds() + seconds, std::move(run)});
+    timers_.Add(clock_.Seconds() + seconds, std::move(run));
 }
 
 void BattleInfoManager::Update() {
@@ -59,17 +59,7 @@ void BattleInfoManager::Update() {
         }
     }
     const double now = clock_.Seconds();
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    for (auto& timer : due) timer.run();
+    timers_.RunDue(now);
 }
 
 void BattleInfoManager::StartMatchButtonPressed(const std::string& battleToken, std::function<void()> done) {

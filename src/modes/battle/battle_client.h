@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/common/due_timers.h"
 #include "online/wire/battle_frame.h"
 
 namespace zv {
@@ -77,11 +78,6 @@ public:
     [[nodiscard]] std::string SocketUrl() const;
 
 private:
-    struct Timer {
-        double due;
-        std::function<void()> run;
-    };
-
     void After(double seconds, std::function<void()> run);
     bool SendMessage(const std::string& action, const nlohmann::ordered_json& data, const std::string& nonce);
     void SendWithRetries(std::string action, nlohmann::ordered_json data, int attempt, int attempts, double wait);
@@ -103,7 +99,7 @@ private:
     BattleHost& host_;
     const Clock& clock_;
     const Calendar& calendar_;
-    std::vector<Timer> timers_;
+    modes::DueTimers timers_;
     std::uint64_t heartbeats_ = 0;  // counts heartbeat loops
     std::uint64_t heartbeat_ = 0;   // the live one; 0 when stopped
     bool hasSocket_ = false;

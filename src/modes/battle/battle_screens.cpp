@@ -466,27 +466,19 @@ void RankMainManager::Fade(CanvasGroup* from, CanvasGroup* to) {
 
 void RankMainManager::OpenRankingsInfo() {
     if (!services_ || opening_ != Opening::None) return;
-    BattleSession& session = services_->Session();
     Interactable(PhaseAwardButton, false);
-    opening_ = Opening::Rankings;
-    const bool due = session.rankingsUpdateTime == 0 ||
-                     static_cast<double>(Now(GetWorld()) - session.rankingsUpdateTime) >= kRefreshAfter;
-    openingStep_ = due ? 0 : 2;
-    seasonAnswered_ = false;
-    if (due) {
-        BattleServices* services = services_;
-        Ref<RankMainManager> self = this;
-        services_->Calls().GetMoreBattleSeasonInfo(session.battleToken, [self, services](bool) {
-            services->ReleaseBusy();
-            if (self) self->seasonAnswered_ = true;
-        });
-    }
+    OpenPanel(Opening::Rankings);
 }
 
 void RankMainManager::OpenPhaseAwardPanel() {
     if (!services_ || opening_ != Opening::None) return;
+    OpenPanel(Opening::Awards);
+}
+
+// Both panels show the season's standing: it is fetched again first when the one held is older than the refresh.
+void RankMainManager::OpenPanel(Opening which) {
     BattleSession& session = services_->Session();
-    opening_ = Opening::Awards;
+    opening_ = which;
     const bool due = session.rankingsUpdateTime == 0 ||
                      static_cast<double>(Now(GetWorld()) - session.rankingsUpdateTime) >= kRefreshAfter;
     openingStep_ = due ? 0 : 2;

@@ -162,6 +162,7 @@ private:
     float newUserStep_ = 0.0f;
     // A panel opening: waiting for the season, then the list.
     enum class Opening { None, Rankings, Awards };
+    void OpenPanel(Opening which);
     Opening opening_ = Opening::None;
     int openingStep_ = 0;
     double openingDeadline_ = 0.0;

@@ -16,6 +16,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "modes/battle/battle_screens.h"
+#include "modes/common/layout_text.h"
 #include "modes/common/track_cover.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
@@ -26,6 +27,8 @@ namespace {
 
 using namespace kit;
 using kit::Button;
+using modes::CaptionAt;
+using modes::FigureAt;
 
 // Clip lengths and the moments of their events, in seconds.
 constexpr float kShowTips = 2.2f;
@@ -72,20 +75,6 @@ std::shared_ptr<const AnimatorController> Settlement() {
     }
     layer.states.insert(layer.states.begin(), entry);
     return std::make_shared<AnimatorController>(std::move(parameters), std::vector<AnimatorLayer>{layer});
-}
-
-Label* CaptionAt(Node parent, const char* name, const char* key, Anchor anchor, glm::vec2 offset, glm::vec2 size,
-               Color colour = theme::kDimText, Align align = Align::Left) {
-    return parent.Add(name, kit::Caption{.text = key, .anchor = anchor, .offset = offset, .size = size, .color = colour,
-                                         .align = align})
-        .TextLabel();
-}
-
-Label* FigureAt(Node parent, const char* name, Anchor anchor, glm::vec2 offset, glm::vec2 size, float type,
-              Color colour = theme::kText, Align align = Align::Left) {
-    return parent.Add(name, kit::Figure{.value = "", .anchor = anchor, .offset = offset, .size = size, .type = type,
-                                        .color = colour, .align = align})
-        .TextLabel();
 }
 
 Label* Prose(Node parent, const char* name, Anchor anchor, glm::vec2 offset, glm::vec2 size, float type,

@@ -12,6 +12,7 @@
 #include "engine/widgets/label.h"
 #include "modes/challenge/challenge_screens.h"
 #include "modes/common/play_loader.h"
+#include "modes/common/layout_text.h"
 #include "modes/common/track_cover.h"
 #include "ui/common/ui_manager.h"
 #include "ui/widgets/node.h"
@@ -24,26 +25,14 @@ namespace {
 
 using namespace kit;
 using kit::Button;
+using modes::CaptionAt;
+using modes::FigureAt;
 
 constexpr float kRight = 1280.0f;  // the detail column
 
 CanvasGroup& PanelGroup(Node root, const char* name) {
     Node panel = root.Add(name, Box{.anchor = Anchor::Fill});
     return panel.Get().AddComponent<CanvasGroup>();
-}
-
-Label* Caption(Node parent, const char* name, const char* key, Anchor anchor, glm::vec2 offset, glm::vec2 size,
-               Color colour = theme::kDimText, Align align = Align::Left) {
-    return parent.Add(name, kit::Caption{.text = key, .anchor = anchor, .offset = offset, .size = size, .color = colour,
-                                         .align = align})
-        .TextLabel();
-}
-
-Label* Figure(Node parent, const char* name, Anchor anchor, glm::vec2 offset, glm::vec2 size, float type,
-              Color colour = theme::kText, Align align = Align::Left) {
-    return parent.Add(name, kit::Figure{.value = "", .anchor = anchor, .offset = offset, .size = size, .type = type,
-                                        .color = colour, .align = align})
-        .TextLabel();
 }
 
 void BuildSelect(Node panel, ChallengeSelectController& select) {
@@ -72,40 +61,40 @@ void BuildSelect(Node panel, ChallengeSelectController& select) {
     select.ChallengeDanText = head.Add("Name", Text{.anchor = Anchor::Left, .offset = {48, 0}, .size = {560, 96},
                                                    .type = theme::kTypeHeading, .upper = true, .tracking = 0.06f})
                                   .TextLabel();
-    Caption(head, "HpCaption", "challenge_max_hp", Anchor::TopLeft, {660, -36}, {220, 40});
-    select.MaxHp = Figure(head, "Hp", Anchor::BottomLeft, {660, 24}, {220, 88}, theme::kTypeFigure, theme::kCyan);
-    Caption(head, "CostCaption", "challenge_cost", Anchor::TopLeft, {940, -36}, {300, 40});
-    select.ChallengePayDataParticle = Figure(head, "Cost", Anchor::BottomLeft, {940, 24}, {300, 88}, theme::kTypeFigure, theme::kOrange);
+    CaptionAt(head, "HpCaption", "challenge_max_hp", Anchor::TopLeft, {660, -36}, {220, 40});
+    select.MaxHp = FigureAt(head, "Hp", Anchor::BottomLeft, {660, 24}, {220, 88}, theme::kTypeFigure, theme::kCyan);
+    CaptionAt(head, "CostCaption", "challenge_cost", Anchor::TopLeft, {940, -36}, {300, 40});
+    select.ChallengePayDataParticle = FigureAt(head, "Cost", Anchor::BottomLeft, {940, 24}, {300, 88}, theme::kTypeFigure, theme::kOrange);
 
     Node tracks = panel.Add("Tracks", Column{.anchor = Anchor::TopRight, .offset = {-80, -376}, .gap = 12});
     for (int i = 0; i < kCourseTracks; ++i) {
         Node row = tracks.Add("Track " + std::to_string(i + 1), Panel{.size = {kRight, 128}});
         auto& item = select.trackItems[static_cast<std::size_t>(i)];
         item.chartDifficultyBackground = row.Shape();
-        item.trackNo = Figure(row, "No", Anchor::Left, {32, 0}, {64, 96}, theme::kTypeTitle, theme::kDimText);
+        item.trackNo = FigureAt(row, "No", Anchor::Left, {32, 0}, {64, 96}, theme::kTypeTitle, theme::kDimText);
         item.trackNo->SetText(std::to_string(i + 1));
         item.trackImage = &modes::AddTrackCover(row, "Cover", Anchor::Left, {112, 0}, {104, 104});
         item.trackTitleText = row.Add("Title", Text{.anchor = Anchor::Left, .offset = {248, 0}, .size = {700, 72},
                                                     .type = theme::kTypeTitle, .prose = true, .bold = true})
                                   .TextLabel();
-        item.chartDifficultyText = Figure(row, "Difficulty", Anchor::Right, {-40, 0}, {280, 72}, theme::kTypeTitle,
+        item.chartDifficultyText = FigureAt(row, "Difficulty", Anchor::Right, {-40, 0}, {280, 72}, theme::kTypeTitle,
                                           theme::kText, Align::Right);
     }
 
     Node score = panel.Add("Best", Panel{.anchor = Anchor::TopRight, .offset = {-80 - 660, -920}, .size = {620, 256}});
     select.scorePanel = score.Shape();
-    Caption(score, "Caption", "challenge_best", Anchor::TopLeft, {40, -28}, {400, 40});
-    select.GradesSum = Figure(score, "Score", Anchor::Left, {40, 0}, {540, 110}, theme::kTypeFigure);
-    select.GradesImage = Figure(score, "Grade", Anchor::BottomLeft, {40, 28}, {200, 64}, theme::kTypeTitle, theme::kGold);
+    CaptionAt(score, "Caption", "challenge_best", Anchor::TopLeft, {40, -28}, {400, 40});
+    select.GradesSum = FigureAt(score, "Score", Anchor::Left, {40, 0}, {540, 110}, theme::kTypeFigure);
+    select.GradesImage = FigureAt(score, "Grade", Anchor::BottomLeft, {40, 28}, {200, 64}, theme::kTypeTitle, theme::kGold);
     for (int i = 0; i < 3; ++i)
         select.GradesStarList[static_cast<std::size_t>(i)] =
-            Figure(score, "Star", Anchor::BottomRight, {-40 - 70.0f * float(2 - i), 28}, {64, 64}, theme::kTypeTitle,
+            FigureAt(score, "Star", Anchor::BottomRight, {-40 - 70.0f * float(2 - i), 28}, {64, 64}, theme::kTypeTitle,
                    theme::kLine, Align::Centre);
     for (auto& star : select.GradesStarList) star->SetText("★");
 
     Node rewards = panel.Add("Rewards", Panel{.anchor = Anchor::TopRight, .offset = {-80, -920}, .size = {640, 256}});
     select.rewardInfoPanel = rewards.Shape();
-    Caption(rewards, "Caption", "challenge_rewards", Anchor::TopLeft, {40, -20}, {400, 40});
+    CaptionAt(rewards, "Caption", "challenge_rewards", Anchor::TopLeft, {40, -20}, {400, 40});
     select.challengeAwardItemListContainer = &rewards.Add("List", Row{.anchor = Anchor::BottomLeft, .offset = {24, 24}, .gap = 8}).Get();
 
     ButtonNode start = panel.Add("Start", PrimaryButton{.text = "challenge_start", .anchor = Anchor::BottomRight,
@@ -125,9 +114,9 @@ void BuildPrepare(Node panel, ChallengePrepare& prepare) {
                                                 .type = theme::kTypeHeading, .align = Align::Centre, .prose = true,
                                                 .bold = true})
                             .TextLabel();
-    prepare.difficultyText = Figure(panel, "Difficulty", Anchor::Bottom, {0, 180}, {900, 72}, theme::kTypeTitle,
+    prepare.difficultyText = FigureAt(panel, "Difficulty", Anchor::Bottom, {0, 180}, {900, 72}, theme::kTypeTitle,
                                     theme::kText, Align::Centre);
-    Caption(panel, "Hint", "challenge_preparing", Anchor::Bottom, {0, 100}, {900, 40}, theme::kDimText, Align::Centre);
+    CaptionAt(panel, "Hint", "challenge_preparing", Anchor::Bottom, {0, 100}, {900, 40}, theme::kDimText, Align::Centre);
     prepare.loader = &panel.Get().AddComponent<modes::PlayLoader>();
 }
 
@@ -139,14 +128,14 @@ void BuildTrackResult(Node panel, CourseTrackResult& result, ChallengeTimeBar& b
     result.titleText = card.Add("Title", Text{.anchor = Anchor::TopLeft, .offset = {56, -150}, .size = {980, 80},
                                               .type = theme::kTypeTitle, .prose = true, .bold = true})
                            .TextLabel();
-    Caption(card, "ScoreCaption", "challenge_score", Anchor::TopLeft, {56, -280}, {400, 40});
-    result.scoreText = Figure(card, "Score", Anchor::TopLeft, {56, -320}, {900, 200}, theme::kTypeHero);
-    Caption(card, "CountsCaption", "challenge_counts", Anchor::BottomLeft, {56, 140}, {700, 40});
-    result.countsText = Figure(card, "Counts", Anchor::BottomLeft, {56, 48}, {900, 80}, theme::kTypeTitle, theme::kDimText);
+    CaptionAt(card, "ScoreCaption", "challenge_score", Anchor::TopLeft, {56, -280}, {400, 40});
+    result.scoreText = FigureAt(card, "Score", Anchor::TopLeft, {56, -320}, {900, 200}, theme::kTypeHero);
+    CaptionAt(card, "CountsCaption", "challenge_counts", Anchor::BottomLeft, {56, 140}, {700, 40});
+    result.countsText = FigureAt(card, "Counts", Anchor::BottomLeft, {56, 48}, {900, 80}, theme::kTypeTitle, theme::kDimText);
 
     // The run's HP after the track: a tall bar with its shields.
     Node hp = panel.Add("Hp", Panel{.anchor = Anchor::Left, .offset = {120, 0}, .size = {200, 640}});
-    Caption(hp, "Caption", "challenge_hp", Anchor::Top, {0, -24}, {160, 40}, theme::kDimText, Align::Centre);
+    CaptionAt(hp, "Caption", "challenge_hp", Anchor::Top, {0, -24}, {160, 40}, theme::kDimText, Align::Centre);
     Node track = hp.Add("Bar", Box{.anchor = Anchor::Bottom, .offset = {0, 48}, .size = {88, blood.barHeight}});
     track.Get().AddComponent<Image>().color = theme::kLine;
     Node fill = track.Add("Fill", Box{.anchor = Anchor::Fill});
@@ -156,15 +145,15 @@ void BuildTrackResult(Node panel, CourseTrackResult& result, ChallengeTimeBar& b
     fillImage.color = theme::kCyan;
     blood.Blood = &fillImage;
     blood.shieldRoot = &track.Add("Shields", Box{.anchor = Anchor::Fill}).Get();
-    blood.HPNum = Figure(hp, "Number", Anchor::Top, {0, -64}, {160, 72}, theme::kTypeTitle, theme::kText, Align::Centre);
+    blood.HPNum = FigureAt(hp, "Number", Anchor::Top, {0, -64}, {160, 72}, theme::kTypeTitle, theme::kText, Align::Centre);
 
     Node side = panel.Add("Next", Panel{.anchor = Anchor::Right, .offset = {-120, 0}, .size = {820, 760},
                                         .look = PanelLook::Tinted(theme::kCyan)});
     bar.CurrentInfo = side.Add("Info", Text{.anchor = Anchor::TopLeft, .offset = {56, -48}, .size = {720, 64},
                                             .type = theme::kTypeBody, .color = theme::kCyan, .upper = true})
                           .TextLabel();
-    Caption(side, "CountCaption", "challenge_next_in", Anchor::TopLeft, {56, -160}, {500, 40});
-    bar.CountDown = Figure(side, "Count", Anchor::TopLeft, {56, -200}, {700, 200}, theme::kTypeHero);
+    CaptionAt(side, "CountCaption", "challenge_next_in", Anchor::TopLeft, {56, -160}, {500, 40});
+    bar.CountDown = FigureAt(side, "Count", Anchor::TopLeft, {56, -200}, {700, 200}, theme::kTypeHero);
     Node barTrack = side.Add("Bar", Box{.anchor = Anchor::TopLeft, .offset = {56, -430}, .size = {708, 20}});
     barTrack.Get().AddComponent<Image>().color = theme::kLine;
     auto& barFill = barTrack.Add("Fill", Box{.anchor = Anchor::Fill}).Get().AddComponent<Image>();
@@ -188,7 +177,7 @@ void BuildCourseResult(Node panel, ChallengeResultController& result) {
                                            .type = theme::kTypeHeading, .upper = true, .tracking = 0.1f})
                          .TextLabel();
     for (int i = 0; i < 3; ++i) {
-        result.stars[static_cast<std::size_t>(i)] = Figure(head, "Star", Anchor::Right, {-56 - 110.0f * float(2 - i), 0},
+        result.stars[static_cast<std::size_t>(i)] = FigureAt(head, "Star", Anchor::Right, {-56 - 110.0f * float(2 - i), 0},
                                                            {100, 100}, theme::kTypeHeading, theme::kLine, Align::Centre);
         result.stars[static_cast<std::size_t>(i)]->SetText("★");
     }
@@ -197,22 +186,22 @@ void BuildCourseResult(Node panel, ChallengeResultController& result) {
         Node row = rows.Add("Track " + std::to_string(i + 1), Panel{.size = {1420, 196}});
         auto& r = result.rows[static_cast<std::size_t>(i)];
         r.difficultyBG = row.Shape();
-        Figure(row, "No", Anchor::Left, {32, 0}, {64, 96}, theme::kTypeTitle, theme::kDimText)->SetText(std::to_string(i + 1));
+        FigureAt(row, "No", Anchor::Left, {32, 0}, {64, 96}, theme::kTypeTitle, theme::kDimText)->SetText(std::to_string(i + 1));
         Node filled = row.Add("Filled", Box{.anchor = Anchor::Fill});
         r.filled = &filled.Get();
         r.cover = &modes::AddTrackCover(filled, "Cover", Anchor::Left, {112, 0}, {148, 148});
         r.trackName = filled.Add("Title", Text{.anchor = Anchor::TopLeft, .offset = {296, -36}, .size = {640, 72},
                                                .type = theme::kTypeTitle, .prose = true, .bold = true})
                           .TextLabel();
-        r.difficulty = Figure(filled, "Difficulty", Anchor::BottomLeft, {296, 32}, {400, 56}, theme::kTypeBody);
-        r.score = Figure(filled, "Score", Anchor::Right, {-240, 0}, {420, 96}, theme::kTypeFigure, theme::kText, Align::Right);
-        r.grade = Figure(filled, "Grade", Anchor::Right, {-40, 0}, {170, 72}, theme::kTypeTitle, theme::kGold, Align::Right);
+        r.difficulty = FigureAt(filled, "Difficulty", Anchor::BottomLeft, {296, 32}, {400, 56}, theme::kTypeBody);
+        r.score = FigureAt(filled, "Score", Anchor::Right, {-240, 0}, {420, 96}, theme::kTypeFigure, theme::kText, Align::Right);
+        r.grade = FigureAt(filled, "Grade", Anchor::Right, {-40, 0}, {170, 72}, theme::kTypeTitle, theme::kGold, Align::Right);
     }
     Node totals = panel.Add("Totals", Panel{.anchor = Anchor::TopRight, .offset = {-80, -250}, .size = {900, 832}});
-    Caption(totals, "TotalCaption", "challenge_total", Anchor::TopLeft, {56, -40}, {400, 40});
-    result.totalScore = Figure(totals, "Total", Anchor::TopLeft, {56, -84}, {800, 160}, theme::kTypeHero);
-    Caption(totals, "BestCaption", "challenge_previous_best", Anchor::TopLeft, {56, -260}, {400, 40});
-    result.oldBestScore = Figure(totals, "Best", Anchor::TopLeft, {56, -300}, {600, 72}, theme::kTypeTitle, theme::kDimText);
+    CaptionAt(totals, "TotalCaption", "challenge_total", Anchor::TopLeft, {56, -40}, {400, 40});
+    result.totalScore = FigureAt(totals, "Total", Anchor::TopLeft, {56, -84}, {800, 160}, theme::kTypeHero);
+    CaptionAt(totals, "BestCaption", "challenge_previous_best", Anchor::TopLeft, {56, -260}, {400, 40});
+    result.oldBestScore = FigureAt(totals, "Best", Anchor::TopLeft, {56, -300}, {600, 72}, theme::kTypeTitle, theme::kDimText);
     const struct {
         const char* key;
         Color colour;
@@ -221,12 +210,12 @@ void BuildCourseResult(Node panel, ChallengeResultController& result) {
                   {"mode_judge_lost", theme::kLost, &result.lostV}};
     float x = 56;
     for (const auto& c : counts) {
-        Caption(totals, c.key, c.key, Anchor::TopLeft, {x, -420}, {240, 40}, c.colour);
-        *c.label = Figure(totals, "Count", Anchor::TopLeft, {x, -460}, {240, 80}, theme::kTypeTitle, c.colour);
+        CaptionAt(totals, c.key, c.key, Anchor::TopLeft, {x, -420}, {240, 40}, c.colour);
+        *c.label = FigureAt(totals, "Count", Anchor::TopLeft, {x, -460}, {240, 80}, theme::kTypeTitle, c.colour);
         x += 270;
     }
-    Caption(totals, "HpCaption", "challenge_hp", Anchor::TopLeft, {56, -600}, {300, 40});
-    result.bloodNum = Figure(totals, "Hp", Anchor::TopRight, {-56, -580}, {200, 72}, theme::kTypeTitle, theme::kCyan, Align::Right);
+    CaptionAt(totals, "HpCaption", "challenge_hp", Anchor::TopLeft, {56, -600}, {300, 40});
+    result.bloodNum = FigureAt(totals, "Hp", Anchor::TopRight, {-56, -580}, {200, 72}, theme::kTypeTitle, theme::kCyan, Align::Right);
     Node strip = totals.Add("Strip", Box{.anchor = Anchor::TopLeft, .offset = {56, -680}, .size = {560, 48}});
     strip.Get().AddComponent<Image>().color = theme::kLine;
     auto& fill = strip.Add("Fill", Box{.anchor = Anchor::Fill}).Get().AddComponent<Image>();

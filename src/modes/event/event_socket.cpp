@@ -50,7 +50,7 @@ QEBWebSocket::QEBWebSocket(std::string url, battle::BattleSocket& socket, const 
     : url_(std::move(url)), socket_(socket), clock_(clock), calendar_(calendar), info_(info) {}
 
 void QEBWebSocket::After(double seconds, std::function<void()> run) {
-    timers_.push_back({clock_.Seconds() + seconds, std::move(run)});
+    timers_.Add(clock_.Seconds() + seconds, std::move(run));
 }
 
 void QEBWebSocket::Update() {
@@ -97,17 +97,7 @@ void QEBWebSocket::Update() {
     }
     const double now = clock_.Seconds();
     responses_.Expire(now);
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    for (auto& timer : due) timer.run();
+    timers_.RunDue(now);
 }
 
 void QEBWebSocket::ConnectAsync(std::function<void()> done) {

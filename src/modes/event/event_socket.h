@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modes/battle/battle_ports.h"
+#include "modes/common/due_timers.h"
 
 namespace zv {
 class Calendar;
@@ -74,10 +75,6 @@ public:
     [[nodiscard]] WebSocketResponseManager& Responses() { return responses_; }
 
 private:
-    struct Timer {
-        double due;
-        std::function<void()> run;
-    };
     void After(double seconds, std::function<void()> run);
     bool Send(const std::string& action, const nlohmann::ordered_json& data, const std::string& nonce);
     void Acknowledged(std::string action, nlohmann::ordered_json data, int attempt, bool closeAfter,
@@ -93,7 +90,7 @@ private:
     const Calendar& calendar_;
     GlobalStaticInfo& info_;
     WebSocketResponseManager responses_;
-    std::vector<Timer> timers_;
+    modes::DueTimers timers_;
     bool _isReceiving = false;
     bool connecting_ = false;
     int connectAttempt_ = 0;

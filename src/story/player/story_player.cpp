@@ -25,6 +25,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // clang before 17 deduces no aggregate's arguments by itself
 
 // Position over length, with a clip of no length already at its end: 0 / 0 would be no number.
 float Progress(float position, float length) {
