@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "base/clock.h"
 #include "core/handover/global_static_info.h"
 #include "core/handover/screen_handover.h"
@@ -9,8 +11,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
-
-#include <gtest/gtest.h>
 
 namespace zv {
 namespace {
@@ -55,12 +55,13 @@ protected:
 
 // A cover that stands until the trigger "Die", as the game's covers do; the test plays its animations.
 Template StandingCover() {
-    return Template{"Cover", [](Object& root) {
-                        static const auto controller = std::make_shared<const AnimatorController>(
-                            std::vector<AnimatorParameter>{{"Die", ParameterType::Trigger}},
-                            std::vector<AnimatorLayer>{AnimatorLayer{.name = "Base", .states = {{"Standing", nullptr, 1.0f, {}}}}});
-                        root.AddComponent<Animator>(controller);
-                    }};
+    return Template{
+        "Cover", [](Object& root) {
+            static const auto controller = std::make_shared<const AnimatorController>(
+                std::vector<AnimatorParameter>{{"Die", ParameterType::Trigger}},
+                std::vector<AnimatorLayer>{AnimatorLayer{.name = "Base", .states = {{"Standing", nullptr, 1.0f, {}}}}});
+            root.AddComponent<Animator>(controller);
+        }};
 }
 
 Object* CoverOf(SceneMan& manager) {

@@ -2,8 +2,6 @@
 // transition cover, held until the cover reports that it is up, and the blackout variant; the daily error log
 // written with repeats merged and week-old files removed by the title; the behaviour log uploaded to the
 // backend; and a title text that follows a language change and a hot-updated text.
-#include "front/front_fixture.h"
-
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "core/save/unlock_storages.h"
 #include "core/scenes/scene_man.h"
 #include "engine/widgets/canvas.h"
+#include "front/front_fixture.h"
 #include "i18n/language_switcher.h"
 #include "i18n/localisation.h"
 #include "online/client_fixture.h"
@@ -25,7 +24,8 @@ namespace zv::front_testing {
 namespace {
 
 void Picture(Host& host, const char* name) {
-    if (const char* folder = std::getenv("ZV_FRONT_PICTURES")) host.RequestScreenshot(std::filesystem::path(folder) / name);
+    if (const char* folder = std::getenv("ZV_FRONT_PICTURES"))
+        host.RequestScreenshot(std::filesystem::path(folder) / name);
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -136,7 +136,8 @@ TEST_F(CoreJourney, TheTitleGoesToTheMenuBehindTheCoverAndKeepsTheLogs) {
     // A warning said three times is written once, with its count, into today's file about a second later.
     for (int i = 0; i < 3; ++i) log::Warning("a repeated warning of the journey");
     const std::filesystem::path today = folders_.cache / DailyName(0);
-    ASSERT_TRUE(FramesUntil([&] { return ReadAll(today).find("a repeated warning of the journey") != std::string::npos; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ReadAll(today).find("a repeated warning of the journey") != std::string::npos; }));
     const std::string written = ReadAll(today);
     EXPECT_NE(written.find("(x3)["), std::string::npos) << written;
     EXPECT_NE(written.find("] Warning|a repeated warning of the journey"), std::string::npos) << written;
@@ -177,9 +178,11 @@ TEST_F(CoreJourney, TheBlackoutVariantLoadsTheSceneWhileTheScreenIsBlack) {
 
 TEST_F(CoreJourney, TheTitleTextsFollowTheLanguageAndTheHotTexts) {
     // The backend lays one English text over the built-in words.
-    const Json hot{{"status", "OK"},
-                   {"data", {{"en", {{"tap_to_start", "Touch to begin"},
-                                     {"hot_assetric_load_server_data", "Reading the latest texts"}}}}}};
+    const Json hot{
+        {"status", "OK"},
+        {"data",
+         {{"en",
+           {{"tap_to_start", "Touch to begin"}, {"hot_assetric_load_server_data", "Reading the latest texts"}}}}}};
     const server::HttpReply reply = Sealed(hot.dump());
     backend_->SetFaultSeam([reply](const server::HttpRequest& request) -> std::optional<server::HttpReply> {
         if (request.target.ends_with("/hotassets/translation")) return reply;

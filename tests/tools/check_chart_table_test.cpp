@@ -2,14 +2,14 @@
 // shown through what `check-chart` prints for a small chart text. A command's effect shows in the time a later
 // note's warning names (pulses through the tempo map), so a note placed just outside the field is the probe:
 // "E,0,0,10,TICK" stands on the left edge at position 10 and warns with its time.
-#include "check_chart.h"
-#include "temp_folder.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "check_chart.h"
+#include "temp_folder.h"
 
 namespace zv::packs {
 namespace {
@@ -33,7 +33,8 @@ std::vector<Case> Cases() {
         {"empty text", "", 0, ""},
         {"blanks and carriage returns vanish", "In itBeat, 12 0,4\r\nE,0,0,1 0,0\r\n", 0, Probe(2, "0:00.00")},
         {"comments count as lines", "#\n,anything\n\n" + kBeat + "E,0,0,10,0\n\n", 0, Probe(5, "0:00.00")},
-        {"a hash with more is a command", kBeat + "#E,0,0,1,0\n", 1, "Error: PA0004 unrecognized command #E at line 2\n"},
+        {"a hash with more is a command", kBeat + "#E,0,0,1,0\n", 1,
+         "Error: PA0004 unrecognized command #E at line 2\n"},
         {"names are case-sensitive", kBeat + "edgenote,0,0,1,0\n", 1,
          "Error: PA0004 unrecognized command edgenote at line 2\n"},
         {"a continued statement reports its last line", kBeat + "E,0,0,#\n#,between\n,skipped\n10,0\n", 0,
@@ -76,10 +77,10 @@ std::vector<Case> Cases() {
          kBeat + "CreateBeatShift,2,60,4\nE,0,0,10,0\nActivateBeatShift,0\nE,0,0,10,0\nActivateBeatShift,-1\n"
                  "E,0,0,10,5040\n",
          0, Probe(3, "0:00.00") + Probe(5, "0:02.00") + Probe(7, "0:00.50")},
-        {"CreateBeatShiftEx likewise", kBeat + "CreateBeatShiftEx,2,60,10080,0\nActivateBeatShift,0\nE,0,0,10,0\n",
-         0, Probe(4, "0:02.00")},
-        {"a shift at the last shift's time is taken", kBeat + "BeatShift,2,60,4\nBeatShift,2,30,4\nE,0,0,10,5040\n",
-         0, Probe(4, "0:04.00")},
+        {"CreateBeatShiftEx likewise", kBeat + "CreateBeatShiftEx,2,60,10080,0\nActivateBeatShift,0\nE,0,0,10,0\n", 0,
+         Probe(4, "0:02.00")},
+        {"a shift at the last shift's time is taken", kBeat + "BeatShift,2,60,4\nBeatShift,2,30,4\nE,0,0,10,5040\n", 0,
+         Probe(4, "0:04.00")},
         {"a shift before the last", kBeat + "BeatShift,2,60,4\nBeatShift,1,60,4\n", 1,
          "Error: chart refused at line 3\n"},
         {"no beat shift to activate", kBeat + "CreateBeatShift,2,60,4\nActivateBeatShift,1\n", 1,
@@ -101,8 +102,8 @@ std::vector<Case> Cases() {
          "Error: PA0006 pulse out of range in command BeatShift: start time 300000, at line 2\n"},
 
         // The chart's own values and speed changes.
-        {"Offset and StartAt leave note times alone", "Offset,0.12\nStartAt,3\nStartAt,1\n" + kBeat + "E,0,0,10,0\n",
-         0, Probe(5, "0:00.00")},
+        {"Offset and StartAt leave note times alone", "Offset,0.12\nStartAt,3\nStartAt,1\n" + kBeat + "E,0,0,10,0\n", 0,
+         Probe(5, "0:00.00")},
         {"speed changes one after another", "SpeedChangeQ,10,2,1,2,0\nSpeedChangeQ,12,0,2,1,0.5\n", 0, ""},
         {"a speed change inside the last", "SpeedChangeQ,10,2,1,2,0\nSpeedChangeQ,11,1,1,2,0\n", 1,
          "Error: PA0200 Start time of SpeedChangeQ is smaller than previous: 11 < 12 at line 2\n"},
@@ -116,8 +117,8 @@ std::vector<Case> Cases() {
          kBeat + "EdgeNote,0,0,10,0\nE,1,0,10,5040\nECV,0,1,10,10080\nEFAKE,0,0,10,15120\nETSL_T,0,1,10,20160\n"
                  "ETSL_S,0,0,10,25200\nETSL_L,1,1,10,30240\n",
          0,
-         Probe(2, "0:00.00") + Probe(3, "0:00.50") + Probe(4, "0:01.00") + Probe(5, "0:01.50") +
-             Probe(6, "0:02.00") + Probe(7, "0:02.50") + Probe(8, "0:03.00")},
+         Probe(2, "0:00.00") + Probe(3, "0:00.50") + Probe(4, "0:01.00") + Probe(5, "0:01.50") + Probe(6, "0:02.00") +
+             Probe(7, "0:02.50") + Probe(8, "0:03.00")},
         {"an edge's length decides its limit", kBeat + "E,0,0,9.002,0\nE,0,2,12,5040\nE,0,3,12.01,10080\n", 0,
          "Warning: PA0091 pos out of range: 12.01 at 0:01.00 (line 4)\n"},
         {"an edge beyond the four", kBeat + "E,2,4,1,0\n", 1, "Error: PA0090 edge out of range: 4, at line 2\n"},
@@ -156,8 +157,8 @@ std::vector<Case> Cases() {
         {"an unclosed snake vanishes quietly", kBeat + "BeginSnake\nSQ,1,1,0,0\n", 0, ""},
 
         // The checks after the last statement.
-        {"edge notes on top of each other", kBeat + "E,0,0,4,10080\nE,0,0,5,10080\nE,0,0,5.5,20160\nE,0,0,7,20160\n",
-         0, "Warning: PA1000 possible duplicate notes found at 0:01.00\n"},
+        {"edge notes on top of each other", kBeat + "E,0,0,4,10080\nE,0,0,5,10080\nE,0,0,5.5,20160\nE,0,0,7,20160\n", 0,
+         "Warning: PA1000 possible duplicate notes found at 0:01.00\n"},
         {"a tap and a link never clash", kBeat + "E,0,0,4,0\nE,1,0,4,0\nS,0,6,4,0\nS,1,6,4,0\n", 0, ""},
         {"space notes close in time and place", "InitBeat,60,4\nS,0,6,4.5,5040\nS,0,6.3,4.7,5065\n", 0,
          "Warning: PA1000 possible duplicate notes found at 0:01.00\n"},
@@ -184,22 +185,38 @@ TEST(CheckChartTable, EveryCommandNameIsKnownAndCountsItsArguments) {
         int arguments;
     };
     const std::vector<Name> names = {
-        {"InitBeat", "InitBeat", 2},          {"InitBeatEx", "InitBeatEx", 3},
-        {"CreateBeatShift", "CreateBeatShift", 3}, {"CreateBeatShiftEx", "CreateBeatShiftEx", 4},
-        {"BeatShift", "BeatShift", 3},        {"BeatShiftEx", "BeatShiftEx", 4},
-        {"ActivateBeatShift", "ActivateBeatShift", 1}, {"Offset", "Offset", 1},
-        {"StartAt", "StartAt", 1},            {"SpeedChangeQ", "SpeedChangeQ", 5},
-        {"EdgeNote", "EdgeNote", 4},          {"E", "EdgeNote", 4},
-        {"ECV", "EdgeNote", 4},               {"EFAKE", "EdgeNote", 4},
-        {"ETSL_T", "EdgeNote", 4},            {"ETSL_S", "EdgeNote", 4},
-        {"ETSL_L", "EdgeNote", 4},            {"SpaceNote", "SpaceNote", 4},
-        {"S", "SpaceNote", 4},                {"SCV", "SpaceNote", 4},
-        {"SFAKE", "SpaceNote", 4},            {"STSL_T", "SpaceNote", 4},
-        {"STSL_S", "SpaceNote", 4},           {"STSL_L", "SpaceNote", 4},
-        {"SnakeSubQ", "SnakeSubQ", 4},        {"SQ", "SnakeSubQ", 4},
-        {"SQCV", "SnakeSubQ", 4},             {"SQFAKE", "SnakeSubQ", 4},
-        {"SQTSL_T", "SnakeSubQ", 4},          {"SQTSL_S", "SnakeSubQ", 4},
-        {"SQTSL_L", "SnakeSubQ", 4},          {"BeginSnake", "BeginSnake", 0},
+        {"InitBeat", "InitBeat", 2},
+        {"InitBeatEx", "InitBeatEx", 3},
+        {"CreateBeatShift", "CreateBeatShift", 3},
+        {"CreateBeatShiftEx", "CreateBeatShiftEx", 4},
+        {"BeatShift", "BeatShift", 3},
+        {"BeatShiftEx", "BeatShiftEx", 4},
+        {"ActivateBeatShift", "ActivateBeatShift", 1},
+        {"Offset", "Offset", 1},
+        {"StartAt", "StartAt", 1},
+        {"SpeedChangeQ", "SpeedChangeQ", 5},
+        {"EdgeNote", "EdgeNote", 4},
+        {"E", "EdgeNote", 4},
+        {"ECV", "EdgeNote", 4},
+        {"EFAKE", "EdgeNote", 4},
+        {"ETSL_T", "EdgeNote", 4},
+        {"ETSL_S", "EdgeNote", 4},
+        {"ETSL_L", "EdgeNote", 4},
+        {"SpaceNote", "SpaceNote", 4},
+        {"S", "SpaceNote", 4},
+        {"SCV", "SpaceNote", 4},
+        {"SFAKE", "SpaceNote", 4},
+        {"STSL_T", "SpaceNote", 4},
+        {"STSL_S", "SpaceNote", 4},
+        {"STSL_L", "SpaceNote", 4},
+        {"SnakeSubQ", "SnakeSubQ", 4},
+        {"SQ", "SnakeSubQ", 4},
+        {"SQCV", "SnakeSubQ", 4},
+        {"SQFAKE", "SnakeSubQ", 4},
+        {"SQTSL_T", "SnakeSubQ", 4},
+        {"SQTSL_S", "SnakeSubQ", 4},
+        {"SQTSL_L", "SnakeSubQ", 4},
+        {"BeginSnake", "BeginSnake", 0},
         {"EndSnake", "EndSnake", 0},
     };
     ASSERT_EQ(names.size(), 33u);

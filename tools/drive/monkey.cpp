@@ -1,16 +1,5 @@
 #include "monkey.h"
 
-#include "app/game.h"
-#include "headless_game.h"
-#include "base/log.h"
-#include "engine/host/host.h"
-#include "engine/input/input_system.h"
-#include "engine/platform/folders.h"
-#include "engine/platform/settings.h"
-#include "engine/render/render_system.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/scene/world.h"
-
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +10,17 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "app/game.h"
+#include "base/log.h"
+#include "engine/host/host.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/settings.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "headless_game.h"
 
 namespace zv {
 namespace {
@@ -60,7 +60,8 @@ int RunMonkey(const MonkeyOptions& options) {
                 seen = now;
                 since = std::chrono::steady_clock::now();
             } else if (std::chrono::steady_clock::now() - since > kHungFrame) {
-                std::fprintf(stderr, "monkey: frame %lld did not finish: the game hangs\n", static_cast<long long>(now));
+                std::fprintf(stderr, "monkey: frame %lld did not finish: the game hangs\n",
+                             static_cast<long long>(now));
                 std::fflush(stderr);
                 ::_exit(3);
             }
@@ -79,9 +80,12 @@ int RunMonkey(const MonkeyOptions& options) {
             const int count = unit(random) < 0.15f ? 2 + int(unit(random) * 3) : 1;
             const bool drag = unit(random) < 0.3f;
             for (int i = 0; i < count && fingers.size() < size_t(kMostFingers); ++i) {
-                Finger f{nextId++, unit(random) * float(options.width), unit(random) * float(options.height),
+                Finger f{nextId++,
+                         unit(random) * float(options.width),
+                         unit(random) * float(options.height),
                          drag ? 5 + int(unit(random) * 40) : 1 + int(unit(random) * 4),
-                         drag ? (unit(random) - 0.5f) * 60.0f : 0.0f, drag ? (unit(random) - 0.5f) * 60.0f : 0.0f};
+                         drag ? (unit(random) - 0.5f) * 60.0f : 0.0f,
+                         drag ? (unit(random) - 0.5f) * 60.0f : 0.0f};
                 host->Input().Inject({TouchPhase::Began, f.id, f.x, f.y, now});
                 fingers.push_back(f);
             }

@@ -15,7 +15,7 @@
 namespace zv {
 struct DeviceInfo;
 class Calendar;
-}
+}  // namespace zv
 
 namespace zv::logs {
 

@@ -71,7 +71,9 @@ void StoryUnlockStorage::Unlock(const std::string& sectionKey) {
     if (!IsUnlocked(sectionKey)) save_->kvdb.Upsert(kUnlockPrefix + sectionKey, kUnlocked);
 }
 
-void StoryUnlockStorage::View(const std::string& sectionKey) { save_->kvdb.Upsert(kUnlockPrefix + sectionKey, kViewed); }
+void StoryUnlockStorage::View(const std::string& sectionKey) {
+    save_->kvdb.Upsert(kUnlockPrefix + sectionKey, kViewed);
+}
 
 std::vector<StoryUnlockStorage::Item> StoryUnlockStorage::GetAll() const {
     const auto entries = save_->kvdb.List<int32_t>(kUnlockPrefix);

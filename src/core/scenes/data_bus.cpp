@@ -22,7 +22,9 @@ Routine WaitThenGetOff(std::shared_ptr<DataBus::Passenger> passenger) {
 
 }  // namespace
 
-DataBus* DataBus::Instance() { return gLife.Alive() ? gInstance : nullptr; }
+DataBus* DataBus::Instance() {
+    return gLife.Alive() ? gInstance : nullptr;
+}
 
 DataBus& DataBus::Require() {
     DataBus* bus = Instance();
@@ -52,8 +54,8 @@ void DataBus::GetOnNewPassenger(std::shared_ptr<Passenger> passenger, std::funct
             onHandleableFailed();
             return;
         }
-        throw std::runtime_error(FormatText("DataBus Error: Seat {0} is already taken by {1}@{2}.",
-                                            passenger->MySeat, it->second->GetOnStation, it->second->GetOnTime));
+        throw std::runtime_error(FormatText("DataBus Error: Seat {0} is already taken by {1}@{2}.", passenger->MySeat,
+                                            it->second->GetOnStation, it->second->GetOnTime));
     }
     Ref<DataBus> owner = &bus;
     passenger->OnPrepareDataAndGetOn([owner, passenger](std::vector<std::any> items) {

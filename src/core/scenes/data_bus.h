@@ -3,8 +3,6 @@
 // scene loads.
 #pragma once
 
-#include "engine/scene/component.h"
-
 #include <any>
 #include <functional>
 #include <map>
@@ -12,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/scene/component.h"
 
 namespace zv {
 

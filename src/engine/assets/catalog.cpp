@@ -1,8 +1,7 @@
 #include "engine/assets/catalog.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace zv {
 namespace {

@@ -9,10 +9,10 @@ enum class TouchPhase : uint8_t { Began, Moved, Ended, Canceled };
 
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
-    int32_t id = 0;       // fresh for every finger that goes down; never reused while the process runs
+    int32_t id = 0;  // fresh for every finger that goes down; never reused while the process runs
     float x = 0.0f;
     float y = 0.0f;
-    double time = 0.0;    // seconds on the input clock, stamped when the platform saw the event
+    double time = 0.0;  // seconds on the input clock, stamped when the platform saw the event
 };
 
 }  // namespace zv

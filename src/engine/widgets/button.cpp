@@ -40,7 +40,9 @@ void Selectable::Refresh() {
     }
 }
 
-void Button::OnPointerClick(PointerEvent&) { Press(); }
+void Button::OnPointerClick(PointerEvent&) {
+    Press();
+}
 
 void Button::Press() {
     if (!Interactable() || !IsActiveAndEnabled()) return;
