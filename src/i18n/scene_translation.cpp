@@ -83,7 +83,7 @@ void LanguageObjects::OnDisabled() {
     adapters_.clear();
 }
 
-void LanguageObjects::AddTranslatable(Entry entry) {
+void LanguageObjects::AddTranslatable(const Entry& entry) {
     items.push_back(entry);
     if (group_) group_->AddTranslatable(Adapt(entry));
 }

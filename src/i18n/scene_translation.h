@@ -51,7 +51,7 @@ public:
     std::vector<Entry> items;
 
     // An entry added while the scene runs; shown or hidden at once.
-    void AddTranslatable(Entry entry);
+    void AddTranslatable(const Entry& entry);
     [[nodiscard]] const char* TypeName() const override { return "LanguageObjects"; }
 
 protected:

@@ -174,7 +174,9 @@ void BugReporter::Finish(Batch batch, bool written, std::string failure) {
                 }
                 live->second += count;
                 for (Entry& newer : collected_.entries) {
-                    if (newer.key == entry.key) newer = std::move(entry);  // keeps the first occurrence's time
+                    if (newer.key != entry.key) continue;
+                    newer = std::move(entry);  // keeps the first occurrence's time
+                    break;
                 }
             }
         }

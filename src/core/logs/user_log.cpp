@@ -21,7 +21,7 @@ UserLog* gInstance = nullptr;
 
 // A line of the file is one small event; anything nested deeper is not one of ours.
 constexpr JsonLimits kLineLimits{
-    .maxBytes = 64 * 1024, .maxDepth = 8, .maxMembersPerObject = 64, .maxElementsPerArray = 256};
+    .maxBytes = std::size_t{64} * 1024, .maxDepth = 8, .maxMembersPerObject = 64, .maxElementsPerArray = 256};
 
 // Times are 10 ms units since 1970; beyond this a line is not one this program wrote (and a difference of two could
 // overflow).
@@ -58,7 +58,7 @@ UserLog* UserLog::Instance() {
     return gInstance;
 }
 
-void UserLog::Add(std::string_view act, std::vector<MoveParam> ps) {
+void UserLog::Add(std::string_view act, const std::vector<MoveParam>& ps) {
     if (!gInstance) {
         log::Warning("Behaviour log event {} dropped: no behaviour log", act);
         return;
@@ -148,7 +148,7 @@ void UserLog::Flush() {
         });
 }
 
-void UserLog::Send(std::shared_ptr<Prepared> prepared) {
+void UserLog::Send(const std::shared_ptr<Prepared>& prepared) {
     for (const std::string& line : prepared->badLines) {
         log::Warning("Behaviour log: a line does not parse and is left out of the upload: {}", line);
     }

@@ -79,6 +79,7 @@ std::vector<StoryUnlockStorage::Item> StoryUnlockStorage::GetAll() const {
     const auto entries = save_->kvdb.List<int32_t>(kUnlockPrefix);
     for (const auto& [key, value] : entries) log::Info("Key: {}, Value: {}", key, value);
     std::vector<Item> items;
+    items.reserve(entries.size());
     for (const auto& [key, value] : entries) items.push_back({key.substr(kUnlockPrefix.size()), value >= kViewed});
     return items;
 }

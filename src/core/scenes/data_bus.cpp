@@ -47,7 +47,8 @@ void DataBus::OnDestroyed() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-void DataBus::GetOnNewPassenger(std::shared_ptr<Passenger> passenger, std::function<void()> onHandleableFailed) {
+void DataBus::GetOnNewPassenger(const std::shared_ptr<Passenger>& passenger,
+                                const std::function<void()>& onHandleableFailed) {
     DataBus& bus = Require();
     if (auto it = bus.BusDict.find(passenger->MySeat); it != bus.BusDict.end()) {
         if (onHandleableFailed) {

@@ -61,8 +61,8 @@ public:
 
     [[nodiscard]] static DataBus* Instance();
 
-    static void GetOnNewPassenger(std::shared_ptr<Passenger> passenger,
-                                  std::function<void()> onHandleableFailed = nullptr);
+    static void GetOnNewPassenger(const std::shared_ptr<Passenger>& passenger,
+                                  const std::function<void()>& onHandleableFailed = nullptr);
     template <class T>
     [[nodiscard]] static std::vector<T> GetAll(const std::string& seat) {
         std::vector<T> found;
