@@ -1,12 +1,12 @@
 // Parsing speed: a chart of 2,000 notes and one of 20,000 of the same mix and density. Parsing grows linearly,
 // so the second should take about ten times the first.
-#include "content/chart/chart.h"
-#include "content/chart/parsa_zorv.h"
-
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <string>
+
+#include "content/chart/chart.h"
+#include "content/chart/parsa_zorv.h"
 
 namespace {
 
@@ -23,9 +23,10 @@ std::string MakeChart(int notes) {
             case 1: text += fmt::format("E,1,{},{},{}\n", (i + 1) % 4, pos, tick); break;
             case 2: text += fmt::format("S,0,{},{},{}\n", pos + 1.0f, pos, tick); break;
             case 3: text += fmt::format("S,1,{},{},{}\n", 11.0f - pos, pos, tick); break;
-            case 4: text += fmt::format("BeginSnake\nSQ,{},{},0,{}\nSQ,{},{},0,{}\nEndSnake\n", pos, pos, tick,
-                                        pos + 1.0f, pos, tick + 630);
-                    break;
+            case 4:
+                text += fmt::format("BeginSnake\nSQ,{},{},0,{}\nSQ,{},{},0,{}\nEndSnake\n", pos, pos, tick, pos + 1.0f,
+                                    pos, tick + 630);
+                break;
             default: text += fmt::format("SpeedChangeQ,{},0.5,1,1.5,0.3\n", tick / 10080.0 + 0.01); break;
         }
         if (i % 6 != 5) ++written;
@@ -48,4 +49,3 @@ void BM_ParseChart(benchmark::State& state) {
 BENCHMARK(BM_ParseChart)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -1,9 +1,9 @@
 // What a frame costs with many objects that are switched off: it should not grow with them.
+#include <benchmark/benchmark.h>
+
 #include "base/clock.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
-#include <benchmark/benchmark.h>
 
 namespace zv {
 namespace {

@@ -1,7 +1,6 @@
 // Speed of a standing interface screen: 200 images and 200 labels over one atlas, a frame at a time with and
 // without drawing; and a scrolling recycling list of 1,000 rows. Reports the draw calls of a frame.
 #include <benchmark/benchmark.h>
-
 #include <fmt/format.h>
 
 #include <memory>
@@ -16,8 +15,8 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
-#include "engine/widgets/recycling_list.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/recycling_list.h"
 
 namespace zv {
 namespace {

@@ -3,12 +3,11 @@
 // start loading on the workers. The counters tell how many rows live and how many cover pictures the rows still
 // hold once the scroll is over: the ones out of sight are let go. Ordering a long catalogue is timed alone.
 #include <benchmark/benchmark.h>
-
-#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -56,7 +55,8 @@ std::vector<SongMeta::Item> Catalogue(int tracks) {
 }
 
 std::string Png() {
-    const auto path = std::filesystem::temp_directory_path() / ("zv-bench-cover-" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("zv-bench-cover-" + std::to_string(::getpid()) + ".png");
     std::vector<uint8_t> pixels(64 * 64 * 4, 180);
     if (WritePng(path, 64, 64, pixels)) throw std::runtime_error("cannot write a cover");
     auto bytes = ReadWholeFile(path);
@@ -111,16 +111,20 @@ struct ListRun {
         nlohmann::json assets = nlohmann::json::object();
         for (const SongMeta::Item& item : songs->Items()) {
             TrackUnlockStorage(save).Unlock(item.address, 0b1);
-            for (const auto& [key, bytes] : {std::pair{item.address + "/cover", &cover},
-                                             std::pair{item.address + "/preview", &preview}}) {
+            for (const auto& [key, bytes] :
+                 {std::pair{item.address + "/cover", &cover}, std::pair{item.address + "/preview", &preview}}) {
                 const auto crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes->data()), uInt(bytes->size())));
-                assets[key] = {{"pack", "packs/bench.zvpk"}, {"type", "application/octet-stream"},
-                               {"offset", pack.size()}, {"size", bytes->size()}, {"crc32", crc}};
+                assets[key] = {{"pack", "packs/bench.zvpk"},
+                               {"type", "application/octet-stream"},
+                               {"offset", pack.size()},
+                               {"size", bytes->size()},
+                               {"crc32", crc}};
                 pack += *bytes;
             }
         }
         if (WriteFileDurably(folder / "packs/bench.zvpk", pack)) throw std::runtime_error("cannot write the pack");
-        nlohmann::json doc = {{"format", 1}, {"version", 1},
+        nlohmann::json doc = {{"format", 1},
+                              {"version", 1},
                               {"packs", {{"packs/bench.zvpk", {{"size", pack.size()}, {"labels", {"Core"}}}}}},
                               {"assets", assets}};
         Catalog catalog;
@@ -221,7 +225,8 @@ void BM_OrderByDifficulty(benchmark::State& state) {
         if (item.address.size() % 2 == 0) masks[item.address] = 0b111;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(OrderEntries(entries, {ESortBy::Difficulty, true, EDifficulty::Massive, &masks, nullptr}));
+        benchmark::DoNotOptimize(
+            OrderEntries(entries, {ESortBy::Difficulty, true, EDifficulty::Massive, &masks, nullptr}));
     }
 }
 BENCHMARK(BM_OrderByDifficulty)->Arg(30)->Arg(1000);

@@ -1,12 +1,12 @@
 // The cost of a judging frame (touch pump, judging, lapses, score) with ten fingers down, for a short and a long
 // chart of equal density: the judge visits only what is near the judge clock, so the two should cost alike.
-#include "content/chart/chart.h"
-#include "content/chart/parsa_zorv.h"
-#include "play/judge/judge_session.h"
-
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#include "content/chart/chart.h"
+#include "content/chart/parsa_zorv.h"
+#include "play/judge/judge_session.h"
 
 namespace zv {
 namespace {

@@ -1,5 +1,11 @@
 // A frame of the note field (cull, snakes, shine, and the whole field drawn into a draw list) in the middle of a
 // short and of a long chart of the same density: the two should cost about the same.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
 #include "content/chart/chart.h"
 #include "content/chart/parsa_zorv.h"
 #include "engine/host/host.h"
@@ -10,12 +16,6 @@
 #include "engine/scene/world.h"
 #include "play/views/note_field.h"
 #include "play/views/play_field.h"
-
-#include <benchmark/benchmark.h>
-#include <fmt/format.h>
-
-#include <memory>
-#include <string>
 
 namespace zv {
 namespace {

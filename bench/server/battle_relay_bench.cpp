@@ -1,14 +1,14 @@
 // 200 matches at once on one backend over loopback, each player sending ten scores a second: how long a score
 // takes from one player's send to the other's receipt. The aim is a 99th percentile under 20 ms.
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
-#include <unistd.h>
 
 #include "base/clock.h"
 #include "base/durable_file.h"
@@ -46,8 +46,8 @@ public:
         auto started = zv::server::Backend::Start(options);
         if (auto* error = std::get_if<std::string>(&started)) throw std::runtime_error(*error);
         backend_ = std::move(std::get<0>(started));
-        key_ = zv::wire::BattleKey::FromText(
-            Json::parse(*zv::ReadWholeFile(data / "client.json")).value("battleKey", ""));
+        key_ =
+            zv::wire::BattleKey::FromText(Json::parse(*zv::ReadWholeFile(data / "client.json")).value("battleKey", ""));
     }
 
     // Signs a player in and returns its battle token.
@@ -55,14 +55,15 @@ public:
         zv::net::HttpRequest login;
         login.method = "POST";
         login.url = backend_->Url() + "/account/login";
-        login.body = Json{{"uid", uid}, {"access_token", "bench-access-token-" + std::to_string(uid)}, {"status", ""},
-                          {"session", ""}, {"msg", ""}, {"sdkmsg", ""}}
+        login.body = Json{{"uid", uid},   {"access_token", "bench-access-token-" + std::to_string(uid)},
+                          {"status", ""}, {"session", ""},
+                          {"msg", ""},    {"sdkmsg", ""}}
                          .dump();
         const Json account = Json::parse(Send(login).body);
         zv::net::HttpRequest request;
         request.url = backend_->Url() + std::string(zv::wire::kPathBase) + "/user/login";
-        zv::wire::ClientHeaders client{.deviceId = "bench", .session = account.value("session", ""),
-                                       .uid = std::to_string(uid)};
+        zv::wire::ClientHeaders client{
+            .deviceId = "bench", .session = account.value("session", ""), .uid = std::to_string(uid)};
         for (auto& header : zv::wire::RequestHeaders(client)) request.headers.push_back(header);
         const auto key = *zv::wire::RequestKey::FromHex(backend_->RequestKeyHex());
         const auto plain = zv::wire::Open(key, Send(request).body);
@@ -78,7 +79,8 @@ public:
     }
 
     void SendAction(Player& player, const std::string& action, const Json& data = Json::object()) {
-        player.socket->SendText(zv::wire::SealBattleFrame(*key_, zv::wire::BattleEnvelope(action, 0, data, zv::wire::NewNonce())));
+        player.socket->SendText(
+            zv::wire::SealBattleFrame(*key_, zv::wire::BattleEnvelope(action, 0, data, zv::wire::NewNonce())));
     }
 
     // Moves every arrived message into its player's inbox; `onScore` sees relayed scores as they come.
@@ -133,7 +135,8 @@ void BM_BattleRelay(benchmark::State& state) {
     for (auto _ : state) {
         Harness harness(data);
         std::vector<Player> players(2 * kMatches);
-        for (std::size_t i = 0; i < players.size(); ++i) players[i].battleToken = harness.SignIn(1000 + static_cast<std::int64_t>(i));
+        for (std::size_t i = 0; i < players.size(); ++i)
+            players[i].battleToken = harness.SignIn(1000 + static_cast<std::int64_t>(i));
         for (auto& player : players) harness.Connect(player);
         WaitFor(harness, players, [&] {
             return std::all_of(players.begin(), players.end(), [](const Player& p) { return p.socket->IsOpen(); });
@@ -141,16 +144,17 @@ void BM_BattleRelay(benchmark::State& state) {
         // Queue one pair at a time so that players 2k and 2k + 1 meet.
         for (std::size_t i = 0; i < players.size(); ++i) {
             harness.SendAction(players[i], "startMatch", {{"playerLevel", 1}});
-            if (i % 2 == 1)
-                WaitFor(harness, players, [&] { return Harness::Has(players[i], "matchConfirm"); });
+            if (i % 2 == 1) WaitFor(harness, players, [&] { return Harness::Has(players[i], "matchConfirm"); });
         }
         for (auto& player : players) harness.SendAction(player, "banChart", {{"chartIndex", -1}});
         WaitFor(harness, players, [&] {
-            return std::all_of(players.begin(), players.end(), [](const Player& p) { return Harness::Has(p, "annoFinnalChart"); });
+            return std::all_of(players.begin(), players.end(),
+                               [](const Player& p) { return Harness::Has(p, "annoFinnalChart"); });
         });
         for (auto& player : players) harness.SendAction(player, "playerReady");
         WaitFor(harness, players, [&] {
-            return std::all_of(players.begin(), players.end(), [](const Player& p) { return Harness::Has(p, "allPlayerReady"); });
+            return std::all_of(players.begin(), players.end(),
+                               [](const Player& p) { return Harness::Has(p, "allPlayerReady"); });
         });
 
         // The score sent is the sender's message number; its send time is kept per sender.
@@ -169,19 +173,26 @@ void BM_BattleRelay(benchmark::State& state) {
                 player.nextScore += kScoreInterval;
                 sentAt[i].push_back(Steady::now());
                 harness.SendAction(player, "updateScore",
-                                   {{"score", player.sent++}, {"totalNote", 1}, {"near", 0}, {"received", 0},
-                                    {"lost", 0}, {"hasMiss", false}});
+                                   {{"score", player.sent++},
+                                    {"totalNote", 1},
+                                    {"near", 0},
+                                    {"received", 0},
+                                    {"lost", 0},
+                                    {"hasMiss", false}});
             }
             harness.Pump(players, [&](std::size_t receiver, int score) {
                 const std::size_t sender = receiver ^ 1;
                 if (score >= 0 && static_cast<std::size_t>(score) < sentAt[sender].size())
-                    relayMs.push_back(std::chrono::duration<double, std::milli>(Steady::now() - sentAt[sender][score]).count());
+                    relayMs.push_back(
+                        std::chrono::duration<double, std::milli>(Steady::now() - sentAt[sender][score]).count());
             });
         }
         std::sort(relayMs.begin(), relayMs.end());
         std::size_t expected = 0;
         for (const auto& sends : sentAt) expected += sends.size();
-        const auto at = [&](double q) { return relayMs.empty() ? 0.0 : relayMs[static_cast<std::size_t>(q * (relayMs.size() - 1))]; };
+        const auto at = [&](double q) {
+            return relayMs.empty() ? 0.0 : relayMs[static_cast<std::size_t>(q * (relayMs.size() - 1))];
+        };
         state.counters["relayP50Ms"] = at(0.50);
         state.counters["relayP99Ms"] = at(0.99);
         state.counters["relayMaxMs"] = relayMs.empty() ? 0.0 : relayMs.back();

@@ -56,6 +56,7 @@
 #include "story/player/story_hand_over.h"
 #include "ui/common/ui_sound.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/transition/transition_cover.h"
 
 namespace zv {
 namespace {
@@ -356,7 +357,7 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     w.globalInfo = std::make_unique<GlobalStaticInfo>();
     w.globalInfo->OnEnable();
     Object& managers = world.CreateObject("SceneMan", &world.Scenes().Persistent());
-    managers.AddComponent<SceneMan>();
+    managers.AddComponent<SceneMan>().transition = ui::TransitionCoverTemplate();
     managers.AddComponent<QuitListener>();
     managers.AddComponent<DataBus>();
     SceneMan::blackoutTemplate = MakeBlackoutTemplate();
@@ -380,6 +381,17 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         if (audio && it != cues->end() && it->second.Ready()) audio->Mixer().PlayOneShot(it->second.Get(), 1.0f);
     });
 
+    // The cover's opening sound joins the scene manager once it has loaded.
+    if (assets->Has("sounds/ui_cover_open")) {
+        auto open = std::make_shared<std::optional<ClipHandle>>(assets->LoadClip("sounds/ui_cover_open"));
+        w.hooks.push_back(world.AddSystem(FramePhase::Update, 0, [open] {
+            if (!*open || !(*open)->Done()) return;
+            SceneMan* manager = SceneMan::Instance();
+            if (manager && (*open)->Ready()) manager->outAudio = (*open)->Get();
+            open->reset();
+        }));
+    }
+
     w.catalogues = LoadGameCatalogues(*assets);
 
     w.ui = std::make_unique<DialogOnlineUi>(host);
@@ -397,6 +409,9 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     };
     options.ports.styles = &w.styleIds;
     options.ports.translation = localisation ? &localisation->Engine() : nullptr;
+    if (localisation) {
+        options.ports.onTextPatch = [localisation](const std::string& reply) { localisation->OnHotUpdateReply(reply); };
+    }
     options.ports.songs = SongMeta::CommonInstance();
     auto made = OnlineClient::Make(world, *app.http, *app.preferences, *w.ui, save, host.RealClock(), options);
     if (auto* error = std::get_if<std::string>(&made)) return "The online client cannot start: " + *error;

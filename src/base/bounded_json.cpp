@@ -1,8 +1,8 @@
 #include "base/bounded_json.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace zv {

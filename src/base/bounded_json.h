@@ -3,9 +3,8 @@
 // built. Insertion-ordered objects look members up linearly, which without a cap would make parsing quadratic.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -21,6 +21,8 @@ std::variant<std::unique_ptr<FolderLock>, std::string> FolderLock::Take(const st
     return std::unique_ptr<FolderLock>(new FolderLock(fd));
 }
 
-FolderLock::~FolderLock() { ::close(fd_); }
+FolderLock::~FolderLock() {
+    ::close(fd_);
+}
 
 }  // namespace zv

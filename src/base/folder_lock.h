@@ -12,8 +12,8 @@ class FolderLock {
 public:
     // Locks FOLDER/NAME (made if missing). The error text says who holds it in plain words.
     static std::variant<std::unique_ptr<FolderLock>, std::string> Take(const std::filesystem::path& folder,
-                                                                      const std::string& name,
-                                                                      const std::string& holder);
+                                                                       const std::string& name,
+                                                                       const std::string& holder);
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();

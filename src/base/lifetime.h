@@ -37,6 +37,8 @@ private:
     std::shared_ptr<const bool> alive_;
 };
 
-inline LifeWatch LifeToken::Watch() const { return LifeWatch(alive_); }
+inline LifeWatch LifeToken::Watch() const {
+    return LifeWatch(alive_);
+}
 
 }  // namespace zv

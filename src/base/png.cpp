@@ -1,8 +1,8 @@
 #include "base/png.h"
 
-#include "base/durable_file.h"
-
 #include <stb/stb_image_write.h>
+
+#include "base/durable_file.h"
 
 namespace zv {
 
@@ -13,7 +13,8 @@ std::optional<std::string> WritePng(const std::filesystem::path& path, int width
     auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
     };
-    if (!stbi_write_png_to_func(append, &bytes, width, height, 4, pixels.data(), width * 4)) return "PNG encoding failed";
+    if (!stbi_write_png_to_func(append, &bytes, width, height, 4, pixels.data(), width * 4))
+        return "PNG encoding failed";
     return WriteFileDurably(path, bytes);
 }
 

@@ -4,6 +4,8 @@
 
 namespace zv::signal_detail {
 
-void LogSlotFailure(std::string_view what) { log::Write(log::Level::Error, what, "signal slot"); }
+void LogSlotFailure(std::string_view what) {
+    log::Write(log::Level::Error, what, "signal slot");
+}
 
 }  // namespace zv::signal_detail

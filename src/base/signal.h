@@ -2,14 +2,14 @@
 // Slots run in subscription order. An exception ends that one slot: it is logged and the others still run.
 #pragma once
 
-#include "base/lifetime.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/lifetime.h"
 
 namespace zv {
 

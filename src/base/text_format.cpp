@@ -22,7 +22,9 @@ struct Placeholder {
     std::size_t end = 0;  // position just after the closing brace
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void SkipBlanks(std::string_view s, std::size_t& at) {
     while (at < s.size() && s[at] == ' ') ++at;
@@ -107,7 +109,8 @@ std::string FormatInteger(std::int64_t v, std::string_view spec) {
     if (precision && *precision < 0) return fmt::format("{}", v);
     const int n = precision.value_or(0);
     switch (kind) {
-        case 'D': case 'd': {
+        case 'D':
+        case 'd': {
             const std::uint64_t magnitude = v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
             const std::string digits = fmt::format("{}", magnitude);
             const std::string padded = std::string(std::size_t(std::max<int>(0, n - int(digits.size()))), '0') + digits;
@@ -115,8 +118,10 @@ std::string FormatInteger(std::int64_t v, std::string_view spec) {
         }
         case 'X': return fmt::format("{:0{}X}", std::uint64_t(v), n);
         case 'x': return fmt::format("{:0{}x}", std::uint64_t(v), n);
-        case 'F': case 'f':
-        case 'N': case 'n': {
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': {
             const int decimals = precision.value_or(2);
             std::string text = fmt::format("{}", v);
             if (decimals > 0) text += "." + std::string(std::size_t(decimals), '0');
@@ -133,9 +138,12 @@ std::string FormatFloating(double v, std::string_view spec) {
     if (precision && *precision < 0) return fmt::format("{}", v);
     const int decimals = precision.value_or(2);
     switch (spec[0]) {
-        case 'F': case 'f': return fmt::format("{:.{}f}", v, decimals);
-        case 'N': case 'n': return GroupThousands(fmt::format("{:.{}f}", v, decimals));
-        case 'D': case 'd':
+        case 'F':
+        case 'f': return fmt::format("{:.{}f}", v, decimals);
+        case 'N':
+        case 'n': return GroupThousands(fmt::format("{:.{}f}", v, decimals));
+        case 'D':
+        case 'd':
             if (v == std::trunc(v) && std::fabs(v) < 9e18) return FormatInteger(static_cast<std::int64_t>(v), spec);
             return fmt::format("{}", v);
         default: return fmt::format("{}", v);

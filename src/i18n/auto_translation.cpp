@@ -1,15 +1,17 @@
 #include "i18n/auto_translation.h"
 
+#include <stdexcept>
+
 #include "base/log.h"
 #include "i18n/scene_text_ports.h"
 #include "i18n/xlang.h"
 
-#include <stdexcept>
-
 namespace zv::i18n {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -78,6 +80,8 @@ void UikitAutoTranslation::Start() {
     Reload();
 }
 
-void UikitAutoTranslation::Reload() { AutoTranslateUikit(scope_, recursive_, includeInactive_); }
+void UikitAutoTranslation::Reload() {
+    AutoTranslateUikit(scope_, recursive_, includeInactive_);
+}
 
 }  // namespace zv::i18n

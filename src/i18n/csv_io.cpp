@@ -1,16 +1,18 @@
 #include "i18n/csv_io.h"
 
+#include <fmt/format.h>
+
 #include "base/log.h"
 #include "i18n/file_helper.h"
 #include "i18n/translation_error.h"
 #include "i18n/translator.h"
 
-#include <fmt/format.h>
-
 namespace zv::i18n {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string Join(const std::vector<std::string>& cells, std::string_view glue) {
     std::string out;
@@ -49,7 +51,7 @@ std::vector<std::string> CsvIO::SplitLine(std::string_view line, char delimiter)
     const std::size_t n = line.size();
     while (at < n) {
         while (at < n && IsBlank(line[at]) && line[at] != delimiter) ++at;  // a tab may be the delimiter
-        if (at >= n) break;  // only blanks left: no cell
+        if (at >= n) break;                                                 // only blanks left: no cell
         if (line[at] == delimiter) {
             cells.emplace_back();
             ++at;

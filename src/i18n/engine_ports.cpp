@@ -1,10 +1,10 @@
 #include "i18n/engine_ports.h"
 
+#include <fmt/format.h>
+
 #include "base/log.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/preferences.h"
-
-#include <fmt/format.h>
 
 namespace zv::i18n {
 namespace {
@@ -15,8 +15,8 @@ public:
         net::HttpRequest request;
         request.url = url;
         request.timeoutSeconds = HttpWebGetter::kRequestTimeout;
-        id_ = client_.Send(std::move(request), [result = result_](net::HttpResult r) { *result = std::move(r); },
-                           owner_.Token());
+        id_ = client_.Send(
+            std::move(request), [result = result_](net::HttpResult r) { *result = std::move(r); }, owner_.Token());
     }
     ~HttpPendingGet() override {
         if (!*result_) client_.Cancel(id_);
@@ -27,7 +27,7 @@ public:
         if (!*result_) return State::Running;
         const net::HttpResult& r = **result_;
         return r.outcome == net::HttpOutcome::Response && r.status >= 200 && r.status < 300 ? State::Done
-                                                                                           : State::Failed;
+                                                                                            : State::Failed;
     }
     [[nodiscard]] std::string Body() const override { return *result_ ? (*result_)->body : std::string(); }
     [[nodiscard]] std::string Error() const override {

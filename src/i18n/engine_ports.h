@@ -2,11 +2,11 @@
 // HTTP client.
 #pragma once
 
-#include "i18n/file_helper.h"
-#include "i18n/preference_store.h"
-
 #include <memory>
 #include <string>
+
+#include "i18n/file_helper.h"
+#include "i18n/preference_store.h"
 
 namespace zv {
 class Preferences;

@@ -1,9 +1,9 @@
 #include "i18n/file_helper.h"
 
+#include <algorithm>
+
 #include "i18n/file_reference.h"
 #include "i18n/translation_error.h"
-
-#include <algorithm>
 
 namespace zv::i18n {
 
@@ -53,7 +53,9 @@ std::string FileHelper::Fetch(const std::string& url) {
     throw TranslationTimeout("The operation was timed-out (" + url + ")");
 }
 
-std::vector<std::string> FileHelper::ReadLines(const std::string& file) { return SplitNonEmptyLines(Read(file)); }
+std::vector<std::string> FileHelper::ReadLines(const std::string& file) {
+    return SplitNonEmptyLines(Read(file));
+}
 
 std::vector<std::string> SplitNonEmptyLines(std::string_view text) {
     std::vector<std::string> lines;

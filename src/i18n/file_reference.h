@@ -1,10 +1,10 @@
 // A per-platform override of the CSV source: on these platforms, read from this path or web address instead.
 #pragma once
 
-#include "i18n/lang_format.h"
-
 #include <string>
 #include <vector>
+
+#include "i18n/lang_format.h"
 
 namespace zv::i18n {
 

@@ -1,11 +1,11 @@
 #include "i18n/hot_texts.h"
 
+#include <nlohmann/json.hpp>
+
 #include "base/bounded_json.h"
 #include "base/log.h"
 #include "i18n/language_switcher.h"
 #include "i18n/translation_engine.h"
-
-#include <nlohmann/json.hpp>
 
 namespace zv::i18n {
 

@@ -2,12 +2,12 @@
 // Held for the process by whoever owns the translation engine; replaced whole by each non-empty hot update.
 #pragma once
 
-#include "i18n/dict.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "i18n/dict.h"
 
 namespace zv::i18n {
 

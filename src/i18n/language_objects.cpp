@@ -1,8 +1,8 @@
 #include "i18n/language_objects.h"
 
-#include "i18n/scene_text_ports.h"
-
 #include <algorithm>
+
+#include "i18n/scene_text_ports.h"
 
 namespace zv::i18n {
 namespace {

@@ -2,10 +2,10 @@
 // language codes are compared exactly, so an entry left at "en-US" never matches "en".
 #pragma once
 
-#include "i18n/translation_engine.h"
-
 #include <string>
 #include <vector>
+
+#include "i18n/translation_engine.h"
 
 namespace zv::i18n {
 

@@ -1,13 +1,12 @@
 #include "i18n/language_switcher.h"
 
+#include <array>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
 #include "base/log.h"
 #include "i18n/preference_store.h"
 #include "i18n/translation_engine.h"
-
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <stdexcept>
 
 namespace zv::i18n {
 namespace {
@@ -72,7 +71,9 @@ I18nLanguageSwitcher::~I18nLanguageSwitcher() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-I18nLanguageSwitcher* I18nLanguageSwitcher::Instance() { return gInstance; }
+I18nLanguageSwitcher* I18nLanguageSwitcher::Instance() {
+    return gInstance;
+}
 
 TextGroupSet& I18nLanguageSwitcher::SuperTranslators() {
     static TextGroupSet groups;

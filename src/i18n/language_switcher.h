@@ -3,9 +3,8 @@
 // language of the setting `startLanguage`, whatever an earlier run stored.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstddef>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>

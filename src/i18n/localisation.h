@@ -2,15 +2,15 @@
 // held hot-update texts, the translation engine and the language switcher.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string_view>
+
 #include "i18n/engine_ports.h"
 #include "i18n/file_helper.h"
 #include "i18n/hot_texts.h"
 #include "i18n/language_switcher.h"
 #include "i18n/translation_engine.h"
-
-#include <memory>
-#include <optional>
-#include <string_view>
 
 namespace zv {
 class Preferences;

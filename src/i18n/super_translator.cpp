@@ -1,10 +1,10 @@
 #include "i18n/super_translator.h"
 
-#include "i18n/scene_text_ports.h"
-#include "i18n/xlang.h"
-
 #include <stdexcept>
 #include <unordered_set>
+
+#include "i18n/scene_text_ports.h"
+#include "i18n/xlang.h"
 
 namespace zv::i18n {
 

@@ -2,13 +2,13 @@
 // written wording when the group is enabled and after every language change.
 #pragma once
 
-#include "i18n/language_switcher.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "i18n/language_switcher.h"
 
 namespace zv::i18n {
 

@@ -1,8 +1,8 @@
 #include "i18n/translation_engine.h"
 
-#include "base/log.h"
-
 #include <algorithm>
+
+#include "base/log.h"
 
 namespace zv::i18n {
 namespace {
@@ -61,8 +61,9 @@ TranslationEngine::~TranslationEngine() {
 
 TranslationEngine* TranslationEngine::Instance() {
     if (!gInstance) {
-        log::Error("TranslationEngine component doesn't exists. Create the translation engine before anything reads "
-                   "a text.");
+        log::Error(
+            "TranslationEngine component doesn't exists. Create the translation engine before anything reads "
+            "a text.");
     }
     return gInstance;
 }

@@ -3,14 +3,14 @@
 // and then re-translates the scene parts that asked for it. One engine is registered for the process.
 #pragma once
 
-#include "i18n/translator.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "i18n/translator.h"
 
 namespace zv::i18n {
 

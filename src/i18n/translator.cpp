@@ -1,14 +1,14 @@
 #include "i18n/translator.h"
 
+#include <cstdlib>
+#include <stdexcept>
+
 #include "base/log.h"
 #include "i18n/csv_io.h"
 #include "i18n/file_helper.h"
 #include "i18n/hot_texts.h"
 #include "i18n/translation_error.h"
 #include "i18n/xml_io.h"
-
-#include <cstdlib>
-#include <stdexcept>
 
 namespace zv::i18n {
 namespace {
@@ -53,7 +53,9 @@ void Translator::LoadDictionary(std::string_view code) {
     LoadInto(cut, true);
 }
 
-void Translator::LoadDictionaryFromValue(std::string_view name) { LoadInto(name, false); }
+void Translator::LoadDictionaryFromValue(std::string_view name) {
+    LoadInto(name, false);
+}
 
 void Translator::LoadInto(std::string_view code, bool allowFallback) {
     std::shared_ptr<Dict> previous = words_;
@@ -124,7 +126,9 @@ std::string Translator::Item(std::string_view key) const {
     return text;
 }
 
-bool Translator::Exists(std::string_view key) const { return words_ && words_->ContainsKey(key); }
+bool Translator::Exists(std::string_view key) const {
+    return words_ && words_->ContainsKey(key);
+}
 
 void Translator::AddWord(std::string key, std::string_view text) {
     if (!words_) words_ = std::make_shared<Dict>();
@@ -157,7 +161,9 @@ void Translator::AddLanguageReference(std::string code, std::string filename) {
     languages_->Set(std::move(code), std::move(filename));
 }
 
-void Translator::RemoveLanguageReference(std::string_view code) { languages_->Remove(code); }
+void Translator::RemoveLanguageReference(std::string_view code) {
+    languages_->Remove(code);
+}
 
 std::optional<std::vector<std::string>> Translator::GetAvailableLanguages() const {
     if (languages_->GetCount() == 0) return std::nullopt;

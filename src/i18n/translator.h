@@ -3,15 +3,15 @@
 // Main thread only.
 #pragma once
 
-#include "i18n/dict.h"
-#include "i18n/file_reference.h"
-#include "i18n/lang_format.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "i18n/dict.h"
+#include "i18n/file_reference.h"
+#include "i18n/lang_format.h"
 
 namespace zv::i18n {
 

@@ -1,11 +1,11 @@
 #include "i18n/xlang.h"
 
+#include <array>
+#include <stdexcept>
+
 #include "i18n/dict.h"
 #include "i18n/translation_engine.h"
 #include "i18n/translator.h"
-
-#include <array>
-#include <stdexcept>
 
 namespace zv::i18n {
 namespace {
@@ -37,9 +37,13 @@ std::string XLang::Item(std::string_view key) const {
     return translator.Item(key);
 }
 
-bool XLang::Exists(std::string_view key) const { return CurrentTranslator().Exists(key); }
+bool XLang::Exists(std::string_view key) const {
+    return CurrentTranslator().Exists(key);
+}
 
-std::span<const std::string_view> XLang::FixedKeys() { return kFixedKeys; }
+std::span<const std::string_view> XLang::FixedKeys() {
+    return kFixedKeys;
+}
 
 std::vector<std::string_view> XLang::MissingFixedKeys(const Dict& words) {
     std::vector<std::string_view> missing;

@@ -3,13 +3,13 @@
 // empty text, never the key.
 #pragma once
 
-#include "base/text_format.h"
-
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/text_format.h"
 
 namespace zv::i18n {
 
@@ -31,8 +31,10 @@ public:
         return FormatText(Item(key), args...);
     }
 
-#define ZV_TEXT_KEY(name, key) \
-    [[nodiscard]] std::string name() const { return Item(key); }
+#define ZV_TEXT_KEY(name, key)               \
+    [[nodiscard]] std::string name() const { \
+        return Item(key);                    \
+    }
 #include "i18n/text_keys.inc"
 #undef ZV_TEXT_KEY
 

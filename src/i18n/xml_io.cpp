@@ -1,17 +1,17 @@
 #include "i18n/xml_io.h"
 
-#include "base/log.h"
-#include "i18n/file_helper.h"
-#include "i18n/translation_error.h"
-#include "i18n/translator.h"
-
 #include <fmt/format.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <pugixml.hpp>
 #include <string_view>
+
+#include "base/log.h"
+#include "i18n/file_helper.h"
+#include "i18n/translation_error.h"
+#include "i18n/translator.h"
 
 namespace zv::i18n {
 namespace {
@@ -89,8 +89,8 @@ pugi::xml_node OpenRoot(pugi::xml_document& document, FileHelper& files, const s
     const std::string& text = files.Read(file);
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
-        throw TranslationError(fmt::format("{} is not valid XML at byte {}: {}", file, parsed.offset,
-                                           parsed.description()));
+        throw TranslationError(
+            fmt::format("{} is not valid XML at byte {}: {}", file, parsed.offset, parsed.description()));
     }
     if (DepthOf(document) > kMaxDepth) {
         throw TranslationError(fmt::format("{} is nested deeper than {} levels", file, kMaxDepth));

@@ -2,10 +2,10 @@
 // its language as "word" elements. Both must declare spec-version 1.
 #pragma once
 
-#include "i18n/dict.h"
-
 #include <string>
 #include <vector>
+
+#include "i18n/dict.h"
 
 namespace zv::i18n {
 

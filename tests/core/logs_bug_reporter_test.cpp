@@ -1,9 +1,8 @@
-#include "core/logs/bug_reporter.h"
+#include <thread>
 
 #include "base/clock.h"
+#include "core/logs/bug_reporter.h"
 #include "logs_fixture.h"
-
-#include <thread>
 
 namespace zv::logs {
 namespace {
@@ -95,6 +94,20 @@ TEST_F(BugReporterTest, AFailedWriteKeepsEverythingForTheNextTry) {
     WriteNow();
     const std::string text = folder_.Read("error.2024-3-7.log");
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "(x2)[2024-03-07 11:20:30] Warning|kept\n");
+}
+
+TEST_F(BugReporterTest, AFailedWriteGivesEachEntryBackToItsOwnLineOnly) {
+    std::filesystem::create_directories(folder_.path / "error.2024-3-7.log");
+    reporter_.OnLogMessageReceivedThreaded("kept", "", LogType::Warning);
+    reporter_.Flush();
+    // Both arrive during the failing write; the empty one must keep its own line when "kept" comes back.
+    reporter_.OnLogMessageReceivedThreaded("kept", "", LogType::Warning);
+    reporter_.OnLogMessageReceivedThreaded("", "", LogType::Warning);
+    runner_.Step();
+    std::filesystem::remove(folder_.path / "error.2024-3-7.log");
+    WriteNow();
+    EXPECT_EQ(folder_.Read("error.2024-3-7.log"),
+              "(x2)[2024-03-07 11:20:30] Warning|kept\n[2024-03-07 11:20:30] Warning|\n");
 }
 
 TEST_F(BugReporterTest, TakesTheProcessLogFromManyThreads) {

@@ -1,7 +1,17 @@
 #include "bench.h"
 
-#include "allocation_counter.h"
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
 #include "base/clock.h"
 #include "content/chart/chart.h"
 #include "content/chart/parsa_zorv.h"
@@ -28,17 +38,6 @@
 #include "play/judge_frame.h"
 #include "play/messenger.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <random>
-#include <string>
-#include <vector>
-
 namespace zv {
 namespace {
 
@@ -52,7 +51,9 @@ constexpr double kNotesPerSecond = 30.0;
 constexpr int kMeasuredFrames = 720;  // twelve seconds of play, after the first second
 constexpr double kAudioSeconds = 40.0;
 
-double Milliseconds(SteadyTime::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(SteadyTime::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0.0;
@@ -155,7 +156,8 @@ PlayFigures MeasurePlay(const std::string& chartText) {
 
     auto fingerAt = [&](int finger, int frame) {
         const double a = frame * 0.05 + finger * 0.628;
-        const glm::vec2 point{6.0f + 4.5f * static_cast<float>(std::cos(a)), 4.5f + 3.2f * static_cast<float>(std::sin(a * 1.3))};
+        const glm::vec2 point{6.0f + 4.5f * static_cast<float>(std::cos(a)),
+                              4.5f + 3.2f * static_cast<float>(std::sin(a * 1.3))};
         return ScreenOfJudgePoint(camera, point, kWidth, kHeight);
     };
     for (int f = 0; f < kFingers; ++f) {

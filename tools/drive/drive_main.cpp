@@ -1,10 +1,10 @@
 // zorvane-drive: the real game without a window, on a manual clock, with injected touches.
+#include <CLI/CLI.hpp>
+
 #include "bench.h"
 #include "monkey.h"
 #include "play_command.h"
 #include "tour.h"
-
-#include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
     CLI::App cli{"zorvane-drive: runs the game headless for tests and benchmarks"};
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     monkeyCommand->add_option("--minutes", monkey.minutes, "Minutes of game time")->check(CLI::Range(0.0, 600.0));
     monkeyCommand->add_option("--picture", monkey.picture, "Write the last frame to this PNG file");
     zv::PlayCommandOptions play;
-    auto* playCommand = cli.add_subcommand("play", "Play a chart against silence with scripted or perfect touches; print the record");
+    auto* playCommand =
+        cli.add_subcommand("play", "Play a chart against silence with scripted or perfect touches; print the record");
     playCommand->add_option("--chart", play.chart, "Chart file")->required();
     playCommand->add_option("--touches", play.touches, "Lines of seconds,id,down|move|up,x,y");
     playCommand->add_flag("--perfect", play.perfect, "Play every note perfectly, in place of --touches");

@@ -1,14 +1,14 @@
 #include "headless_game.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "app/game.h"
 #include "base/log.h"
 #include "engine/host/host.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/settings.h"
-
-#include <unistd.h>
-
-#include <cstdio>
 
 namespace zv {
 

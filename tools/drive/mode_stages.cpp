@@ -1,7 +1,6 @@
 #include "mode_stages.h"
 
 #include <ctime>
-
 #include <nlohmann/json.hpp>
 
 #include "base/durable_file.h"
@@ -104,7 +103,8 @@ void CourseStages(Host& host, const std::function<void(const std::string&)>& pic
         GlobalStaticInfo::ChallengeItemDifficultyList.push_back(static_cast<int>(chart.difficulty));
     }
     const int scores[] = {987654, 955120, 972300, 991004};
-    for (int i = 0; i < 3; ++i) GlobalStaticInfo::ChallengeScores.push_back(Play(model->charts[i].trackId + "/invaded", scores[i], true));
+    for (int i = 0; i < 3; ++i)
+        GlobalStaticInfo::ChallengeScores.push_back(Play(model->charts[i].trackId + "/invaded", scores[i], true));
     GlobalStaticInfo::IsChallengeScene = true;
     handover::UIManager::ChallengeOver = false;
     handover::UIManager::startOverridePN = std::pair{0, 3};
@@ -158,7 +158,8 @@ void BattleStages(Host& host, const std::function<void(const std::string&)>& pic
     s.diffList = {1, 2, 3, 2, 1};
     if (auto* lobby = Find<RankMainManager>(world)) lobby->EnterSelectSongSub();
     Settle(host, 10);
-    if (auto* bp = Find<SelectSongManager>(world); bp && bp->CurrentSongItems.size() == 5) bp->OnSelectSong(*bp->CurrentSongItems[3]);
+    if (auto* bp = Find<SelectSongManager>(world); bp && bp->CurrentSongItems.size() == 5)
+        bp->OnSelectSong(*bp->CurrentSongItems[3]);
     Settle(host, 20);
     picture("RankScenes-banpick");
 

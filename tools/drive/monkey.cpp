@@ -1,21 +1,5 @@
 #include "monkey.h"
 
-#include "app/game.h"
-#include "headless_game.h"
-#include "base/log.h"
-#include "engine/host/host.h"
-#include "engine/input/input_system.h"
-#include "engine/platform/folders.h"
-#include "engine/platform/settings.h"
-#include "engine/render/render_system.h"
-#include "engine/scene/object.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/scene/world.h"
-#include "engine/widgets/button.h"
-#include "engine/widgets/event_system.h"
-#include "engine/widgets/text_input.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +14,22 @@
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "app/game.h"
+#include "base/log.h"
+#include "engine/host/host.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/settings.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/event_system.h"
+#include "engine/widgets/text_input.h"
+#include "headless_game.h"
 
 namespace zv {
 namespace {
@@ -81,7 +81,8 @@ int RunMonkey(const MonkeyOptions& options) {
                 seen = now;
                 since = std::chrono::steady_clock::now();
             } else if (std::chrono::steady_clock::now() - since > kHungFrame) {
-                std::fprintf(stderr, "monkey: frame %lld did not finish: the game hangs\n", static_cast<long long>(now));
+                std::fprintf(stderr, "monkey: frame %lld did not finish: the game hangs\n",
+                             static_cast<long long>(now));
                 std::fflush(stderr);
                 ::_exit(3);
             }
@@ -124,8 +125,12 @@ int RunMonkey(const MonkeyOptions& options) {
                         at = it->second[size_t(unit(random) * float(it->second.size() - 1) + 0.5f)];
                     }
                 }
-                Finger f{nextId++, at.x, at.y, drag ? 5 + int(unit(random) * 40) : 1 + int(unit(random) * 4),
-                         drag ? (unit(random) - 0.5f) * 60.0f : 0.0f, drag ? (unit(random) - 0.5f) * 60.0f : 0.0f};
+                Finger f{nextId++,
+                         at.x,
+                         at.y,
+                         drag ? 5 + int(unit(random) * 40) : 1 + int(unit(random) * 4),
+                         drag ? (unit(random) - 0.5f) * 60.0f : 0.0f,
+                         drag ? (unit(random) - 0.5f) * 60.0f : 0.0f};
                 host->Input().Inject({TouchPhase::Began, f.id, f.x, f.y, now});
                 fingers.push_back(f);
             }
@@ -182,9 +187,8 @@ int RunMonkey(const MonkeyOptions& options) {
     static constexpr const char* kPlayerMistakes[] = {"Load from gameplay settings prefab #"};
     size_t errors = 0;
     for (const std::string& line : game->Errors()) {
-        const bool mistake = std::any_of(std::begin(kPlayerMistakes), std::end(kPlayerMistakes), [&](const char* text) {
-            return line.find(text) != std::string::npos;
-        });
+        const bool mistake = std::any_of(std::begin(kPlayerMistakes), std::end(kPlayerMistakes),
+                                         [&](const char* text) { return line.find(text) != std::string::npos; });
         std::fprintf(stderr, "monkey: %s%s\n", mistake ? "(a player's mistake) " : "", line.c_str());
         errors += mistake ? 0 : 1;
     }

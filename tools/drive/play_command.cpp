@@ -1,6 +1,9 @@
 #include "play_command.h"
 
-#include "touch_script.h"
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "base/durable_file.h"
 #include "content/chart/chart.h"
@@ -20,19 +23,14 @@
 #include "play/game_play.h"
 #include "play/judge_frame.h"
 #include "play/messenger.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include "touch_script.h"
 
 namespace zv {
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-constexpr double kTailSeconds = 2.0;       // silence after the last note
+constexpr double kTailSeconds = 2.0;        // silence after the last note
 constexpr double kLongestSong = 30 * 60.0;  // a longer chart is played for this long
 constexpr double kPatienceSeconds = 60.0;   // after the song, the end of play must come within this
 
@@ -80,7 +78,8 @@ int RunPlayCommand(const PlayCommandOptions& options) {
     }
     std::shared_ptr<Chart> chart(std::move(parser.chart));
     if (options.perfect) script = PerfectTouches(*chart);
-    const double songSeconds = std::clamp(LastNoteTime(*chart) - chart->startAt + kTailSeconds, kTailSeconds, kLongestSong);
+    const double songSeconds =
+        std::clamp(LastNoteTime(*chart) - chart->startAt + kTailSeconds, kTailSeconds, kLongestSong);
 
     HostOptions hostOptions;
     hostOptions.offscreen = true;
@@ -96,7 +95,8 @@ int RunPlayCommand(const PlayCommandOptions& options) {
     World& world = host->GetWorld();
     Messenger::ChartHandle = chart;
     Messenger::AudioHandle = std::make_shared<audio::AudioClip>(
-        "silence", std::vector<float>(static_cast<std::size_t>(songSeconds * audio::kSampleRate) * audio::kChannels, 0.0f));
+        "silence",
+        std::vector<float>(static_cast<std::size_t>(songSeconds * audio::kSampleRate) * audio::kChannels, 0.0f));
     world.Scenes().Define("GamePlay", BuildGamePlay);
     world.Scenes().Load("Scenes/GamePlay");
     const double dt = 1.0 / options.fps;

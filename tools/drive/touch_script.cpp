@@ -1,26 +1,26 @@
 #include "touch_script.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <glm/vec2.hpp>
+#include <iterator>
+#include <sstream>
+
 #include "content/chart/chart.h"
 #include "content/chart/note_event.h"
 #include "content/chart/note_type_mask.h"
 #include "content/chart/snake_event_group.h"
 
-#include <glm/vec2.hpp>
-
-#include <algorithm>
-#include <cstdio>
-#include <iterator>
-#include <sstream>
-
 namespace zv {
 namespace {
 
-constexpr double kTapHold = 0.03;      // a tap's finger lifts this long after it came down
-constexpr double kLinkHold = 0.08;     // long enough for the frame that brings the link past the line
+constexpr double kTapHold = 0.03;           // a tap's finger lifts this long after it came down
+constexpr double kLinkHold = 0.08;          // long enough for the frame that brings the link past the line
 constexpr double kSnakeStep = 1.0 / 240.0;  // how often a finger on a snake follows the moving point
 
 void SortByTime(std::vector<ScriptLine>& lines) {
-    std::stable_sort(lines.begin(), lines.end(), [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
 }
 
 // The snake's point at `time`, on the segment that holds it.
@@ -54,7 +54,8 @@ bool ParseTouches(const std::string& text, std::vector<ScriptLine>& lines, std::
         if (line.empty() || line[0] == '#') continue;
         ScriptLine parsed{};
         char phase[16] = {};
-        if (std::sscanf(line.c_str(), "%lf,%d,%15[a-z],%f,%f", &parsed.time, &parsed.id, phase, &parsed.x, &parsed.y) != 5) {
+        if (std::sscanf(line.c_str(), "%lf,%d,%15[a-z],%f,%f", &parsed.time, &parsed.id, phase, &parsed.x, &parsed.y) !=
+            5) {
             error = "touches line " + std::to_string(number) + ": want seconds,id,down|move|up,x,y";
             return false;
         }

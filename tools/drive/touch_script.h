@@ -1,10 +1,10 @@
 // A touch script: moments on the judge clock with a finger, a phase and a place in the 12 by 9 judge frame.
 #pragma once
 
-#include "engine/input/touch_event.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/input/touch_event.h"
 
 namespace zv {
 

@@ -1,15 +1,14 @@
 #include "tour.h"
 
-#include "headless_game.h"
-#include "mode_stages.h"
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "headless_game.h"
+#include "mode_stages.h"
 #include "ui/dialogs/dialogs.h"
-
-#include <cstdio>
-#include <filesystem>
 
 namespace zv {
 namespace {

@@ -1,13 +1,13 @@
 #include "check_chart.h"
 
-#include "base/durable_file.h"
-#include "base/game_exception.h"
-#include "content/chart/parsa_zorv.h"
-
 #include <fmt/format.h>
 
 #include <optional>
 #include <ostream>
+
+#include "base/durable_file.h"
+#include "base/game_exception.h"
+#include "content/chart/parsa_zorv.h"
 
 namespace zv::packs {
 
@@ -23,7 +23,8 @@ int CheckChart(const std::string& path, std::ostream& out) {
     } catch (const GameSystemException& error) {
         // A few rules of the format fail without a text of their own; the line still tells where.
         const std::string_view message = error.what();
-        out << (message.empty() ? fmt::format("Error: chart refused at {}", parser.PlaceString()) : std::string(message))
+        out << (message.empty() ? fmt::format("Error: chart refused at {}", parser.PlaceString())
+                                : std::string(message))
             << '\n';
         return 1;
     }

@@ -11,10 +11,10 @@ namespace zv::packs {
 struct BuildCommandOptions {
     std::filesystem::path assets;
     std::filesystem::path out;
-    int jobs = 0;                    // 0: one per core
-    std::filesystem::path soundFont; // empty: the system's General MIDI font
+    int jobs = 0;                     // 0: one per core
+    std::filesystem::path soundFont;  // empty: the system's General MIDI font
     bool quiet = false;
-    ChartCheck checkChart;           // the chart parser's check; empty: charts need only exist and be non-empty
+    ChartCheck checkChart;  // the chart parser's check; empty: charts need only exist and be non-empty
 };
 
 struct RenderCommandOptions {

@@ -23,15 +23,18 @@ int RunRenderCommand(const RenderCommandOptions& options) {
         std::filesystem::path previewPath = options.out;
         previewPath.replace_extension(".preview.opus");
         if (auto error = WriteFileDurably(previewPath, audio.preview)) throw std::runtime_error(*error);
-        fmt::print("{:.1f} s, {} notes, {:.2f} LUFS, peak {:.3f} ({:.2f} dBFS), aligned {} frames, preview from {:.1f} s\n",
-                   audio.seconds, score.notes.size(), audio.loudness, audio.peak, 20.0 * std::log10(audio.peak),
-                   audio.alignmentFrames, audio.previewStart);
-        for (const auto& [name, loudness] : audio.sectionLoudness) fmt::print("  {:<10} {:6.1f} LUFS\n", name, loudness);
+        fmt::print(
+            "{:.1f} s, {} notes, {:.2f} LUFS, peak {:.3f} ({:.2f} dBFS), aligned {} frames, preview from {:.1f} s\n",
+            audio.seconds, score.notes.size(), audio.loudness, audio.peak, 20.0 * std::log10(audio.peak),
+            audio.alignmentFrames, audio.previewStart);
+        for (const auto& [name, loudness] : audio.sectionLoudness)
+            fmt::print("  {:<10} {:6.1f} LUFS\n", name, loudness);
         for (const std::string& clash : music::HarmonyClashes(score)) fmt::print("  clash: {}\n", clash);
         if (options.attacks) {
             for (const music::VoiceAttack& attack : music::MeasureAttacks(score, font)) {
                 fmt::print("  voice {:<10} {:4} starts, median {:5.1f} ms, {:3.0f} % within {:.0f} ms\n", attack.voice,
-                           attack.notes, attack.medianDelay * 1000.0, attack.withinWindow * 100.0, music::kOnsetWindow * 1000.0);
+                           attack.notes, attack.medianDelay * 1000.0, attack.withinWindow * 100.0,
+                           music::kOnsetWindow * 1000.0);
             }
         }
         return 0;

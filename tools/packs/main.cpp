@@ -1,7 +1,6 @@
 // zorvane-packs: turns the sources under assets/ into the catalog, checksum document and packs the game
 // downloads, and checks chart texts. Each subcommand lives in its own file; this only dispatches.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 
@@ -14,7 +13,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     zv::packs::BuildCommandOptions build;
     build.checkChart = zv::packs::FirstChartFault;
-    CLI::App* buildCommand = app.add_subcommand("build", "Build the catalog, checksums and packs from an assets folder");
+    CLI::App* buildCommand =
+        app.add_subcommand("build", "Build the catalog, checksums and packs from an assets folder");
     buildCommand->add_option("--assets", build.assets, "The assets folder")->required();
     buildCommand->add_option("--out", build.out, "Where the content goes")->required();
     buildCommand->add_option("--jobs", build.jobs, "Steps run at once")->check(CLI::Range(1, 256));
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     checkChart->add_option("FILE", chartPath, "the chart text")->required();
 
     zv::packs::charts::ChartCommandOptions chart;
-    CLI::App* chartCommand = app.add_subcommand("chart", "Make every track's charts from its score and list them in its track.json");
+    CLI::App* chartCommand =
+        app.add_subcommand("chart", "Make every track's charts from its score and list them in its track.json");
     chartCommand->add_option("--assets", chart.assets, "The assets folder")->required();
     chartCommand->add_option("--track", chart.tracks, "Only these track folders");
     chartCommand->add_option("--soundfont", chart.soundFont, "General MIDI sound font to measure with");

@@ -16,6 +16,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/label.h"
+#include "i18n/language_switcher.h"
+#include "i18n/scene_translation.h"
 #include "online/signin/cloud_saving.h"
 #include "online/signin/platform_user.h"
 #include "play/messenger.h"
@@ -392,9 +394,35 @@ void BuildTestScript(Scene& scene) {
 void BuildTestTitle(Scene& scene) {
     developer::Sheet sheet = developer::BeginSheet(scene, "TestTitle");
     auto& title = sheet.canvas->AddComponent<TestTitle>();
-    sheet.Buttons()
-        .Add("GoToMain", kit::Button{.raw = "Test main", .size = {800, 120}})
+    Node buttons = sheet.Buttons();
+    buttons.Add("GoToMain", kit::Button{.raw = "Test main", .size = {800, 120}})
         .OnClick(title, &TestTitle::GoToMainTestScene);
+    // The languages, for checking the texts written with keys and the objects of one language.
+    struct Choice {
+        const char* name;
+        i18n::ELanguage language;
+    };
+    for (const Choice choice : {Choice{"Language zh", i18n::ELanguage::ChineseSimplified},
+                                Choice{"Language tc", i18n::ELanguage::ChineseTraditional},
+                                Choice{"Language jp", i18n::ELanguage::Japanese},
+                                Choice{"Language en", i18n::ELanguage::English}}) {
+        const i18n::ELanguage language = choice.language;
+        buttons.Add(choice.name, kit::Button{.raw = choice.name, .size = {800, 120}}).OnClick(title.Watch(), [language] {
+            if (i18n::I18nLanguageSwitcher* switcher = i18n::I18nLanguageSwitcher::Instance()) {
+                switcher->SetLanguage(language);
+            }
+        });
+    }
+    Node texts = buttons.Add("Texts", kit::Box{.size = {800, 72}});
+    texts.Add("Written", kit::Text{.raw = "{tap_to_start} / {hot_assetric_load_server_data}", .anchor = kit::Anchor::Fill});
+    texts.Get().AddComponent<i18n::TextGroup>();
+    Node names = buttons.Add("Language Names", kit::Box{.size = {800, 72}});
+    auto& objects = names.Get().AddComponent<i18n::LanguageObjects>();
+    for (const auto& [code, name] : {std::pair{"zh", "简体中文"}, std::pair{"tc", "繁體中文"}, std::pair{"jp", "日本語"},
+                                     std::pair{"en", "English"}}) {
+        Node shown = names.Add(code, kit::Text{.raw = name, .anchor = kit::Anchor::Fill});
+        objects.items.push_back({code, &shown.Get()});
+    }
 }
 
 void BuildTestMain(Scene& scene) {

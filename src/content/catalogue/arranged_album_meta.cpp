@@ -1,8 +1,8 @@
 #include "content/catalogue/arranged_album_meta.h"
 
-#include "content/catalogue/catalogue_error.h"
-
 #include <algorithm>
+
+#include "content/catalogue/catalogue_error.h"
 
 namespace zv {
 namespace {
@@ -31,9 +31,13 @@ ArrangedAlbumMeta::~ArrangedAlbumMeta() {
     if (gCommon == this) gCommon = nullptr;
 }
 
-ArrangedAlbumMeta* ArrangedAlbumMeta::CommonInstance() { return gCommon; }
+ArrangedAlbumMeta* ArrangedAlbumMeta::CommonInstance() {
+    return gCommon;
+}
 
-const std::vector<ArrangedAlbum>& ArrangedAlbumMeta::All() { return Common().arrangedAlbums; }
+const std::vector<ArrangedAlbum>& ArrangedAlbumMeta::All() {
+    return Common().arrangedAlbums;
+}
 
 const ArrangedAlbum& ArrangedAlbumMeta::FindByScopedId(std::string_view id) {
     for (const ArrangedAlbum& album : All()) {

@@ -1,12 +1,12 @@
 // The albums of album selection, in the order they are shown, with what each one holds.
 #pragma once
 
-#include "content/catalogue/song_meta.h"
-
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "content/catalogue/song_meta.h"
 
 namespace zv {
 

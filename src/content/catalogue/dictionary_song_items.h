@@ -1,10 +1,10 @@
 // Tracks grouped by the store product they belong to, in item order within a group and first-seen order of groups.
 #pragma once
 
-#include "content/catalogue/song_meta.h"
-
 #include <utility>
 #include <vector>
+
+#include "content/catalogue/song_meta.h"
 
 namespace zv {
 

@@ -18,7 +18,9 @@ int IndexOf(EDifficulty difficulty) {
     return index;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -30,9 +32,15 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view FullName(EDifficulty difficulty) { return difficultyFullNames[IndexOf(difficulty)]; }
-std::string_view ShortName(EDifficulty difficulty) { return difficultyShortNames[IndexOf(difficulty)]; }
-std::string_view LowerName(EDifficulty difficulty) { return kLowerNames[IndexOf(difficulty)]; }
+std::string_view FullName(EDifficulty difficulty) {
+    return difficultyFullNames[IndexOf(difficulty)];
+}
+std::string_view ShortName(EDifficulty difficulty) {
+    return difficultyShortNames[IndexOf(difficulty)];
+}
+std::string_view LowerName(EDifficulty difficulty) {
+    return kLowerNames[IndexOf(difficulty)];
+}
 
 EDifficulty GetDifficultyEnumFromFullName(std::string_view name) {
     for (int i = 0; i < kDifficultyCount; ++i) {

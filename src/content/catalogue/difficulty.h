@@ -2,12 +2,12 @@
 // names, lower-cased, end every chart's asset key and best-score key.
 #pragma once
 
-#include "content/catalogue/rgba.h"
-
 #include <array>
 #include <initializer_list>
 #include <span>
 #include <string_view>
+
+#include "content/catalogue/rgba.h"
 
 namespace zv {
 
@@ -24,10 +24,10 @@ inline constexpr int ZORVANE = 3;
 inline constexpr Rgba ThemeColor = Rgba::FromBytes(255, 151, 49, 255);
 inline constexpr Rgba ThemePurple = Rgba::FromBytes(95, 26, 245, 255);
 
-inline constexpr std::array<std::string_view, kDifficultyCount> difficultyFullNames = {
-    "Detected", "Invaded", "Massive", "Zorvane", "Chaotic"};
-inline constexpr std::array<std::string_view, kDifficultyCount> difficultyShortNames = {
-    "DET", "IVD", "MSV", "ZRV", "CHT"};
+inline constexpr std::array<std::string_view, kDifficultyCount> difficultyFullNames = {"Detected", "Invaded", "Massive",
+                                                                                       "Zorvane", "Chaotic"};
+inline constexpr std::array<std::string_view, kDifficultyCount> difficultyShortNames = {"DET", "IVD", "MSV", "ZRV",
+                                                                                        "CHT"};
 inline constexpr std::array<Rgba, kDifficultyCount> DifficultyColors = {
     Rgba::FromBytes(63, 203, 255, 255), Rgba::FromBytes(255, 107, 107, 255), Rgba::FromBytes(235, 136, 255, 255),
     ThemeColor, Rgba::FromBytes(112, 112, 112, 255)};
@@ -53,6 +53,8 @@ inline constexpr std::array<Rgba, kDifficultyCount> DifficultyColorsDark = {
 [[nodiscard]] int ToDifficultyMask(std::initializer_list<EDifficulty> difficulties);
 
 // The filter cycle of the screens that count plays by difficulty: all (-1), Detected, Invaded, Massive, all again.
-[[nodiscard]] constexpr int NextDifficulty(int current) { return current >= 2 ? -1 : current + 1; }
+[[nodiscard]] constexpr int NextDifficulty(int current) {
+    return current >= 2 ? -1 : current + 1;
+}
 
 }  // namespace zv

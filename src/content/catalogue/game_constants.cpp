@@ -1,8 +1,8 @@
 #include "content/catalogue/game_constants.h"
 
-#include "base/game_exception.h"
-
 #include <fmt/format.h>
+
+#include "base/game_exception.h"
 
 namespace zv {
 
@@ -18,6 +18,8 @@ int GetMassiveUnlockRequireDataParticleAmount(int level, bool /*plus*/) {
     throw GameSystemException(MassivePriceMissingBody(level));
 }
 
-std::string MassivePriceMissingBody(int level) { return fmt::format("不存在解锁Massive难度{}的DataParticle标价", level); }
+std::string MassivePriceMissingBody(int level) {
+    return fmt::format("不存在解锁Massive难度{}的DataParticle标价", level);
+}
 
 }  // namespace zv

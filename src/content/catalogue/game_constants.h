@@ -33,11 +33,13 @@ inline constexpr int kFieldWidth = 12;
 inline constexpr int kFieldHeight = 9;
 
 // The length of an edge in field units: 12 for up and down, 9 for left, right and anything else.
-[[nodiscard]] constexpr int SideCooSize(int edge) { return (edge == UP || edge == DOWN) ? kFieldWidth : kFieldHeight; }
+[[nodiscard]] constexpr int SideCooSize(int edge) {
+    return (edge == UP || edge == DOWN) ? kFieldWidth : kFieldHeight;
+}
 
 // (chart level, data particles) in the order the price list is authored.
-inline constexpr std::array<std::pair<int, int>, 8> UnlockMassiveFeatureRequireDataParticleAmount = {{
-    {10, 5000}, {11, 5000}, {12, 5000}, {13, 10000}, {14, 10000}, {15, 10000}, {16, 15000}, {17, 15000}}};
+inline constexpr std::array<std::pair<int, int>, 8> UnlockMassiveFeatureRequireDataParticleAmount = {
+    {{10, 5000}, {11, 5000}, {12, 5000}, {13, 10000}, {14, 10000}, {15, 10000}, {16, 15000}, {17, 15000}}};
 
 // The price of the first entry with that level, or nothing when the list has none.
 [[nodiscard]] std::optional<int> FindMassiveUnlockPrice(int level);

@@ -1,8 +1,8 @@
 #include "content/catalogue/song_meta.h"
 
-#include "content/catalogue/catalogue_error.h"
-
 #include <utility>
+
+#include "content/catalogue/catalogue_error.h"
 
 namespace zv {
 namespace {
@@ -20,7 +20,9 @@ SongMeta::~SongMeta() {
     if (gCommon == this) gCommon = nullptr;
 }
 
-SongMeta* SongMeta::CommonInstance() { return gCommon; }
+SongMeta* SongMeta::CommonInstance() {
+    return gCommon;
+}
 
 std::vector<SongMeta::Item>& SongMeta::AllMeta() {
     if (!gCommon) throw CatalogueError("There is no common track catalogue");

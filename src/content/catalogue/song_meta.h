@@ -2,8 +2,6 @@
 // common catalogue serves the whole game; the backend's hot metadata patch edits its tracks in place.
 #pragma once
 
-#include "content/catalogue/difficulty.h"
-
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -12,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "content/catalogue/difficulty.h"
 
 namespace zv {
 

@@ -1,19 +1,20 @@
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <optional>
+
 #include "base/bounded_json.h"
 #include "base/log.h"
 #include "content/catalogue/catalogue_error.h"
 #include "content/catalogue/song_meta.h"
-
-#include <nlohmann/json.hpp>
-
-#include <charconv>
-#include <optional>
 
 namespace zv {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Dump(const Json& value) { return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string Dump(const Json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // A value's text: a string's content, null the empty text, anything else its plain JSON form.
 std::string TextOf(const Json& value) {
@@ -89,12 +90,11 @@ void ApplyChart(SongMeta::Chart& chart, const Json& values) {
 
 void ApplyTrack(SongMeta::Item& item, const Json& patch) {
     if (!patch.is_object()) throw CatalogueError("The patch of " + item.address + " is not an object");
-    std::string SongMeta::Item::*const texts[] = {&SongMeta::Item::title,    &SongMeta::Item::bpm,
-                                                  &SongMeta::Item::genre,    &SongMeta::Item::musician,
-                                                  &SongMeta::Item::illustrator, &SongMeta::Item::comment,
-                                                  &SongMeta::Item::copyright};
-    constexpr std::string_view kTextNames[] = {"title", "bpm", "genre", "musician", "illustrator", "comment",
-                                               "copyright"};
+    std::string SongMeta::Item::*const texts[] = {
+        &SongMeta::Item::title,       &SongMeta::Item::bpm,     &SongMeta::Item::genre,    &SongMeta::Item::musician,
+        &SongMeta::Item::illustrator, &SongMeta::Item::comment, &SongMeta::Item::copyright};
+    constexpr std::string_view kTextNames[] = {"title",       "bpm",     "genre",    "musician",
+                                               "illustrator", "comment", "copyright"};
     bool SongMeta::Item::*const flags[] = {&SongMeta::Item::isOriginal, &SongMeta::Item::isVersionOriginal,
                                            &SongMeta::Item::isNewlyUpdated};
     constexpr std::string_view kFlagNames[] = {"isOriginal", "isVersionOriginal", "isNewlyUpdated"};

@@ -1,9 +1,9 @@
 #include "content/catalogue/story_meta.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "content/catalogue/catalogue_error.h"
-
-#include <algorithm>
 
 namespace zv {
 namespace {
@@ -28,8 +28,12 @@ constexpr std::string_view kSharedSectionReward = "4-8";
 
 }  // namespace
 
-std::string StorySection::TitleKey() const { return SectionKey(key, "_title"); }
-std::string StorySection::IntroductionKey() const { return SectionKey(key, "_intro"); }
+std::string StorySection::TitleKey() const {
+    return SectionKey(key, "_title");
+}
+std::string StorySection::IntroductionKey() const {
+    return SectionKey(key, "_intro");
+}
 
 StoryMeta::StoryMeta(std::vector<Chapter> main, std::vector<Chapter> side, bool isCommonInstance)
     : mainChapters(std::move(main)), sideChapters(std::move(side)) {
@@ -43,9 +47,15 @@ StoryMeta::~StoryMeta() {
     if (gCommon == this) gCommon = nullptr;
 }
 
-StoryMeta* StoryMeta::CommonInstance() { return gCommon; }
-const std::vector<Chapter>& StoryMeta::AllMainChapters() { return Common().mainChapters; }
-const std::vector<Chapter>& StoryMeta::AllSideChapters() { return Common().sideChapters; }
+StoryMeta* StoryMeta::CommonInstance() {
+    return gCommon;
+}
+const std::vector<Chapter>& StoryMeta::AllMainChapters() {
+    return Common().mainChapters;
+}
+const std::vector<Chapter>& StoryMeta::AllSideChapters() {
+    return Common().sideChapters;
+}
 
 std::vector<const Chapter*> StoryMeta::AllChapters() {
     std::vector<const Chapter*> all;

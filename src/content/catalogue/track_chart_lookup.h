@@ -3,16 +3,17 @@
 // `difficultyLockList` (each with `lockedDifficulty`), so they serve the catalogue's track records as they are.
 #pragma once
 
-#include "content/catalogue/difficulty.h"
-
 #include <optional>
 #include <vector>
+
+#include "content/catalogue/difficulty.h"
 
 namespace zv {
 
 // The first chart of the track with that difficulty, or none.
 template <class Track>
-[[nodiscard]] auto GetChartByDifficulty(const Track& track, EDifficulty difficulty) -> decltype(&*track.charts.begin()) {
+[[nodiscard]] auto GetChartByDifficulty(const Track& track, EDifficulty difficulty)
+    -> decltype(&*track.charts.begin()) {
     for (const auto& chart : track.charts) {
         if (chart.difficulty == difficulty) return &chart;
     }

@@ -1,9 +1,9 @@
 #include "content/chart/beat_shift_event.h"
 
-#include "content/chart/chart.h"
-
 #include <atomic>
 #include <cstdint>
+
+#include "content/chart/chart.h"
 
 namespace zv {
 namespace {
@@ -13,19 +13,26 @@ std::atomic<std::int64_t> beatShiftsCreated{0};
 }  // namespace
 
 BeatShiftEvent::BeatShiftEvent(Chart* chart, int changePulse, double bpm, int ppb, bool hideBars)
-    : chart(chart), changePulse(changePulse), bpm(bpm), ppb(ppb), vTimeStamp(++beatShiftsCreated),
-      hideBars(hideBars) {}
+    : chart(chart), changePulse(changePulse), bpm(bpm), ppb(ppb), vTimeStamp(++beatShiftsCreated), hideBars(hideBars) {}
 
-void BeatShiftEvent::PreEnable() { chart->musicTimeZ.AddBeatShift(this); }
-void BeatShiftEvent::OnDisable() { chart->musicTimeZ.RemoveBeatShift(this); }
+void BeatShiftEvent::PreEnable() {
+    chart->musicTimeZ.AddBeatShift(this);
+}
+void BeatShiftEvent::OnDisable() {
+    chart->musicTimeZ.RemoveBeatShift(this);
+}
 
-std::shared_ptr<PComponent> BeatShiftEvent::Clone() const { return std::make_shared<BeatShiftEvent>(*this); }
+std::shared_ptr<PComponent> BeatShiftEvent::Clone() const {
+    return std::make_shared<BeatShiftEvent>(*this);
+}
 
 double BeatShiftEvent::PulseToTime(std::int64_t pulses) const {
     return static_cast<double>(pulses) / bpm / kPulsesPerSecondAtOneBpm;
 }
 
-double BeatShiftEvent::PulsesAt(double seconds) const { return bpm * seconds * kPulsesPerSecondAtOneBpm; }
+double BeatShiftEvent::PulsesAt(double seconds) const {
+    return bpm * seconds * kPulsesPerSecondAtOneBpm;
+}
 
 // In 64 bits, where the least pulse divided by -1 still fits; the quotient then fits again except for that one
 // case, which saturates.

@@ -2,17 +2,17 @@
 // Pulses count 5040 per beat, so a segment at b BPM advances b * 84 pulses a second.
 #pragma once
 
-#include "content/chart/p_component.h"
-
 #include <cstdint>
 #include <memory>
 #include <utility>
+
+#include "content/chart/p_component.h"
 
 namespace zv {
 
 class Chart;
 
-inline constexpr int PPQ = 5040;                  // pulses per beat
+inline constexpr int PPQ = 5040;                          // pulses per beat
 inline constexpr double kPulsesPerSecondAtOneBpm = 84.0;  // 5040 / 60
 
 class BeatShiftEvent final : public PComponent {
@@ -42,7 +42,7 @@ public:
     int changePulse = 0;
     double bpm = 120.0;
     int ppb = 4 * PPQ;
-    int impulse = 0;  // a pause in pulses before the segment; no chart command sets it
+    int impulse = 0;              // a pause in pulses before the segment; no chart command sets it
     std::int64_t vTimeStamp = 0;  // creation number, shared by every chart of the process
     bool hideBars = false;
 };

@@ -7,7 +7,9 @@
 
 namespace zv {
 
-Chart::Chart() { pSystem.AddComponent(std::make_shared<BarsComponent>(this)); }
+Chart::Chart() {
+    pSystem.AddComponent(std::make_shared<BarsComponent>(this));
+}
 
 // Components hold pointers into the sets; the sets go first, then the components.
 Chart::~Chart() {

@@ -4,12 +4,12 @@
 // the play gives it a view port and starts its component system.
 #pragma once
 
+#include <set>
+#include <string_view>
+
 #include "content/chart/chart_cache.h"
 #include "content/chart/music_time.h"
 #include "content/chart/p_component.h"
-
-#include <set>
-#include <string_view>
 
 namespace zv {
 

@@ -1,10 +1,10 @@
 #include "content/chart/chart_cache.h"
 
-#include "content/catalogue/game_constants.h"
-#include "content/chart/note_event.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "content/catalogue/game_constants.h"
+#include "content/chart/note_event.h"
 
 namespace zv {
 namespace {
@@ -20,7 +20,9 @@ bool AnyAtSamePlace(std::span<NoteEvent* const> notes, const NoteEvent& note) {
     return std::any_of(notes.begin(), notes.end(), [&](const NoteEvent* n) { return AtSamePlace(*n, note); });
 }
 
-bool IsTapLike(int kind) { return kind == TAP || kind == SNAKEDELTA; }
+bool IsTapLike(int kind) {
+    return kind == TAP || kind == SNAKEDELTA;
+}
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 // commands, and a maker for every command kind.
 #pragma once
 
-#include "content/chart/parsa_zorv_exception.h"
-
 #include <memory>
 #include <string_view>
+
+#include "content/chart/parsa_zorv_exception.h"
 
 namespace zv {
 

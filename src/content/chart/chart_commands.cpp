@@ -1,10 +1,10 @@
 #include "content/chart/chart_commands.h"
 
+#include <fmt/format.h>
+
 #include "content/chart/chart_command_support.h"
 #include "content/chart/parsa.h"
 #include "content/chart/parsa_zorv.h"
-
-#include <fmt/format.h>
 
 namespace zv {
 
@@ -34,8 +34,10 @@ void AddChartCommands(std::map<std::string, std::unique_ptr<Parsa>, std::less<>>
         std::string_view suffix;
         NoteStyle style;
     };
-    constexpr Variant kVariants[] = {{"CV", {true, 0, false}},   {"FAKE", {false, 0, true}},
-                                     {"TSL_T", {false, 1, false}}, {"TSL_S", {false, 2, false}},
+    constexpr Variant kVariants[] = {{"CV", {true, 0, false}},
+                                     {"FAKE", {false, 0, true}},
+                                     {"TSL_T", {false, 1, false}},
+                                     {"TSL_S", {false, 2, false}},
                                      {"TSL_L", {false, 3, false}}};
     add("EdgeNote", MakeEdgeNote(NoteStyle{}));
     add("E", MakeEdgeNote(NoteStyle{}));

@@ -1,12 +1,5 @@
 #include "content/chart/chart_linters.h"
 
-#include "content/chart/chart.h"
-#include "content/chart/game_time_text.h"
-#include "content/chart/note_event.h"
-#include "content/chart/parsa_zorv.h"
-#include "content/chart/parsa_zorv_exception.h"
-#include "content/chart/snake_event_group.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +7,13 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "content/chart/chart.h"
+#include "content/chart/game_time_text.h"
+#include "content/chart/note_event.h"
+#include "content/chart/parsa_zorv.h"
+#include "content/chart/parsa_zorv_exception.h"
+#include "content/chart/snake_event_group.h"
 
 namespace zv {
 namespace {
@@ -51,9 +51,8 @@ public:
     bool Add(std::string_view prefix, double time, std::size_t repeat = 1) {
         for (std::size_t i = 0; i < repeat; ++i) {
             if (written_ == kLinterWarningLimit) {
-                context_.warnings.push_back(
-                    fmt::format("Warning: PA1099 more than {} warnings of one check; the rest are left out",
-                                kLinterWarningLimit));
+                context_.warnings.push_back(fmt::format(
+                    "Warning: PA1099 more than {} warnings of one check; the rest are left out", kLinterWarningLimit));
                 full_ = true;
                 return false;
             }
@@ -101,10 +100,14 @@ struct Bucket {
     std::size_t head = 0;            // items before it have left the window
 };
 
-float EdgeNearDistance(const EdgedNoteEvent& a, const EdgedNoteEvent& b) { return (a.W() + b.W()) * kEdgeNearFactor; }
+float EdgeNearDistance(const EdgedNoteEvent& a, const EdgedNoteEvent& b) {
+    return (a.W() + b.W()) * kEdgeNearFactor;
+}
 
 // The cell a coordinate falls in. Adding 0.0 turns -0 into +0, so both zeros share a cell.
-double Cell(float value, float size) { return std::floor(static_cast<double>(value) / size) + 0.0; }
+double Cell(float value, float size) {
+    return std::floor(static_cast<double>(value) / size) + 0.0;
+}
 
 struct Placed {
     bool gridded = false;  // snake points and unknown kinds are never near as the first note of a pair

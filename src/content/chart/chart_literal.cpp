@@ -9,7 +9,7 @@ namespace zv {
 namespace {
 
 constexpr std::string_view kCurrencySign = "\xC2\xA4";  // U+00A4 in UTF-8
-constexpr std::int64_t kExponentCeiling = 100000000;     // far past any decimal exponent a double can show
+constexpr std::int64_t kExponentCeiling = 100000000;    // far past any decimal exponent a double can show
 
 // A literal taken apart: its sign, its significant digits without leading zeros, and the decimal exponent that
 // places them (value = digits * 10^exponent).
@@ -31,7 +31,9 @@ bool StripSuffix(std::string_view& text, std::string_view suffix) {
     return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::optional<Decimal> Decompose(std::string_view text) {
     Decimal result;
@@ -147,7 +149,11 @@ std::optional<int> ReadIntegerLiteral(std::string_view text) {
     return static_cast<int>(value);
 }
 
-std::optional<double> ReadDoubleLiteral(std::string_view text) { return ReadFloating<double>(text, 308); }
-std::optional<float> ReadFloatLiteral(std::string_view text) { return ReadFloating<float>(text, 38); }
+std::optional<double> ReadDoubleLiteral(std::string_view text) {
+    return ReadFloating<double>(text, 308);
+}
+std::optional<float> ReadFloatLiteral(std::string_view text) {
+    return ReadFloating<float>(text, 38);
+}
 
 }  // namespace zv

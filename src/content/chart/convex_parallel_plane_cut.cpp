@@ -1,9 +1,9 @@
 #include "content/chart/convex_parallel_plane_cut.h"
 
+#include <glm/geometric.hpp>
+
 #include "base/game_exception.h"
 #include "base/log.h"
-
-#include <glm/geometric.hpp>
 
 extern "C" {
 #include <libqhull_r/qhull_ra.h>
@@ -101,7 +101,9 @@ bool BuildHull(const std::vector<glm::vec3>& points, Hull& hull, std::string& fa
     return code == 0;
 }
 
-int Side(float distance) { return distance >= 0.0f ? 1 : -1; }
+int Side(float distance) {
+    return distance >= 0.0f ? 1 : -1;
+}
 
 // Scratch lists kept between cuts of one thread, so that cutting every piece of a snake does not allocate anew.
 struct Scratch {
@@ -113,7 +115,9 @@ struct Scratch {
 
 }  // namespace
 
-float CutPlane::SignedDistance(const glm::vec3& point) const { return glm::dot(normal, point) + distance; }
+float CutPlane::SignedDistance(const glm::vec3& point) const {
+    return glm::dot(normal, point) + distance;
+}
 
 void ConvexParallelPlaneCut::InplaceCut(std::vector<glm::vec3>& verts, std::vector<glm::vec3>& nors,
                                         std::vector<int>& idxs, float eps1, float eps2) const {
@@ -166,8 +170,8 @@ void ConvexParallelPlaneCut::InplaceCut(std::vector<glm::vec3>& verts, std::vect
                 for (std::size_t t = 0; t < hull.idxs.size(); t += 3) {
                     const auto onPlane = [&](const CutPlane& plane) {
                         for (int k = 0; k < 3; ++k) {
-                            if (std::fabs(plane.SignedDistance(hull.verts[static_cast<std::size_t>(hull.idxs[t + k])])) >
-                                eps2) {
+                            if (std::fabs(plane.SignedDistance(
+                                    hull.verts[static_cast<std::size_t>(hull.idxs[t + k])])) > eps2) {
                                 return false;
                             }
                         }

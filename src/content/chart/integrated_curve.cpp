@@ -5,10 +5,16 @@
 
 namespace zv {
 
-float ConstantIC::Evaluate(float /*x*/) const { return value; }
-float ConstantIC::Integrate(float x) const { return value * x; }
+float ConstantIC::Evaluate(float /*x*/) const {
+    return value;
+}
+float ConstantIC::Integrate(float x) const {
+    return value * x;
+}
 
-float QuadraticIC::Evaluate(float x) const { return (curvature * x + (1.0f - curvature)) * x; }
+float QuadraticIC::Evaluate(float x) const {
+    return (curvature * x + (1.0f - curvature)) * x;
+}
 float QuadraticIC::Integrate(float x) const {
     return (curvature * 0.33333334f * x + (1.0f - curvature) * 0.5f) * x * x;
 }

@@ -1,16 +1,16 @@
 #include "content/chart/line_components.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "base/log.h"
 #include "content/chart/beat_shift_event.h"
 #include "content/chart/chart.h"
 
-#include <algorithm>
-#include <optional>
-
 namespace zv {
 namespace {
 
-constexpr int kGridSteps = 16;       // marks per bar
+constexpr int kGridSteps = 16;        // marks per bar
 constexpr int kGridSearchReach = 10;  // pulses either side of a mark in which a note still counts as on it
 
 // The pulse the lines end at; none when the chart has no beat shift. A time too late for 32 bits ends at the
@@ -27,16 +27,26 @@ std::optional<std::int64_t> LinesEnd(const MusicTimeZ& time, double maxTime) {
 void BarsComponent::OnEnable() {
     if (chart->viewPort != nullptr) arena.Set(chart->viewPort->PlaceBars(*this));
 }
-void BarsComponent::OnDisable() { arena.Reset(); }
-std::shared_ptr<PComponent> BarsComponent::Clone() const { return std::make_shared<BarsComponent>(*this); }
+void BarsComponent::OnDisable() {
+    arena.Reset();
+}
+std::shared_ptr<PComponent> BarsComponent::Clone() const {
+    return std::make_shared<BarsComponent>(*this);
+}
 
 void BeatLinesComponent::OnEnable() {
     if (chart->viewPort != nullptr) arena.Set(chart->viewPort->PlaceBeatLines(*this));
 }
-void BeatLinesComponent::OnDisable() { arena.Reset(); }
-std::shared_ptr<PComponent> BeatLinesComponent::Clone() const { return std::make_shared<BeatLinesComponent>(*this); }
+void BeatLinesComponent::OnDisable() {
+    arena.Reset();
+}
+std::shared_ptr<PComponent> BeatLinesComponent::Clone() const {
+    return std::make_shared<BeatLinesComponent>(*this);
+}
 
-double LineMaxTime(double clipSeconds) { return clipSeconds + kBarLinesAfterAudio; }
+double LineMaxTime(double clipSeconds) {
+    return clipSeconds + kBarLinesAfterAudio;
+}
 
 std::vector<int> BarLinePulses(const MusicTimeZ& time, double maxTime) {
     std::vector<int> pulses;
@@ -78,8 +88,8 @@ void MarkBeatLineGrid(Chart& chart, double maxTime) {
             for (int o = -kGridSearchReach; o <= kGridSearchReach; ++o) {
                 ChartCache::CornerSign* sign = chart.chartCache.FindCornerSign(c + o);
                 if (sign == nullptr) continue;
-                log::Info("CurrentPulse = {}+{}/16*{} = {}, NotePulse = {}, OFFSET = {}", shift.changePulse,
-                          shift.ppb, b, c, c + o, -o);
+                log::Info("CurrentPulse = {}+{}/16*{} = {}, NotePulse = {}, OFFSET = {}", shift.changePulse, shift.ppb,
+                          b, c, c + o, -o);
                 sign->type = (b % 4 == 0) ? 4 : (b % 2 == 1 ? 1 : 2);
                 break;
             }

@@ -3,15 +3,15 @@
 // The pulses they stand at are plain rules here; the play's view port draws them.
 #pragma once
 
-#include "content/catalogue/rgba.h"
-#include "content/chart/chart_view_port.h"
-#include "content/chart/p_component.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "content/catalogue/rgba.h"
+#include "content/chart/chart_view_port.h"
+#include "content/chart/p_component.h"
 
 namespace zv {
 

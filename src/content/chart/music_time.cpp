@@ -1,12 +1,12 @@
 #include "content/chart/music_time.h"
 
-#include "base/game_exception.h"
-#include "content/chart/beat_shift_event.h"
-#include "content/chart/speed_change_event.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "base/game_exception.h"
+#include "content/chart/beat_shift_event.h"
+#include "content/chart/speed_change_event.h"
 
 namespace zv {
 namespace {
@@ -157,7 +157,8 @@ const std::vector<MusicTimeZ::SpeedSegment>& MusicTimeZ::SpeedChanges() const {
 
 int MusicTimeZ::GoverningByPulse(int pulses) const {
     if (BeatShifts().empty()) throw GameSystemException("the tempo map has no beat shift");
-    return std::max(0, LastNotAfter(beatShiftEvents_, [&](const Segment& s) { return s.event->changePulse <= pulses; }));
+    return std::max(0,
+                    LastNotAfter(beatShiftEvents_, [&](const Segment& s) { return s.event->changePulse <= pulses; }));
 }
 
 int MusicTimeZ::GoverningByStart(double seconds) const {
@@ -175,7 +176,8 @@ std::optional<int> MusicTimeZ::TryTimeToPulse(double seconds) const {
     const int index = GoverningByStart(seconds);
     if (index < 0) return std::nullopt;
     const Segment& s = beatShiftEvents_[index];
-    const double pulses = static_cast<double>(s.event->changePulse) + std::nearbyint(s.event->PulsesAt(seconds - s.start));
+    const double pulses =
+        static_cast<double>(s.event->changePulse) + std::nearbyint(s.event->PulsesAt(seconds - s.start));
     // Also refuses not-a-number, for which every comparison is false.
     if (!(pulses >= static_cast<double>(INT32_MIN) && pulses <= static_cast<double>(INT32_MAX))) return std::nullopt;
     return static_cast<int>(pulses);

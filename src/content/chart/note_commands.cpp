@@ -1,4 +1,8 @@
 // The commands that add notes and snakes.
+#include <fmt/format.h>
+
+#include <cstdint>
+
 #include "content/catalogue/game_constants.h"
 #include "content/chart/chart.h"
 #include "content/chart/chart_command_support.h"
@@ -6,10 +10,6 @@
 #include "content/chart/parsa.h"
 #include "content/chart/parsa_zorv.h"
 #include "content/chart/snake_event_group.h"
-
-#include <fmt/format.h>
-
-#include <cstdint>
 
 namespace zv {
 namespace {
@@ -28,7 +28,9 @@ int NotePulse(const ParsaZorv& context, std::string_view name, int tick) {
     return static_cast<int>(pulse);
 }
 
-float HighLimit(int length) { return length == kFieldWidth ? kWidthHigh : kHeightHigh; }
+float HighLimit(int length) {
+    return length == kFieldWidth ? kWidthHigh : kHeightHigh;
+}
 
 void WarnIfOutside(ParsaZorv& context, const NoteEvent& note, std::string_view name, float value, int length) {
     if (value < kFieldLow || value > HighLimit(length)) {
@@ -136,10 +138,20 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Parsa> MakeEdgeNote(NoteStyle style) { return std::make_unique<EdgeNote>(style); }
-std::unique_ptr<Parsa> MakeSpaceNote(NoteStyle style) { return std::make_unique<SpaceNote>(style); }
-std::unique_ptr<Parsa> MakeSnakeSubQ(NoteStyle style) { return std::make_unique<SnakeSubQ>(style); }
-std::unique_ptr<Parsa> MakeBeginSnake() { return std::make_unique<BeginSnake>(); }
-std::unique_ptr<Parsa> MakeEndSnake() { return std::make_unique<EndSnake>(); }
+std::unique_ptr<Parsa> MakeEdgeNote(NoteStyle style) {
+    return std::make_unique<EdgeNote>(style);
+}
+std::unique_ptr<Parsa> MakeSpaceNote(NoteStyle style) {
+    return std::make_unique<SpaceNote>(style);
+}
+std::unique_ptr<Parsa> MakeSnakeSubQ(NoteStyle style) {
+    return std::make_unique<SnakeSubQ>(style);
+}
+std::unique_ptr<Parsa> MakeBeginSnake() {
+    return std::make_unique<BeginSnake>();
+}
+std::unique_ptr<Parsa> MakeEndSnake() {
+    return std::make_unique<EndSnake>();
+}
 
 }  // namespace zv

@@ -10,9 +10,13 @@ void NoteEvent::SetHidden(bool hidden) {
     if (PlacedViews* placed = views.get()) placed->SetExtraActive(!hidden);
 }
 
-bool NoteEvent::highlightForDouble() const { return chart->chartCache.CheckDouble(pulse); }
+bool NoteEvent::highlightForDouble() const {
+    return chart->chartCache.CheckDouble(pulse);
+}
 
-double NoteEvent::ToTimeDouble() const { return chart->musicTimeZ.PulseToTime(pulse); }
+double NoteEvent::ToTimeDouble() const {
+    return chart->musicTimeZ.PulseToTime(pulse);
+}
 
 float EdgedNoteEvent::X() const {
     if (edge == LEFT) return 0.0f;
@@ -41,7 +45,9 @@ void EdgedNoteEvent::OnDisable() {
     views.Reset();
 }
 
-std::shared_ptr<PComponent> EdgedNoteEvent::Clone() const { return std::make_shared<EdgedNoteEvent>(*this); }
+std::shared_ptr<PComponent> EdgedNoteEvent::Clone() const {
+    return std::make_shared<EdgedNoteEvent>(*this);
+}
 
 void SkyNoteEvent::PreEnable() {
     chart->noteEvents.insert(chart->noteEvents.end(), this);  // ids grow: the end is the place
@@ -58,10 +64,16 @@ void SkyNoteEvent::OnDisable() {
     views.Reset();
 }
 
-std::shared_ptr<PComponent> SkyNoteEvent::Clone() const { return std::make_shared<SkyNoteEvent>(*this); }
+std::shared_ptr<PComponent> SkyNoteEvent::Clone() const {
+    return std::make_shared<SkyNoteEvent>(*this);
+}
 
-SnakeSubEvent::SnakeSubEvent() { kind = SNAKEDELTA; }
+SnakeSubEvent::SnakeSubEvent() {
+    kind = SNAKEDELTA;
+}
 
-std::shared_ptr<PComponent> SnakeSubEvent::Clone() const { return std::make_shared<SnakeSubEvent>(*this); }
+std::shared_ptr<PComponent> SnakeSubEvent::Clone() const {
+    return std::make_shared<SnakeSubEvent>(*this);
+}
 
 }  // namespace zv

@@ -3,10 +3,10 @@
 // port for their views.
 #pragma once
 
+#include <memory>
+
 #include "content/chart/chart_view_port.h"
 #include "content/chart/p_component.h"
-
-#include <memory>
 
 namespace zv {
 
@@ -32,8 +32,12 @@ public:
 
     [[nodiscard]] bool HasFlag(NoteFlags flag) const { return (static_cast<int>(Flags) & static_cast<int>(flag)) != 0; }
     void AddFlag(NoteFlags flag) { Flags = static_cast<NoteFlags>(static_cast<int>(Flags) | static_cast<int>(flag)); }
-    void RemoveFlag(NoteFlags flag) { Flags = static_cast<NoteFlags>(static_cast<int>(Flags) & ~static_cast<int>(flag)); }
-    void ToggleFlag(NoteFlags flag) { Flags = static_cast<NoteFlags>(static_cast<int>(Flags) ^ static_cast<int>(flag)); }
+    void RemoveFlag(NoteFlags flag) {
+        Flags = static_cast<NoteFlags>(static_cast<int>(Flags) & ~static_cast<int>(flag));
+    }
+    void ToggleFlag(NoteFlags flag) {
+        Flags = static_cast<NoteFlags>(static_cast<int>(Flags) ^ static_cast<int>(flag));
+    }
     [[nodiscard]] bool ShouldJudge() const { return !HasFlag(NoteFlags::NoJudge); }
 
     Chart* chart = nullptr;

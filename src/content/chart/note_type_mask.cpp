@@ -1,10 +1,10 @@
 #include "content/chart/note_type_mask.h"
 
+#include <typeinfo>
+
 #include "base/game_exception.h"
 #include "content/catalogue/game_constants.h"
 #include "content/chart/note_event.h"
-
-#include <typeinfo>
 
 namespace zv::NoteTypeMask {
 

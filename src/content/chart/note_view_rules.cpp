@@ -58,12 +58,16 @@ CullWindow DepthWindow(float z, float nearPlane, float farPlane) {
     return {z - (farPlane + kCullMargin), z - (nearPlane - kCullMargin)};
 }
 
-CullWindow ShortDepthWindow(float z, float farPlane) { return {z - (farPlane + kCullMargin), z - kShortCullEnd}; }
+CullWindow ShortDepthWindow(float z, float farPlane) {
+    return {z - (farPlane + kCullMargin), z - kShortCullEnd};
+}
 
 CullWindow SpanDepthWindow(float nearestZ, float farthestZ, float nearPlane, float farPlane) {
     return {nearestZ - (farPlane + kCullMargin), farthestZ - (nearPlane - kCullMargin)};
 }
 
-float HintLineBrightness(const SkyNoteEvent& note) { return note.kind == LINK ? kLinkHintBrightness : 1.0f; }
+float HintLineBrightness(const SkyNoteEvent& note) {
+    return note.kind == LINK ? kLinkHintBrightness : 1.0f;
+}
 
 }  // namespace zv

@@ -46,8 +46,8 @@ struct CullWindow {
     float begin = 0.0f;
     float end = 0.0f;
 };
-inline constexpr float kCullMargin = 9.0f;      // depth units beyond the camera's planes
-inline constexpr float kShortCullEnd = 6.5f;    // fakes and snake heads go half a unit before the judge line
+inline constexpr float kCullMargin = 9.0f;    // depth units beyond the camera's planes
+inline constexpr float kShortCullEnd = 6.5f;  // fakes and snake heads go half a unit before the judge line
 [[nodiscard]] CullWindow DepthWindow(float z, float nearPlane, float farPlane);
 [[nodiscard]] CullWindow ShortDepthWindow(float z, float farPlane);
 [[nodiscard]] CullWindow SpanDepthWindow(float nearestZ, float farthestZ, float nearPlane, float farPlane);

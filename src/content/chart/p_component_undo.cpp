@@ -1,10 +1,10 @@
 #include "content/chart/p_component_undo.h"
 
-#include "base/game_exception.h"
-
 #include <fmt/format.h>
 
 #include <stdexcept>
+
+#include "base/game_exception.h"
 
 namespace zv {
 

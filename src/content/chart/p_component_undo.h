@@ -3,13 +3,13 @@
 // the play does not use it.
 #pragma once
 
-#include "content/chart/p_component.h"
-
 #include <memory>
 #include <optional>
 #include <stack>
 #include <string>
 #include <vector>
+
+#include "content/chart/p_component.h"
 
 namespace zv {
 

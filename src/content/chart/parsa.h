@@ -3,15 +3,15 @@
 // double, float or std::string) and result R; the parser discards results.
 #pragma once
 
-#include "content/chart/chart_literal.h"
-#include "content/chart/parsa_zorv_exception.h"
-
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+
+#include "content/chart/chart_literal.h"
+#include "content/chart/parsa_zorv_exception.h"
 
 namespace zv {
 

@@ -1,5 +1,9 @@
 #include "content/chart/parsa_zorv.h"
 
+#include <fmt/format.h>
+
+#include <limits>
+
 #include "base/game_exception.h"
 #include "content/chart/chart.h"
 #include "content/chart/chart_commands.h"
@@ -7,14 +11,12 @@
 #include "content/chart/parsa.h"
 #include "content/chart/snake_event_group.h"
 
-#include <fmt/format.h>
-
-#include <limits>
-
 namespace zv {
 namespace {
 
-bool IsBlank(char c) { return c == '\r' || c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == '\r' || c == ' ' || c == '\t';
+}
 
 // Splits a line at every comma; empty fields stay fields.
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
@@ -42,7 +44,9 @@ ParsaZorv::ParsaZorv() : chart(std::make_unique<Chart>()) {
 
 ParsaZorv::~ParsaZorv() = default;
 
-std::string ParsaZorv::PlaceString() const { return fmt::format("line {}", row); }
+std::string ParsaZorv::PlaceString() const {
+    return fmt::format("line {}", row);
+}
 
 void ParsaZorv::Execute(std::string_view code) {
     if (!chart) throw GameSystemException("the parser's chart has been taken; a parser reads one text");
@@ -102,8 +106,8 @@ void Parsa::Run(ParsaZorv& context, std::span<const std::string_view> args) {
 }
 
 ParsaZorvException Parsa::LiteralTypeError(std::string_view wanted, std::string_view text) const {
-    return ParsaZorvException(fmt::format("Error: PA0003 literal type error in command {}. Wanted literal of type {}, got {}.",
-                                          Name(), wanted, text));
+    return ParsaZorvException(fmt::format(
+        "Error: PA0003 literal type error in command {}. Wanted literal of type {}, got {}.", Name(), wanted, text));
 }
 
 }  // namespace zv

@@ -26,6 +26,8 @@ double ParsaZorvException::NoteTime(const ParsaZorv& context, const NoteEvent& n
     }
 }
 
-std::string ParsaZorvException::Place(const ParsaZorv& context) { return context.PlaceString(); }
+std::string ParsaZorvException::Place(const ParsaZorv& context) {
+    return context.PlaceString();
+}
 
 }  // namespace zv

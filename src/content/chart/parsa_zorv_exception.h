@@ -2,12 +2,12 @@
 // the builders here make the texts that several commands share.
 #pragma once
 
-#include "base/game_exception.h"
-
 #include <fmt/format.h>
 
 #include <string>
 #include <string_view>
+
+#include "base/game_exception.h"
 
 namespace zv {
 

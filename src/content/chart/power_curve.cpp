@@ -7,13 +7,17 @@
 
 namespace zv {
 
-float PowerCurve::Evaluate(float x) const { return (1.0f - alpha) * x + alpha * std::pow(x, order); }
+float PowerCurve::Evaluate(float x) const {
+    return (1.0f - alpha) * x + alpha * std::pow(x, order);
+}
 
 float PowerCurve::Integrate(float x) const {
     return alpha / (order + 1.0f) * std::pow(x, order + 1.0f) + (1.0f - alpha) * 0.5f * x * x;
 }
 
-std::string PowerCurve::ToString() const { return fmt::format("PowerCurve {{ order = {}, alpha = {} }}", order, alpha); }
+std::string PowerCurve::ToString() const {
+    return fmt::format("PowerCurve {{ order = {}, alpha = {} }}", order, alpha);
+}
 
 }  // namespace zv
 

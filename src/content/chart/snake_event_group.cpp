@@ -1,15 +1,17 @@
 #include "content/chart/snake_event_group.h"
 
+#include <cmath>
+
 #include "base/game_exception.h"
 #include "content/catalogue/game_constants.h"
 #include "content/chart/chart.h"
 #include "content/chart/note_event.h"
 
-#include <cmath>
-
 namespace zv {
 
-bool ByPulse::operator()(const SnakeSubEvent* a, const SnakeSubEvent* b) const { return a->pulse < b->pulse; }
+bool ByPulse::operator()(const SnakeSubEvent* a, const SnakeSubEvent* b) const {
+    return a->pulse < b->pulse;
+}
 
 void SnakeEventGroup::PreEnable() {
     SnakeSubEvent* head = subs.empty() ? nullptr : *subs.begin();
@@ -29,9 +31,13 @@ void SnakeEventGroup::OnDisable() {
     views.Reset();
 }
 
-std::shared_ptr<PComponent> SnakeEventGroup::Clone() const { return std::make_shared<SnakeEventGroup>(*this); }
+std::shared_ptr<PComponent> SnakeEventGroup::Clone() const {
+    return std::make_shared<SnakeEventGroup>(*this);
+}
 
-bool SnakeEventGroup::AddSub(SnakeSubEvent* point) { return subs.insert(point).second; }
+bool SnakeEventGroup::AddSub(SnakeSubEvent* point) {
+    return subs.insert(point).second;
+}
 
 SnakeHead DescribeSnakeHead(const SnakeEventGroup& snake) {
     constexpr float kSamePlace = 0.01f;

@@ -2,11 +2,11 @@
 // pulse already taken is left out.
 #pragma once
 
-#include "content/chart/chart_view_port.h"
-#include "content/chart/p_component.h"
-
 #include <memory>
 #include <set>
+
+#include "content/chart/chart_view_port.h"
+#include "content/chart/p_component.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
 #include "content/chart/speed_change_event.h"
 
-#include "content/chart/chart.h"
-
 #include <atomic>
+
+#include "content/chart/chart.h"
 
 namespace zv {
 namespace {
@@ -13,13 +13,24 @@ std::atomic<std::int64_t> speedChangesCreated{0};
 
 SpeedChangeEvent::SpeedChangeEvent(Chart* chart, double startTime, double endTime, float startSpeed, float endSpeed,
                                    PowerCurve curve)
-    : chart(chart), startTime(startTime), endTime(endTime), startSpeed(startSpeed), endSpeed(endSpeed),
-      curve(curve), vTimeStamp(++speedChangesCreated) {}
+    : chart(chart),
+      startTime(startTime),
+      endTime(endTime),
+      startSpeed(startSpeed),
+      endSpeed(endSpeed),
+      curve(curve),
+      vTimeStamp(++speedChangesCreated) {}
 
-void SpeedChangeEvent::PreEnable() { chart->musicTimeZ.AddSpeedChange(this); }
-void SpeedChangeEvent::OnDisable() { chart->musicTimeZ.RemoveSpeedChange(this); }
+void SpeedChangeEvent::PreEnable() {
+    chart->musicTimeZ.AddSpeedChange(this);
+}
+void SpeedChangeEvent::OnDisable() {
+    chart->musicTimeZ.RemoveSpeedChange(this);
+}
 
-std::shared_ptr<PComponent> SpeedChangeEvent::Clone() const { return std::make_shared<SpeedChangeEvent>(*this); }
+std::shared_ptr<PComponent> SpeedChangeEvent::Clone() const {
+    return std::make_shared<SpeedChangeEvent>(*this);
+}
 
 float SpeedChangeEvent::Progress(double time) const {
     if (endTime == startTime) return 1.0f;

@@ -2,11 +2,11 @@
 // `endSpeed` along `curve`, and stays at `endSpeed` until the next change. Depth is seconds of travel at speed 1.
 #pragma once
 
-#include "content/chart/p_component.h"
-#include "content/chart/power_curve.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "content/chart/p_component.h"
+#include "content/chart/power_curve.h"
 
 namespace zv {
 
@@ -40,7 +40,7 @@ public:
     float startSpeed = 1.0f;
     float endSpeed = 1.0f;
     PowerCurve curve;
-    float impulse = 0.0f;  // a depth jump at the start, in seconds at startSpeed; no chart command sets it
+    float impulse = 0.0f;         // a depth jump at the start, in seconds at startSpeed; no chart command sets it
     std::int64_t vTimeStamp = 0;  // creation number, shared by every chart of the process
 };
 

@@ -1,17 +1,17 @@
 // The commands of tempo, speed and the chart's own values.
-#include "content/chart/beat_shift_event.h"
-#include "content/chart/chart.h"
-#include "content/chart/chart_command_support.h"
-#include "content/chart/parsa.h"
-#include "content/chart/parsa_zorv.h"
-#include "content/chart/speed_change_event.h"
-
 #include <fmt/format.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+
+#include "content/chart/beat_shift_event.h"
+#include "content/chart/chart.h"
+#include "content/chart/chart_command_support.h"
+#include "content/chart/parsa.h"
+#include "content/chart/parsa_zorv.h"
+#include "content/chart/speed_change_event.h"
 
 namespace zv {
 namespace {
@@ -23,7 +23,8 @@ constexpr int kSpeedCurveOrder = 2;
 int BarPulses(const ParsaZorv& context, std::string_view name, int beatsPerBar) {
     const std::int64_t ppb = std::int64_t{beatsPerBar} * PPQ;
     if (ppb < INT32_MIN || ppb > INT32_MAX) {
-        throw CommandFailure(context, "PA0006", fmt::format("bar length out of range in command {}: {} beats", name, beatsPerBar));
+        throw CommandFailure(context, "PA0006",
+                             fmt::format("bar length out of range in command {}: {} beats", name, beatsPerBar));
     }
     return static_cast<int>(ppb);
 }
@@ -66,7 +67,8 @@ int ShiftPulse(const ParsaZorv& c, std::string_view name, double start) {
         throw CommandFailure(c, "PA0202", fmt::format("no beat covers the start time of {}: {}", name, start));
     }
     const std::optional<int> pulse = time.TryTimeToPulse(start);
-    if (!pulse) throw CommandFailure(c, "PA0006", fmt::format("pulse out of range in command {}: start time {}", name, start));
+    if (!pulse)
+        throw CommandFailure(c, "PA0006", fmt::format("pulse out of range in command {}: start time {}", name, start));
     if (segments.back().event->changePulse > *pulse) throw GameSystemException();
     return *pulse;
 }
@@ -149,33 +151,54 @@ public:
         const SpeedChangeEvent* last = c.chart->musicTimeZ.LastSpeedChange();
         const double previousEnd = last == nullptr ? 0.0 : last->endTime;
         if (previousEnd > startTime) {
-            throw ParsaZorvException(fmt::format("Error: PA0200 Start time of {} is smaller than previous: {} < {} at {}",
-                                                 Name(), startTime, previousEnd, c.PlaceString()));
+            throw ParsaZorvException(
+                fmt::format("Error: PA0200 Start time of {} is smaller than previous: {} < {} at {}", Name(), startTime,
+                            previousEnd, c.PlaceString()));
         }
         const double endTime = startTime + duration;
         // Depths are single precision: a change beyond its range would have none.
         constexpr double kLatest = std::numeric_limits<float>::max();
         if (!(std::fabs(startTime) <= kLatest && std::fabs(endTime) <= kLatest)) {
             throw CommandFailure(c, "PA0006",
-                          fmt::format("time out of range in command {}: {} + {}", Name(), startTime, duration));
+                                 fmt::format("time out of range in command {}: {} + {}", Name(), startTime, duration));
         }
-        c.chart->pSystem.AddComponent(std::make_shared<SpeedChangeEvent>(
-            c.chart.get(), startTime, endTime, startSpeed, endSpeed,
-            PowerCurve{static_cast<float>(kSpeedCurveOrder), curvature}));
+        c.chart->pSystem.AddComponent(
+            std::make_shared<SpeedChangeEvent>(c.chart.get(), startTime, endTime, startSpeed, endSpeed,
+                                               PowerCurve{static_cast<float>(kSpeedCurveOrder), curvature}));
     }
 };
 
 }  // namespace
 
-std::unique_ptr<Parsa> MakeInitBeat() { return std::make_unique<InitBeat>(); }
-std::unique_ptr<Parsa> MakeInitBeatEx() { return std::make_unique<InitBeatEx>(); }
-std::unique_ptr<Parsa> MakeCreateBeatShift() { return std::make_unique<CreateBeatShift>(); }
-std::unique_ptr<Parsa> MakeCreateBeatShiftEx() { return std::make_unique<CreateBeatShiftEx>(); }
-std::unique_ptr<Parsa> MakeKBeatShift() { return std::make_unique<KBeatShift>(); }
-std::unique_ptr<Parsa> MakeKBeatShiftEx() { return std::make_unique<KBeatShiftEx>(); }
-std::unique_ptr<Parsa> MakeActivateBeatShift() { return std::make_unique<ActivateBeatShift>(); }
-std::unique_ptr<Parsa> MakeOffset() { return std::make_unique<Offset>(); }
-std::unique_ptr<Parsa> MakeStartAt() { return std::make_unique<StartAt>(); }
-std::unique_ptr<Parsa> MakeSpeedChangeQ() { return std::make_unique<SpeedChangeQ>(); }
+std::unique_ptr<Parsa> MakeInitBeat() {
+    return std::make_unique<InitBeat>();
+}
+std::unique_ptr<Parsa> MakeInitBeatEx() {
+    return std::make_unique<InitBeatEx>();
+}
+std::unique_ptr<Parsa> MakeCreateBeatShift() {
+    return std::make_unique<CreateBeatShift>();
+}
+std::unique_ptr<Parsa> MakeCreateBeatShiftEx() {
+    return std::make_unique<CreateBeatShiftEx>();
+}
+std::unique_ptr<Parsa> MakeKBeatShift() {
+    return std::make_unique<KBeatShift>();
+}
+std::unique_ptr<Parsa> MakeKBeatShiftEx() {
+    return std::make_unique<KBeatShiftEx>();
+}
+std::unique_ptr<Parsa> MakeActivateBeatShift() {
+    return std::make_unique<ActivateBeatShift>();
+}
+std::unique_ptr<Parsa> MakeOffset() {
+    return std::make_unique<Offset>();
+}
+std::unique_ptr<Parsa> MakeStartAt() {
+    return std::make_unique<StartAt>();
+}
+std::unique_ptr<Parsa> MakeSpeedChangeQ() {
+    return std::make_unique<SpeedChangeQ>();
+}
 
 }  // namespace zv

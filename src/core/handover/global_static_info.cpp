@@ -59,7 +59,9 @@ bool GlobalStaticInfo::OnEnable() {
     return true;
 }
 
-GlobalStaticInfo* GlobalStaticInfo::Instance() { return instance; }
+GlobalStaticInfo* GlobalStaticInfo::Instance() {
+    return instance;
+}
 
 GlobalStaticInfo& GlobalStaticInfo::Current() {
     if (instance == nullptr) throw std::logic_error("no cross-scene state has been enabled");
@@ -71,8 +73,8 @@ void GlobalStaticInfo::ApplyDeveloperHook(const SelectionCatalogue& catalogue) {
     log::Info("{}", catalogue.MainChapterCount());
     log::Info("{}", catalogue.TrackCount());
     if (!hookSelectedChapterKey.empty()) {
-        selectedChapter = catalogue.HasChapter(hookSelectedChapterKey) ? std::optional(hookSelectedChapterKey)
-                                                                       : std::nullopt;
+        selectedChapter =
+            catalogue.HasChapter(hookSelectedChapterKey) ? std::optional(hookSelectedChapterKey) : std::nullopt;
     }
     if (!hookSelectedSectionKey.empty()) {
         const bool found = selectedChapter && catalogue.HasSection(*selectedChapter, hookSelectedSectionKey);
@@ -108,7 +110,9 @@ std::pair<std::optional<std::string>, std::optional<int>> GlobalStaticInfo::Sele
     return {selectedTrackAndChart_Track, selectedTrackAndChart_Chart};
 }
 
-bool GlobalStaticInfo::IsPolled() const { return selectedTrackAndChart_Track == "/special/polled"; }
+bool GlobalStaticInfo::IsPolled() const {
+    return selectedTrackAndChart_Track == "/special/polled";
+}
 
 bool GlobalStaticInfo::IsSpecialLifebar() const {
     return selectedTrackAndChart_Track && selectedTrackAndChart_Track->starts_with("/special/");

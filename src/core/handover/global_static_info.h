@@ -146,7 +146,7 @@ public:
     inline static bool IsChallengeScene = false;
     inline static bool ChallengeDataTransmissionOver = false;
     inline static std::optional<std::string> SelectedChallengeModel;  // the chosen course's id
-    inline static std::vector<std::string> ChallengeItemList;          // track addresses of the course
+    inline static std::vector<std::string> ChallengeItemList;         // track addresses of the course
     inline static std::vector<int> ChallengeItemDifficultyList;
     inline static std::vector<BestScoreRecord> ChallengeScores;  // one per finished course play
     inline static std::vector<std::string> SpecialUnlockTrackList;

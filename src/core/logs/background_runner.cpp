@@ -1,8 +1,8 @@
 #include "core/logs/background_runner.h"
 
-#include "base/log.h"
-
 #include <exception>
+
+#include "base/log.h"
 
 namespace zv::logs {
 

@@ -2,14 +2,14 @@
 // a frame. It stands in until the engine's own task system takes over.
 #pragma once
 
-#include "core/logs/log_ports.h"
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "core/logs/log_ports.h"
 
 namespace zv::logs {
 

@@ -1,15 +1,15 @@
 #include "core/logs/bug_reporter.h"
 
-#include "base/clock.h"
-#include "core/logs/local_time.h"
-#include "core/logs/log_ports.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <memory>
+
+#include "base/clock.h"
+#include "core/logs/local_time.h"
+#include "core/logs/log_ports.h"
 
 namespace zv::logs {
 namespace {
@@ -71,7 +71,9 @@ BugReporter::~BugReporter() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-BugReporter* BugReporter::Instance() { return gInstance; }
+BugReporter* BugReporter::Instance() {
+    return gInstance;
+}
 
 void BugReporter::Subscribe() {
     sink_ = log::AddSink([this](const log::Record& record) {
@@ -82,16 +84,15 @@ void BugReporter::Subscribe() {
     });
 }
 
-void BugReporter::OnLogMessageReceivedThreaded(std::string_view condition, std::string_view stackTrace,
-                                               LogType type) {
+void BugReporter::OnLogMessageReceivedThreaded(std::string_view condition, std::string_view stackTrace, LogType type) {
     flushDuration_.store(kFlushDurationBusy);
     LowerTo(time_, kFlushDurationBusy);
     std::string key = fmt::format("{}{}", condition, stackTrace.substr(0, stackTrace.find('\n')));
     const LocalDateTime now = LocalNow(calendar_);
     const bool withTrace = type == LogType::Error || type == LogType::Assert || type == LogType::Exception;
-    std::string line = fmt::format("[{:04}-{:02}-{:02} {:02}:{:02}:{:02}] {}|{}", int(now.date.year()),
-                                   unsigned(now.date.month()), unsigned(now.date.day()), now.hour, now.minute,
-                                   now.second, TypeName(type), condition);
+    std::string line =
+        fmt::format("[{:04}-{:02}-{:02} {:02}:{:02}:{:02}] {}|{}", int(now.date.year()), unsigned(now.date.month()),
+                    unsigned(now.date.day()), now.hour, now.minute, now.second, TypeName(type), condition);
     if (withTrace) line += fmt::format("|\n{}", stackTrace);
     // One lock for the count and the entry, so that a write taking the batch never sees one without the other.
     std::lock_guard guard(lock_);
@@ -173,7 +174,9 @@ void BugReporter::Finish(Batch batch, bool written, std::string failure) {
                 }
                 live->second += count;
                 for (Entry& newer : collected_.entries) {
-                    if (newer.key == entry.key) newer = std::move(entry);  // keeps the first occurrence's time
+                    if (newer.key != entry.key) continue;
+                    newer = std::move(entry);  // keeps the first occurrence's time
+                    break;
                 }
             }
         }

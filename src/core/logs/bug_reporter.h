@@ -3,8 +3,6 @@
 // about a second after a message arrived. Old daily files are listed for the report and removed after a week.
 #pragma once
 
-#include "base/log.h"
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -14,6 +12,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "base/log.h"
 
 namespace zv {
 class Calendar;
@@ -59,8 +59,8 @@ public:
     // Removes the daily files dated more than 7 days before today; one from exactly 7 days ago stays.
     static void CheckRemoveLog(const std::filesystem::path& cacheFolder, const Calendar& calendar);
 
-    static constexpr float kFlushDurationMax = 10.0f;   // seconds between checks on a quiet log
-    static constexpr float kFlushDurationBusy = 1.0f;   // after a message arrived
+    static constexpr float kFlushDurationMax = 10.0f;  // seconds between checks on a quiet log
+    static constexpr float kFlushDurationBusy = 1.0f;  // after a message arrived
     static constexpr int kKeepDays = 7;
 
 private:

@@ -15,8 +15,7 @@ LocalDateTime LocalNow(const Calendar& calendar) {
     const sys_time<milliseconds> local{milliseconds(LocalMilliseconds(calendar))};
     const sys_days day = floor<days>(local);
     const hh_mm_ss<milliseconds> time{local - day};
-    return {year_month_day(day), int(time.hours().count()), int(time.minutes().count()),
-            int(time.seconds().count())};
+    return {year_month_day(day), int(time.hours().count()), int(time.minutes().count()), int(time.seconds().count())};
 }
 
 }  // namespace zv::logs

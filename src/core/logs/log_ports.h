@@ -18,7 +18,7 @@ public:
 struct HttpReply {
     std::optional<int> status;  // none: the request failed before any answer
     std::string body;
-    std::string error;          // the network failure, when there is no status
+    std::string error;  // the network failure, when there is no status
 };
 
 class HttpPoster {

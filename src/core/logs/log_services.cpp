@@ -1,6 +1,6 @@
 #include "core/logs/log_services.h"
-#include "engine/platform/device_info.h"
 
+#include "engine/platform/device_info.h"
 #include "engine/platform/settings.h"
 
 namespace zv::logs {

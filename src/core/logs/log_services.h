@@ -2,15 +2,15 @@
 // calendar, the HTTP client and the settings, stepped once a frame, drained at exit.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "core/logs/background_runner.h"
 #include "core/logs/bug_reporter.h"
 #include "core/logs/engine_ports.h"
 #include "core/logs/log_ports.h"
 #include "core/logs/user_log.h"
 #include "engine/platform/device_info.h"
-
-#include <filesystem>
-#include <string>
 
 namespace zv {
 class Calendar;

@@ -1,5 +1,10 @@
 #include "core/logs/user_log.h"
-#include "engine/platform/device_info.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 #include "base/bounded_json.h"
 #include "base/clock.h"
@@ -7,13 +12,7 @@
 #include "base/log.h"
 #include "core/logs/local_time.h"
 #include "core/logs/log_ports.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <fstream>
-#include <limits>
-#include <memory>
+#include "engine/platform/device_info.h"
 
 namespace zv::logs {
 namespace {
@@ -21,8 +20,8 @@ namespace {
 UserLog* gInstance = nullptr;
 
 // A line of the file is one small event; anything nested deeper is not one of ours.
-constexpr JsonLimits kLineLimits{.maxBytes = 64 * 1024, .maxDepth = 8, .maxMembersPerObject = 64,
-                                 .maxElementsPerArray = 256};
+constexpr JsonLimits kLineLimits{
+    .maxBytes = std::size_t{64} * 1024, .maxDepth = 8, .maxMembersPerObject = 64, .maxElementsPerArray = 256};
 
 // Times are 10 ms units since 1970; beyond this a line is not one this program wrote (and a difference of two could
 // overflow).
@@ -55,9 +54,11 @@ UserLog::~UserLog() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-UserLog* UserLog::Instance() { return gInstance; }
+UserLog* UserLog::Instance() {
+    return gInstance;
+}
 
-void UserLog::Add(std::string_view act, std::vector<MoveParam> ps) {
+void UserLog::Add(std::string_view act, const std::vector<MoveParam>& ps) {
     if (!gInstance) {
         log::Warning("Behaviour log event {} dropped: no behaviour log", act);
         return;
@@ -147,7 +148,7 @@ void UserLog::Flush() {
         });
 }
 
-void UserLog::Send(std::shared_ptr<Prepared> prepared) {
+void UserLog::Send(const std::shared_ptr<Prepared>& prepared) {
     for (const std::string& line : prepared->badLines) {
         log::Warning("Behaviour log: a line does not parse and is left out of the upload: {}", line);
     }

@@ -15,7 +15,7 @@
 namespace zv {
 struct DeviceInfo;
 class Calendar;
-}
+}  // namespace zv
 
 namespace zv::logs {
 
@@ -43,7 +43,7 @@ public:
     // The first log made serves the class-wide calls.
     [[nodiscard]] static UserLog* Instance();
     // Appends one event through the instance; without one the event is dropped with a warning.
-    static void Add(std::string_view act, std::vector<MoveParam> ps = {});
+    static void Add(std::string_view act, const std::vector<MoveParam>& ps = {});
 
     // Appends one line at once, on the caller's thread: {"time": local 10 ms units, "act": ..., "ps": [...]}.
     void Append(std::string_view act, const std::vector<MoveParam>& ps);
@@ -57,7 +57,7 @@ public:
 
 private:
     struct Prepared;
-    void Send(std::shared_ptr<Prepared> prepared);
+    void Send(const std::shared_ptr<Prepared>& prepared);
     void RemoveUploaded(const std::string& uploaded);
 
     std::filesystem::path folder_;

@@ -71,7 +71,9 @@ BestScoreRecord BestScoreStorage::UpdateHighScore(const BestScoreRecord& newPlay
     return winner;
 }
 
-void BestScoreStorage::Store(const BestScoreRecord& record) { table_->set(record->chartAddress, record); }
+void BestScoreStorage::Store(const BestScoreRecord& record) {
+    table_->set(record->chartAddress, record);
+}
 
 std::vector<BestScoreRecord> BestScoreStorage::AllRecords(bool calculateCTC) const {
     std::vector<BestScoreRecord> records;

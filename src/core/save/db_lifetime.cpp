@@ -26,7 +26,9 @@ DbLifetime::~DbLifetime() {
     if (registered == this) registered = nullptr;
 }
 
-DbLifetime* DbLifetime::Instance() { return registered; }
+DbLifetime* DbLifetime::Instance() {
+    return registered;
+}
 
 StorageService DbLifetime::Service() {
     return registered != nullptr ? registered->OwnService() : StorageService{&TheSave(), nullptr};
@@ -36,7 +38,9 @@ void DbLifetime::Open() {
     if (!db_) db_ = LegacyDb::Open(DbPath());
 }
 
-void DbLifetime::Close() { db_.reset(); }
+void DbLifetime::Close() {
+    db_.reset();
+}
 
 void DbLifetime::ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     const bool wasOpen = IsOpen();
@@ -55,11 +59,17 @@ void DbLifetime::ReplaceFile(const std::filesystem::path& from, const std::files
     }
 }
 
-void DbLifetime::Backup(const std::filesystem::path& path) { ReplaceFile(DbPath(), path); }
+void DbLifetime::Backup(const std::filesystem::path& path) {
+    ReplaceFile(DbPath(), path);
+}
 
-void DbLifetime::RecoverFromBackup(const std::filesystem::path& path) { ReplaceFile(path, DbPath()); }
+void DbLifetime::RecoverFromBackup(const std::filesystem::path& path) {
+    ReplaceFile(path, DbPath());
+}
 
-void DbLifetime::MarkModify() { OwnService().DbVersion().Refresh(); }
+void DbLifetime::MarkModify() {
+    OwnService().DbVersion().Refresh();
+}
 
 DbLifetime::CheckResult DbLifetime::CheckDb() {
     Close();

@@ -1,12 +1,11 @@
 #include "core/save/db_version_storage.h"
 
-#include "engine/platform/device_info.h"
-
 #include <stdexcept>
 
 #include "base/clock.h"
 #include "core/save/save_ports.h"
 #include "core/save/save_state.h"
+#include "engine/platform/device_info.h"
 
 namespace zv {
 
@@ -28,6 +27,8 @@ DbVersionRecord DbVersionStorage::GetCurrent() const {
     return Db().FirstVersion().value_or(DbVersionRecord{kEarliestTime, "", ""});
 }
 
-int64_t DbVersionStorage::UpdateRecord(const DbVersionRecord& record) { return Db().ReplaceVersion(record); }
+int64_t DbVersionStorage::UpdateRecord(const DbVersionRecord& record) {
+    return Db().ReplaceVersion(record);
+}
 
 }  // namespace zv

@@ -43,7 +43,7 @@ public:
     void SetActiveSkin(const std::string& character, const std::string& skinId);
     // Takes the skin's name, which is its id.
     template <class Skin>
-        requires requires(const Skin& skin) { std::string(skin.name); }
+    requires requires(const Skin& skin) { std::string(skin.name); }
     void SetActiveSkin(const std::string& character, const Skin& skin) {
         SetActiveSkin(character, std::string(skin.name));
     }

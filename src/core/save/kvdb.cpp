@@ -17,7 +17,8 @@ const SaveValue* KVDB::Find(const std::string& key) const {
 
 void KVDB::Upsert(const std::string& key, SaveValue value) {
     if (const auto* number = std::get_if<double>(&value); number != nullptr && !std::isfinite(*number)) {
-        throw SaveError(SaveError::Reason::BadValue, fmt::format("save key \"{}\": float {} is not finite", key, *number));
+        throw SaveError(SaveError::Reason::BadValue,
+                        fmt::format("save key \"{}\": float {} is not finite", key, *number));
     }
     if (const SaveValue* current = Find(key); current != nullptr && *current == value) return;
     stash_.set(key, std::move(value));
@@ -31,7 +32,9 @@ std::string KVDB::SerializeFull() const {
     return SaveMapToText(repository_);
 }
 
-std::string KVDB::SerializeStash() const { return SaveMapToText(stash_); }
+std::string KVDB::SerializeStash() const {
+    return SaveMapToText(stash_);
+}
 
 void KVDB::FlushStash() {
     for (const auto& [key, value] : stash_) repository_.set(key, value);

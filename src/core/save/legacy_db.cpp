@@ -72,8 +72,8 @@ public:
     }
 
     [[noreturn]] void Fail(const SQLite::Column& c, const char* wanted) const {
-        throw LegacyDbError(fmt::format("old save: {} document {}: field {} is not {}", collection_, RowId(),
-                                        c.getName(), wanted));
+        throw LegacyDbError(
+            fmt::format("old save: {} document {}: field {} is not {}", collection_, RowId(), c.getName(), wanted));
     }
     [[noreturn]] void Fail(const std::string& why) const {
         throw LegacyDbError(fmt::format("old save: {} document {}: {}", collection_, RowId(), why));
@@ -169,11 +169,20 @@ void LegacyDb::EachBestScore(const std::function<void(const BestScoreItem&)>& vi
                 BestScoreItem item;
                 item.Id = d.RowId();
                 item.chartAddress = d.OptionalText(1).value_or("");
-                int* const fields[] = {&item.decrypted,      &item.received,       &item.lost,
-                                       &item.combo,          &item.maxCombo,       &item.decryptedEarly,
-                                       &item.decryptedLate,  &item.receivedEarly,  &item.receivedLate,
-                                       &item.score,          &item.flags,          &item.playTotalTimes,
-                                       &item.totalDecryptedNoteCount, &item.totalReceivedNoteCount,
+                int* const fields[] = {&item.decrypted,
+                                       &item.received,
+                                       &item.lost,
+                                       &item.combo,
+                                       &item.maxCombo,
+                                       &item.decryptedEarly,
+                                       &item.decryptedLate,
+                                       &item.receivedEarly,
+                                       &item.receivedLate,
+                                       &item.score,
+                                       &item.flags,
+                                       &item.playTotalTimes,
+                                       &item.totalDecryptedNoteCount,
+                                       &item.totalReceivedNoteCount,
                                        &item.totalLostNoteCount};
                 int column = 2;
                 for (int* field : fields) *field = d.Int32(column++);

@@ -23,9 +23,8 @@ public:
 };
 
 // The collections; each is a table of this name whose columns are the record's fields.
-inline constexpr const char* kLegacyCollections[] = {"dbVersion", "dict", "gotReward", "playtime",
-                                                     "storyExplorationLinear", "storyUnlock", "trackUnlock",
-                                                     "bestScore"};
+inline constexpr const char* kLegacyCollections[] = {
+    "dbVersion", "dict", "gotReward", "playtime", "storyExplorationLinear", "storyUnlock", "trackUnlock", "bestScore"};
 
 struct DbVersionRecord {
     int64_t updateTimeMs = 0;  // local wall-clock milliseconds since 1970

@@ -18,7 +18,9 @@ bool GotRewardStorage::IsGot(const std::string& rewardId) const {
     return save_->kvdb.Query<bool>(kGotRewardPrefix + rewardId, false);
 }
 
-void GotRewardStorage::Get(const std::string& rewardId) { save_->kvdb.Upsert(kGotRewardPrefix + rewardId, true); }
+void GotRewardStorage::Get(const std::string& rewardId) {
+    save_->kvdb.Upsert(kGotRewardPrefix + rewardId, true);
+}
 
 std::vector<std::string> GotRewardStorage::GetAll() const {
     std::vector<std::string> ids;
@@ -53,6 +55,8 @@ void SpecialStorage::UnlockBg() {
     sync->StartSync([sync] { sync->RefreshUserInfo(); });
 }
 
-bool SpecialStorage::IsBgUnlocked() const { return save_->kvdb.Query<int32_t>(kStormRageMail, 0) > 0; }
+bool SpecialStorage::IsBgUnlocked() const {
+    return save_->kvdb.Query<int32_t>(kStormRageMail, 0) > 0;
+}
 
 }  // namespace zv

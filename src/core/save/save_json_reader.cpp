@@ -76,8 +76,8 @@ private:
     }
     bool Problem(const std::string& integerText) {
         if (depth_ == 1) {
-            members.push_back({key_, SaveNull{},
-                               fmt::format("save key \"{}\": integer {} does not fit 32 bits", key_, integerText)});
+            members.push_back(
+                {key_, SaveNull{}, fmt::format("save key \"{}\": integer {} does not fit 32 bits", key_, integerText)});
         }
         return depth_ != 0 || Fail("the save is a JSON number, not an object");
     }

@@ -24,5 +24,4 @@ public:
     [[nodiscard]] virtual std::vector<int> RewardCumsums(const std::string& chapterKey) const = 0;
 };
 
-
 }  // namespace zv

@@ -4,6 +4,8 @@
 
 namespace zv {
 
-SaveState& TheSave() { return Singleton<SaveState>::Instance(); }
+SaveState& TheSave() {
+    return Singleton<SaveState>::Instance();
+}
 
 }  // namespace zv

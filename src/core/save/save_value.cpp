@@ -7,7 +7,9 @@
 
 namespace zv {
 
-SaveKind KindOf(const SaveValue& value) { return static_cast<SaveKind>(value.index()); }
+SaveKind KindOf(const SaveValue& value) {
+    return static_cast<SaveKind>(value.index());
+}
 
 std::string_view KindName(SaveKind kind) {
     switch (kind) {

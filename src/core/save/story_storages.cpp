@@ -71,12 +71,15 @@ void StoryUnlockStorage::Unlock(const std::string& sectionKey) {
     if (!IsUnlocked(sectionKey)) save_->kvdb.Upsert(kUnlockPrefix + sectionKey, kUnlocked);
 }
 
-void StoryUnlockStorage::View(const std::string& sectionKey) { save_->kvdb.Upsert(kUnlockPrefix + sectionKey, kViewed); }
+void StoryUnlockStorage::View(const std::string& sectionKey) {
+    save_->kvdb.Upsert(kUnlockPrefix + sectionKey, kViewed);
+}
 
 std::vector<StoryUnlockStorage::Item> StoryUnlockStorage::GetAll() const {
     const auto entries = save_->kvdb.List<int32_t>(kUnlockPrefix);
     for (const auto& [key, value] : entries) log::Info("Key: {}, Value: {}", key, value);
     std::vector<Item> items;
+    items.reserve(entries.size());
     for (const auto& [key, value] : entries) items.push_back({key.substr(kUnlockPrefix.size()), value >= kViewed});
     return items;
 }

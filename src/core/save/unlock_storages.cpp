@@ -31,7 +31,9 @@ void TrackUnlockStorage::UnlockDifficulty(const std::string& songAddr, int diffi
     Unlock(songAddr, DifficultyBit(difficulty));
 }
 
-void TrackUnlockStorage::Revoke(const std::string& songAddr) { save_->kvdb.Upsert(kTrackPrefix + songAddr, 0); }
+void TrackUnlockStorage::Revoke(const std::string& songAddr) {
+    save_->kvdb.Upsert(kTrackPrefix + songAddr, 0);
+}
 
 int TrackUnlockStorage::GetMask(const std::string& songAddr) const {
     return save_->kvdb.Query<int32_t>(kTrackPrefix + songAddr, kEverUnlocked) & kDifficultyBits;
@@ -53,7 +55,9 @@ std::vector<TrackUnlockStorage::Item> TrackUnlockStorage::GetAll() const {
     return items;
 }
 
-int TrackUnlockStorage::Count() const { return static_cast<int>(save_->kvdb.List<int32_t>(kTrackPrefix).size()); }
+int TrackUnlockStorage::Count() const {
+    return static_cast<int>(save_->kvdb.List<int32_t>(kTrackPrefix).size());
+}
 
 bool SkinUnlockStorage::IsUnlocked(const std::string& skinId) const {
     return save_->kvdb.Query<int32_t>(kSkinPrefix + skinId, 0) > 0;
@@ -65,7 +69,8 @@ void SkinUnlockStorage::Unlock(const std::string& skinId) {
 
 std::vector<std::string> SkinUnlockStorage::GetAll() const {
     std::vector<std::string> ids;
-    for (const auto& [key, value] : save_->kvdb.List<SaveValue>(kSkinPrefix)) ids.push_back(key.substr(kSkinPrefix.size()));
+    for (const auto& [key, value] : save_->kvdb.List<SaveValue>(kSkinPrefix))
+        ids.push_back(key.substr(kSkinPrefix.size()));
     return ids;
 }
 

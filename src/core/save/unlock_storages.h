@@ -29,7 +29,7 @@ public:
     void UnlockDifficulty(const std::string& songAddr, int difficulty);
     // For the difficulty enum, whose value is the bit.
     template <class Difficulty>
-        requires std::is_enum_v<Difficulty>
+    requires std::is_enum_v<Difficulty>
     void Unlock(const std::string& songAddr, Difficulty difficulty) {
         UnlockDifficulty(songAddr, static_cast<int>(difficulty));
     }
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] int GetMask(const std::string& songAddr) const;
     [[nodiscard]] bool IsDifficultyUnlocked(const std::string& songAddr, int difficulty) const;
     template <class Difficulty>
-        requires std::is_enum_v<Difficulty>
+    requires std::is_enum_v<Difficulty>
     [[nodiscard]] bool IsDifficultyUnlocked(const std::string& songAddr, Difficulty difficulty) const {
         return IsDifficultyUnlocked(songAddr, static_cast<int>(difficulty));
     }

@@ -22,7 +22,9 @@ Routine WaitThenGetOff(std::shared_ptr<DataBus::Passenger> passenger) {
 
 }  // namespace
 
-DataBus* DataBus::Instance() { return gLife.Alive() ? gInstance : nullptr; }
+DataBus* DataBus::Instance() {
+    return gLife.Alive() ? gInstance : nullptr;
+}
 
 DataBus& DataBus::Require() {
     DataBus* bus = Instance();
@@ -45,15 +47,16 @@ void DataBus::OnDestroyed() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-void DataBus::GetOnNewPassenger(std::shared_ptr<Passenger> passenger, std::function<void()> onHandleableFailed) {
+void DataBus::GetOnNewPassenger(const std::shared_ptr<Passenger>& passenger,
+                                const std::function<void()>& onHandleableFailed) {
     DataBus& bus = Require();
     if (auto it = bus.BusDict.find(passenger->MySeat); it != bus.BusDict.end()) {
         if (onHandleableFailed) {
             onHandleableFailed();
             return;
         }
-        throw std::runtime_error(FormatText("DataBus Error: Seat {0} is already taken by {1}@{2}.",
-                                            passenger->MySeat, it->second->GetOnStation, it->second->GetOnTime));
+        throw std::runtime_error(FormatText("DataBus Error: Seat {0} is already taken by {1}@{2}.", passenger->MySeat,
+                                            it->second->GetOnStation, it->second->GetOnTime));
     }
     Ref<DataBus> owner = &bus;
     passenger->OnPrepareDataAndGetOn([owner, passenger](std::vector<std::any> items) {

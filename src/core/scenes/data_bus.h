@@ -3,8 +3,6 @@
 // scene loads.
 #pragma once
 
-#include "engine/scene/component.h"
-
 #include <any>
 #include <functional>
 #include <map>
@@ -12,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/scene/component.h"
 
 namespace zv {
 
@@ -61,8 +61,8 @@ public:
 
     [[nodiscard]] static DataBus* Instance();
 
-    static void GetOnNewPassenger(std::shared_ptr<Passenger> passenger,
-                                  std::function<void()> onHandleableFailed = nullptr);
+    static void GetOnNewPassenger(const std::shared_ptr<Passenger>& passenger,
+                                  const std::function<void()>& onHandleableFailed = nullptr);
     template <class T>
     [[nodiscard]] static std::vector<T> GetAll(const std::string& seat) {
         std::vector<T> found;

@@ -32,11 +32,15 @@ std::string ActiveSceneName() {
     return active ? active->Name() : std::string();
 }
 
-std::vector<std::string>& BackStack() { return GlobalStaticInfo::Current().BackScenceStack; }
+std::vector<std::string>& BackStack() {
+    return GlobalStaticInfo::Current().BackScenceStack;
+}
 
 }  // namespace
 
-SceneMan* SceneMan::Instance() { return gInstanceLife.Alive() ? gInstance : nullptr; }
+SceneMan* SceneMan::Instance() {
+    return gInstanceLife.Alive() ? gInstance : nullptr;
+}
 
 void SceneMan::OnCreated() {
     gInstance = this;
@@ -100,9 +104,7 @@ Routine SceneMan::_issueTransition(std::string target, bool waitReady) {
         Blackouter* blackouter = black.GetComponent<Blackouter>();
         if (!blackouter) blackouter = &black.AddComponent<Blackouter>();
         Ref<SceneMan> self = this;
-        blackouter->afterAct = [self, target, cover]() -> Routine {
-            return self->AfterBlack(target, cover);
-        };
+        blackouter->afterAct = [self, target, cover]() -> Routine { return self->AfterBlack(target, cover); };
         co_return;
     }
     co_await LoadSceneAdaptive(target);
@@ -222,7 +224,9 @@ void SceneChangeIssuer::NavJump(const std::string& name) {
 
 // --- Blackouter ------------------------------------------------------------------------------------------------
 
-void Blackouter::Start() { StartRoutine(Run()); }
+void Blackouter::Start() {
+    StartRoutine(Run());
+}
 
 Routine Blackouter::Run() {
     GetWorld().KeepAcrossLoads(GetObject());
@@ -267,7 +271,9 @@ void CommonEvents::TransitionAnimEnd() {
     if (SceneMan* manager = SceneMan::Instance()) manager->isTransitionEnded = true;
 }
 
-void CommonEvents::ForceLoadScene(const std::string& target) { GetWorld().Scenes().Load(target, LoadMode::Single); }
+void CommonEvents::ForceLoadScene(const std::string& target) {
+    GetWorld().Scenes().Load(target, LoadMode::Single);
+}
 void CommonEvents::LoadSceneAdditive(const std::string& target) {
     GetWorld().Scenes().Load(target, LoadMode::Additive);
 }
@@ -285,7 +291,9 @@ void CommonEvents::UnloadSceneAdditiveDelayed(const std::string& target) {
         },
         nextUnloadSceneDelay_);
 }
-void CommonEvents::DestroySelf() { GetWorld().Destroy(GetObject()); }
+void CommonEvents::DestroySelf() {
+    GetWorld().Destroy(GetObject());
+}
 void CommonEvents::DestroySelfDelayed(float delay) {
     Ref<Object> self = &GetObject();
     World* world = &GetWorld();
@@ -295,14 +303,20 @@ void CommonEvents::DestroySelfDelayed(float delay) {
         },
         delay);
 }
-void CommonEvents::DestroySome(Object& object) { GetWorld().Destroy(object); }
-void CommonEvents::DontDestroyMeOnLoad() { GetWorld().KeepAcrossLoads(GetObject()); }
+void CommonEvents::DestroySome(Object& object) {
+    GetWorld().Destroy(object);
+}
+void CommonEvents::DontDestroyMeOnLoad() {
+    GetWorld().KeepAcrossLoads(GetObject());
+}
 void CommonEvents::SetAnimatorBoolTrue(const std::string& name) {
     if (auto* animator = GetObject().GetComponent<Animator>()) animator->SetBool(name, true);
 }
 void CommonEvents::SetAnimatorBoolFalse(const std::string& name) {
     if (auto* animator = GetObject().GetComponent<Animator>()) animator->SetBool(name, false);
 }
-void CommonEvents::OpenURL(const std::string& url) { OpenWebAddress(url); }
+void CommonEvents::OpenURL(const std::string& url) {
+    OpenWebAddress(url);
+}
 
 }  // namespace zv

@@ -2,13 +2,13 @@
 // wait for the new scene's ready signal, uncover; plus a small back stack and a full blackout variant.
 #pragma once
 
-#include "engine/scene/component.h"
-#include "engine/scene/prefab.h"
-#include "engine/scene/ref.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/scene/component.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/ref.h"
 
 namespace zv {
 

@@ -1,5 +1,11 @@
 #include "core/services/app_helpers.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "base/log.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
@@ -8,16 +14,9 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
-
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <cmath>
-#include <random>
 
 namespace zv {
 namespace {
@@ -46,9 +45,13 @@ Routine QuitSoon() {
 
 }  // namespace
 
-double AudioManager::AudioPlayer::time() const { return audioSource ? audioSource->PositionSeconds() : 0.0; }
+double AudioManager::AudioPlayer::time() const {
+    return audioSource ? audioSource->PositionSeconds() : 0.0;
+}
 
-AudioManager* AudioManager::Instance() { return gAudioManagerLife.Alive() ? gAudioManager : nullptr; }
+AudioManager* AudioManager::Instance() {
+    return gAudioManagerLife.Alive() ? gAudioManager : nullptr;
+}
 
 void AudioManager::OnEnabled() {
     if (Instance() && Instance() != this) {
@@ -68,7 +71,8 @@ void AudioManager::OnDestroyed() {
 void AudioManager::AddPlayer(std::string& uid, AudioPlayer& player) {
     AudioManager* manager = Instance();
     if (!manager) throw std::logic_error("AudioManager is not running");
-    auto source = std::make_shared<audio::AudioSource>(manager->GetWorld().Service<AudioService>().Mixer().CreateSource());
+    auto source =
+        std::make_shared<audio::AudioSource>(manager->GetWorld().Service<AudioService>().Mixer().CreateSource());
     uid = NewGuid();
     player.audioSource = source;
     player.play = [source](std::shared_ptr<const audio::AudioClip> clip) {
@@ -90,9 +94,13 @@ void QuitListener::Update() {
     StartRoutine(QuitSoon());
 }
 
-void DebugEngineMessage::Invoke(const std::string& message) { log::Info("{}", message); }
+void DebugEngineMessage::Invoke(const std::string& message) {
+    log::Info("{}", message);
+}
 
-DebugMonitor* DebugMonitor::instance() { return gDebugMonitorLife.Alive() ? gDebugMonitor : nullptr; }
+DebugMonitor* DebugMonitor::instance() {
+    return gDebugMonitorLife.Alive() ? gDebugMonitor : nullptr;
+}
 
 std::string DebugMonitor::ValueText(float value) {
     return fmt::format("{}", static_cast<long long>(std::nearbyint(double(value) * 1000.0)));

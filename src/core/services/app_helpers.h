@@ -2,13 +2,13 @@
 // from anywhere, engine log lines from animation events, and the gameplay monitor.
 #pragma once
 
-#include "engine/scene/component.h"
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/scene/component.h"
 
 namespace zv {
 

@@ -51,10 +51,8 @@ struct TupleComparerFactory {
     [[nodiscard]] static LambdaComparer<std::tuple<Ts...>> Compose(Comparison<Ts>... fields) {
         static_assert(sizeof...(Ts) >= 2, "compose at least two fields");
         return LambdaComparer<std::tuple<Ts...>>(
-            [fields = std::make_tuple(OrDefault(std::move(fields))...)](const std::tuple<Ts...>& x,
-                                                                         const std::tuple<Ts...>& y) {
-                return CompareFrom<0>(fields, x, y);
-            });
+            [fields = std::make_tuple(OrDefault(std::move(fields))...)](
+                const std::tuple<Ts...>& x, const std::tuple<Ts...>& y) { return CompareFrom<0>(fields, x, y); });
     }
 
 private:

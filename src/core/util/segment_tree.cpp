@@ -10,7 +10,9 @@ namespace {
 
 // An interval with a not-a-number end holds no point. It is left out of the tree altogether: its endpoint would
 // break the sort and give the root a range that holds no point either.
-bool Usable(Segment s) { return !std::isnan(s.begin) && !std::isnan(s.end); }
+bool Usable(Segment s) {
+    return !std::isnan(s.begin) && !std::isnan(s.end);
+}
 
 }  // namespace
 
@@ -82,7 +84,9 @@ void SegmentTree::Insert(int32_t node, Segment interval, uint32_t index,
     }
 }
 
-SegmentTree::Query SegmentTree::PointQuery(float point) const { return Query(this, point); }
+SegmentTree::Query SegmentTree::PointQuery(float point) const {
+    return Query(this, point);
+}
 
 SegmentTree::Query::Iterator::Iterator(const SegmentTree* tree, float point) : tree_(tree), point_(point) {
     if (tree_ == nullptr || tree_->root_ == kNone) return;

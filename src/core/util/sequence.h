@@ -62,8 +62,7 @@ private:
 
 // (a0, b0), (a1, b1), ... until the shorter ends; with three or four sequences, tuples of three or four.
 template <std::ranges::viewable_range... Rs>
-    requires(sizeof...(Rs) >= 2)
-[[nodiscard]] auto Zip(Rs&&... ranges) {
+requires(sizeof...(Rs) >= 2) [[nodiscard]] auto Zip(Rs&&... ranges) {
     return ZipView<std::views::all_t<Rs>...>(std::views::all(std::forward<Rs>(ranges))...);
 }
 

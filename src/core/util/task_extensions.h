@@ -2,12 +2,12 @@
 // result callback. A failed task's exception is raised from the routine's step.
 #pragma once
 
-#include "engine/routine/routine.h"
-
 #include <chrono>
 #include <functional>
 #include <future>
 #include <stdexcept>
+
+#include "engine/routine/routine.h"
 
 namespace zv::TaskExtensions {
 

@@ -1,19 +1,21 @@
 #include "engine/anim/anim_runner.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 
-#include <algorithm>
-
 namespace zv {
 namespace {
 
 Ref<AnimRunner> gInstance;
 
-bool Gone(const AnimRunner::Quick& quick) { return quick.targetGone && quick.targetGone(); }
+bool Gone(const AnimRunner::Quick& quick) {
+    return quick.targetGone && quick.targetGone();
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ void AnimWait::await_suspend(std::coroutine_handle<> handle) {
     routine_detail::SuspendUntil([finished = finished_] { return *finished; });
 }
 
-AnimRunner* AnimRunner::Instance() { return gInstance.TryGet(); }
+AnimRunner* AnimRunner::Instance() {
+    return gInstance.TryGet();
+}
 
 void AnimRunner::OnCreated() {
     if (gInstance) return;
@@ -48,7 +52,9 @@ void AnimRunner::OnDestroyed() {
     started_.clear();
 }
 
-void AnimRunner::Add(Quick quick) { (stepping_ ? started_ : quicks_).push_back(std::move(quick)); }
+void AnimRunner::Add(Quick quick) {
+    (stepping_ ? started_ : quicks_).push_back(std::move(quick));
+}
 
 void AnimRunner::Update() {
     const int64_t frame = GetWorld().Time().frameCount;

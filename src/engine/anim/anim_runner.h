@@ -8,10 +8,6 @@
 // at the first frame step. A target that is a handle to a destroyed object ends the tween quietly.
 #pragma once
 
-#include "engine/anim/ease.h"
-#include "engine/scene/component.h"
-#include "engine/scene/ref.h"
-
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -19,6 +15,10 @@
 #include <optional>
 #include <type_traits>
 #include <vector>
+
+#include "engine/anim/ease.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 namespace zv {
 

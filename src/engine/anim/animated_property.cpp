@@ -15,12 +15,24 @@ void SetAxis(Object& target, float value) {
     Put(transform, v);
 }
 
-glm::vec3 GetPosition(const Transform& t) { return t.LocalPosition(); }
-void PutPosition(Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); }
-glm::vec3 GetScale(const Transform& t) { return t.LocalScale(); }
-void PutScale(Transform& t, const glm::vec3& v) { t.SetLocalScale(v); }
-glm::vec3 GetEuler(const Transform& t) { return t.LocalEuler(); }
-void PutEuler(Transform& t, const glm::vec3& v) { t.SetLocalEuler(v); }
+glm::vec3 GetPosition(const Transform& t) {
+    return t.LocalPosition();
+}
+void PutPosition(Transform& t, const glm::vec3& v) {
+    t.SetLocalPosition(v);
+}
+glm::vec3 GetScale(const Transform& t) {
+    return t.LocalScale();
+}
+void PutScale(Transform& t, const glm::vec3& v) {
+    t.SetLocalScale(v);
+}
+glm::vec3 GetEuler(const Transform& t) {
+    return t.LocalEuler();
+}
+void PutEuler(Transform& t, const glm::vec3& v) {
+    t.SetLocalEuler(v);
+}
 
 template <int Channel>
 void SetTint(Object& target, float value) {
@@ -33,10 +45,10 @@ void SetTint(Object& target, float value) {
 
 }  // namespace
 
-#define ZV_PROPERTY(Name, text, setter)                 \
-    const AnimatedProperty& Name() {                    \
+#define ZV_PROPERTY(Name, text, setter)                       \
+    const AnimatedProperty& Name() {                          \
         static const AnimatedProperty property{text, setter}; \
-        return property;                                \
+        return property;                                      \
     }
 
 ZV_PROPERTY(LocalPositionX, "localPosition.x", (SetAxis<GetPosition, PutPosition, 0>))

@@ -2,11 +2,11 @@
 // blend, and a small setter. The built-in ones cover transforms, tint and activity; game code adds its own fields.
 #pragma once
 
-#include "engine/scene/object.h"
-
 #include <functional>
 #include <string>
 #include <utility>
+
+#include "engine/scene/object.h"
 
 namespace zv {
 

@@ -1,14 +1,14 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "base/log.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/clip.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace zv {
 namespace {
@@ -17,7 +17,9 @@ constexpr int kAnimatorSystemOrder = 100;  // after tweens, before directors
 
 }  // namespace
 
-int32_t Animator::Hash(std::string_view name) { return AnimatorHash(name); }
+int32_t Animator::Hash(std::string_view name) {
+    return AnimatorHash(name);
+}
 
 Animator::Animator(const Animator& other)
     : ComponentOf<Animator>(other),
@@ -131,9 +133,13 @@ AnimatorStateInfo Animator::CurrentState(size_t layer) const {
             length > 0.0f ? float(playing.time / length) : 1.0f, length, clip && clip->loop};
 }
 
-bool Animator::IsInState(std::string_view state, size_t layer) const { return CurrentState(layer).name == state; }
+bool Animator::IsInState(std::string_view state, size_t layer) const {
+    return CurrentState(layer).name == state;
+}
 
-bool Animator::IsInTransition(size_t layer) const { return layer < layers_.size() && layers_[layer].next; }
+bool Animator::IsInTransition(size_t layer) const {
+    return layer < layers_.size() && layers_[layer].next;
+}
 
 void Animator::OnEvent(std::string name, LifeWatch owner, std::function<void(const ClipEvent&)> handler) {
     bindings_.push_back({std::move(name), std::move(owner), std::move(handler)});

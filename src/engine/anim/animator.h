@@ -8,10 +8,6 @@
 // the parameters at their defaults, unless keepStateOnDisable is set.
 #pragma once
 
-#include "base/lifetime.h"
-#include "base/signal.h"
-#include "engine/scene/component.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +15,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/lifetime.h"
+#include "base/signal.h"
+#include "engine/scene/component.h"
 
 namespace zv {
 
@@ -129,9 +129,9 @@ private:
     [[nodiscard]] const Value* Find(std::string_view name) const;
     void ResetParameters();
     void Tick();
-    bool RunLayer(size_t layer, double seconds);  // false when the animator stopped on an event's doing
+    bool RunLayer(size_t layer, double seconds);              // false when the animator stopped on an event's doing
     bool Advance(size_t layer, Playing& playing, double to);  // to a clip time, firing the events passed
-    bool Fire(const ClipEvent& event);  // false when the animator must stop running this frame
+    bool Fire(const ClipEvent& event);                        // false when the animator must stop running this frame
     [[nodiscard]] bool Holds(const AnimatorTransition& transition) const;
     [[nodiscard]] bool ExitReached(size_t layer, const Playing& playing, float exitTime) const;
     // The clip time at which the exit time next comes round.

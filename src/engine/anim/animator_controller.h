@@ -47,8 +47,8 @@ struct AnimatorTransition {
     // The normalised time of the source state from which the transition may be taken. Below 1 on a looping
     // state it comes round on every pass.
     std::optional<float> exitTime;
-    float duration = 0.0f;  // seconds of cross-fade
-    float offset = 0.0f;    // normalised time at which the destination starts
+    float duration = 0.0f;             // seconds of cross-fade
+    float offset = 0.0f;               // normalised time at which the destination starts
     bool canTransitionToSelf = false;  // for transitions from any state
 
     // Filled when the controller is built.

@@ -1,16 +1,15 @@
 // The animator's run through time: transitions, exit times and the events a stretch of time passes.
-#include "engine/anim/animator.h"
-
-#include "base/log.h"
-#include "engine/anim/animator_controller.h"
-#include "engine/anim/clip.h"
-#include "engine/scene/object.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "base/log.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/clip.h"
+#include "engine/scene/object.h"
 
 namespace zv {
 namespace {
@@ -187,7 +186,8 @@ bool Animator::Advance(size_t layer, Playing& playing, double to) {
 void Animator::Begin(size_t layer, const AnimatorTransition& transition) {
     for (size_t i = 0; i < transition.conditions.size(); ++i) {
         const int index = transition.parameterIndex[i];
-        if (controller_->Parameters()[size_t(index)].type == ParameterType::Trigger) values_[size_t(index)].flag = false;
+        if (controller_->Parameters()[size_t(index)].type == ParameterType::Trigger)
+            values_[size_t(index)].flag = false;
     }
     LayerRun& run = layers_[layer];
     const double time = double(transition.offset) * Length(layer, transition.target);
@@ -213,8 +213,7 @@ bool Animator::Fire(const ClipEvent& event) {
         try {
             handler(event);
         } catch (const std::exception& error) {
-            log::Write(log::Level::Error, fmt::format("animation event {}: {}", event.name, error.what()),
-                       "Animator");
+            log::Write(log::Level::Error, fmt::format("animation event {}: {}", event.name, error.what()), "Animator");
         }
         if (!self.Alive()) return false;
     }
@@ -223,8 +222,7 @@ bool Animator::Fire(const ClipEvent& event) {
         try {
             event.call();
         } catch (const std::exception& error) {
-            log::Write(log::Level::Error, fmt::format("animation event {}: {}", event.name, error.what()),
-                       "Animator");
+            log::Write(log::Level::Error, fmt::format("animation event {}: {}", event.name, error.what()), "Animator");
         }
         if (!self.Alive()) return false;
     }

@@ -1,12 +1,11 @@
 #include "engine/anim/ballistic_body.h"
 
-#include "engine/scene/object.h"
-#include "engine/scene/world.h"
-
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <algorithm>
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 
 namespace zv {
 namespace {
@@ -16,7 +15,9 @@ constexpr float kStillSpin = 1e-6f;  // radians per second treated as no spin
 
 }  // namespace
 
-void BallisticBody::FixedUpdate() { Integrate(float(GetWorld().Time().fixedDeltaTime)); }
+void BallisticBody::FixedUpdate() {
+    Integrate(float(GetWorld().Time().fixedDeltaTime));
+}
 
 void BallisticBody::Integrate(float dt) {
     if (kinematic || !(dt > 0.0f)) return;

@@ -2,11 +2,10 @@
 // integrated in fixed steps. Enough for debris and projectiles; there are no collisions between bodies.
 #pragma once
 
-#include "engine/scene/component.h"
-
 #include <glm/vec3.hpp>
-
 #include <optional>
+
+#include "engine/scene/component.h"
 
 namespace zv {
 
@@ -23,7 +22,7 @@ public:
     glm::vec3 angularVelocity{0.0f};  // radians per second about world axes
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float gravityScale = 1.0f;
-    float drag = 0.0f;         // the part of the speed lost per second
+    float drag = 0.0f;          // the part of the speed lost per second
     float angularDrag = 0.05f;  // the part of the spin lost per second
     float radius = 0.5f;        // how far above the ground its centre rests
     std::optional<GroundPlane> ground;

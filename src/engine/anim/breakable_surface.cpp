@@ -1,11 +1,10 @@
 #include "engine/anim/breakable_surface.h"
 
-#include "engine/scene/object.h"
-
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
-#include <cmath>
+#include "engine/scene/object.h"
 
 namespace zv {
 namespace {
@@ -25,7 +24,9 @@ private:
 
 }  // namespace
 
-void BreakableSurface::AddHitter(BallisticBody& hitter) { hitters_.push_back({Ref<BallisticBody>(&hitter), {}}); }
+void BreakableSurface::AddHitter(BallisticBody& hitter) {
+    hitters_.push_back({Ref<BallisticBody>(&hitter), {}});
+}
 
 void BreakableSurface::FixedUpdate() {
     if (broken_) return;

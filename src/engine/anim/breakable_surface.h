@@ -3,17 +3,16 @@
 // the same way every time for the same seed.
 #pragma once
 
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
+
 #include "base/signal.h"
 #include "engine/anim/ballistic_body.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
-#include <cstdint>
-#include <optional>
-#include <vector>
 
 namespace zv {
 

@@ -2,12 +2,12 @@
 // A clip is shared data; the animators and timelines that play it resolve its paths against their own objects.
 #pragma once
 
-#include "engine/anim/animated_property.h"
-#include "engine/anim/curve.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/anim/animated_property.h"
+#include "engine/anim/curve.h"
 
 namespace zv {
 

@@ -31,9 +31,13 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) { return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}}); }
+Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
 
-Curve Curve::Constant(float t0, float t1, float value) { return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}}); }
+Curve Curve::Constant(float t0, float t1, float value) {
+    return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}});
+}
 
 size_t Curve::AddKey(Keyframe key) {
     auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,

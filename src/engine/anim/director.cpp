@@ -1,14 +1,14 @@
 #include "engine/anim/director.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "base/log.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/timeline.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
-#include <algorithm>
-#include <cmath>
-#include <tuple>
 
 namespace zv {
 namespace {
@@ -44,7 +44,9 @@ void Director::FollowClock(std::function<double()> source) {
     clock = DirectorClock::External;
 }
 
-double Director::Duration() const { return asset_ ? asset_->Duration() : 0.0; }
+double Director::Duration() const {
+    return asset_ ? asset_->Duration() : 0.0;
+}
 
 void Director::SetReference(std::string name, Object& object) {
     for (auto& [known, ref] : references_) {
@@ -95,9 +97,8 @@ void Director::Build() {
         // An activated object is hidden until its first clip begins.
         if (tracks[t].kind == TrackKind::Activation) {
             if (Object* bound = Resolve(tracks[t].binding)) {
-                const bool inside = std::any_of(tracks[t].clips.begin(), tracks[t].clips.end(), [&](const auto& c) {
-                    return time_ >= c.start && time_ <= c.End();
-                });
+                const bool inside = std::any_of(tracks[t].clips.begin(), tracks[t].clips.end(),
+                                                [&](const auto& c) { return time_ >= c.start && time_ <= c.End(); });
                 if (!inside) bound->SetActive(false);
             }
         }
@@ -173,8 +174,12 @@ void Director::OnEnabled() {
     }
 }
 
-void Director::OnDisabled() { system_.Disconnect(); }
+void Director::OnDisabled() {
+    system_.Disconnect();
+}
 
-void Director::OnDestroyed() { ExitAll(); }
+void Director::OnDestroyed() {
+    ExitAll();
+}
 
 }  // namespace zv

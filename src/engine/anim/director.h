@@ -4,15 +4,15 @@
 // long frame passes over entirely still enters, gets one frame at its end and exits.
 #pragma once
 
-#include "base/lifetime.h"
-#include "base/signal.h"
-#include "engine/scene/component.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "base/lifetime.h"
+#include "base/signal.h"
+#include "engine/scene/component.h"
 
 namespace zv {
 

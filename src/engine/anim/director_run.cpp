@@ -1,17 +1,16 @@
 // The director's run through time: signals passed, clips entered, played and left, loops wrapped.
-#include "engine/anim/director.h"
-
-#include "base/log.h"
-#include "engine/anim/clip.h"
-#include "engine/anim/timeline.h"
-#include "engine/scene/object.h"
-#include "engine/scene/world.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+
+#include "base/log.h"
+#include "engine/anim/clip.h"
+#include "engine/anim/director.h"
+#include "engine/anim/timeline.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
 
 namespace zv {
 namespace {
@@ -55,7 +54,7 @@ void Director::Tick() {
         }
         case DirectorClock::Scaled:
         case DirectorClock::Unscaled: {
-            const double delta = playFrame_ == time.frameCount ? 0.0
+            const double delta = playFrame_ == time.frameCount      ? 0.0
                                  : clock == DirectorClock::Unscaled ? time.unscaledDeltaTime
                                                                     : time.deltaTime;
             Advance(delta);
@@ -64,7 +63,9 @@ void Director::Tick() {
     }
 }
 
-bool Director::Still(const Guard& guard) const { return guard.self.Alive() && guard.generation == generation_; }
+bool Director::Still(const Guard& guard) const {
+    return guard.self.Alive() && guard.generation == generation_;
+}
 
 bool Director::Move(double to, const Guard& guard) {
     const double duration = Duration();
@@ -79,7 +80,9 @@ bool Director::Move(double to, const Guard& guard) {
             }
             if (!FireBetween(time_, duration, fresh_, false, guard)) return false;
             if (!ApplyClips(time_, duration, true, guard)) return false;
-            if (!Call("reachedEnd", [this] { reachedEnd.Emit(); }, guard)) return false;
+            if (!Call(
+                    "reachedEnd", [this] { reachedEnd.Emit(); }, guard))
+                return false;
             ExitAll();
             to -= duration;
             time_ = 0.0;
@@ -96,7 +99,9 @@ bool Director::Move(double to, const Guard& guard) {
     time_ = to;
     fresh_ = false;
     if (end) {
-        if (!Call("reachedEnd", [this] { reachedEnd.Emit(); }, guard)) return false;
+        if (!Call(
+                "reachedEnd", [this] { reachedEnd.Emit(); }, guard))
+            return false;
         if (wrap == DirectorWrap::None) {
             ExitAll();
             state_ = PlayState::Stopped;
@@ -127,7 +132,8 @@ bool Director::FireBetween(double from, double to, bool inclusive, bool jump, co
             due.emplace_back(marker.time, t, m);
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     for (const auto& [time, track, index] : due) {
         if (!Fire(track, index, guard)) return false;
     }
@@ -172,7 +178,8 @@ bool Director::ApplyClips(double from, double to, bool playing, const Guard& gua
                 case TrackKind::Custom: {
                     TimelineBehaviour* behaviour = run.behaviour.get();
                     const TimelineFrame info{local, clip.duration, bound};
-                    return Call(clip.name.c_str(), [behaviour, info] { behaviour->ProcessFrame(info); }, guard);
+                    return Call(
+                        clip.name.c_str(), [behaviour, info] { behaviour->ProcessFrame(info); }, guard);
                 }
                 case TrackKind::Animation: {
                     if (!bound || !clip.animation) return true;
@@ -181,7 +188,8 @@ bool Director::ApplyClips(double from, double to, bool playing, const Guard& gua
                         Object* target = curve.path.empty() ? bound : bound->Find(curve.path);
                         if (!target) continue;
                         const float value = curve.curve.Evaluate(at);
-                        if (!Call(curve.property.name.c_str(), [&] { curve.property.set(*target, value); }, guard)) {
+                        if (!Call(
+                                curve.property.name.c_str(), [&] { curve.property.set(*target, value); }, guard)) {
                             return false;
                         }
                     }
@@ -197,7 +205,8 @@ bool Director::ApplyClips(double from, double to, bool playing, const Guard& gua
             if (track.kind == TrackKind::Activation && bound) bound->SetActive(true);
             if (run.behaviour) {
                 TimelineBehaviour* behaviour = run.behaviour.get();
-                return Call(clip.name.c_str(), [behaviour] { behaviour->OnEnter(); }, guard);
+                return Call(
+                    clip.name.c_str(), [behaviour] { behaviour->OnEnter(); }, guard);
             }
             return Still(guard);
         };
@@ -206,7 +215,8 @@ bool Director::ApplyClips(double from, double to, bool playing, const Guard& gua
             if (track.kind == TrackKind::Activation && bound) bound->SetActive(false);
             if (run.behaviour) {
                 TimelineBehaviour* behaviour = run.behaviour.get();
-                return Call(clip.name.c_str(), [behaviour] { behaviour->OnExit(); }, guard);
+                return Call(
+                    clip.name.c_str(), [behaviour] { behaviour->OnExit(); }, guard);
             }
             return Still(guard);
         };

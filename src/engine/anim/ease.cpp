@@ -9,7 +9,7 @@ namespace zv {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBack = 1.70158f;            // overshoot of the back curves: about 10 %
+constexpr float kBack = 1.70158f;             // overshoot of the back curves: about 10 %
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot over each half
 constexpr float kElasticPeriod = 2.0f * kPi / 3.0f;
 constexpr float kElasticInOutPeriod = 2.0f * kPi / 4.5f;
@@ -72,9 +72,9 @@ float Shape(Ease ease, float t) {
         case Ease::InElastic: return -pow(2.0f, 10.0f * t - 10.0f) * sin((10.0f * t - 10.75f) * kElasticPeriod);
         case Ease::OutElastic: return pow(2.0f, -10.0f * t) * sin((10.0f * t - 0.75f) * kElasticPeriod) + 1.0f;
         case Ease::InOutElastic:
-            return t < 0.5f ? -(pow(2.0f, 20.0f * t - 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOutPeriod)) / 2.0f
-                            : pow(2.0f, -20.0f * t + 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOutPeriod) / 2.0f +
-                                  1.0f;
+            return t < 0.5f
+                       ? -(pow(2.0f, 20.0f * t - 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOutPeriod)) / 2.0f
+                       : pow(2.0f, -20.0f * t + 10.0f) * sin((20.0f * t - 11.125f) * kElasticInOutPeriod) / 2.0f + 1.0f;
         case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:
@@ -90,10 +90,10 @@ float Shape(Ease ease, float t) {
 }
 
 constexpr std::array<std::string_view, size_t(Ease::Count)> kNames = {
-    "Linear",    "InQuad",     "OutQuad",      "InOutQuad",  "InCubic",   "OutCubic",    "InOutCubic", "InQuart",
-    "OutQuart",  "InOutQuart", "InQuint",      "OutQuint",   "InOutQuint", "InSine",     "OutSine",    "InOutSine",
-    "InExpo",    "OutExpo",    "InOutExpo",    "InCirc",     "OutCirc",   "InOutCirc",   "InBack",     "OutBack",
-    "InOutBack", "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",  "InOutBounce", "Spring"};
+    "Linear",    "InQuad",     "OutQuad",    "InOutQuad",    "InCubic",    "OutCubic",  "InOutCubic",  "InQuart",
+    "OutQuart",  "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint", "InSine",    "OutSine",     "InOutSine",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce", "Spring"};
 
 }  // namespace
 
@@ -103,9 +103,13 @@ float Evaluate(Ease ease, float t) {
     return Shape(ease, t);
 }
 
-float EaseBetween(Ease ease, float start, float end, float t) { return start + (end - start) * Evaluate(ease, t); }
+float EaseBetween(Ease ease, float start, float end, float t) {
+    return start + (end - start) * Evaluate(ease, t);
+}
 
-std::string_view EaseName(Ease ease) { return ease < Ease::Count ? kNames[size_t(ease)] : std::string_view("?"); }
+std::string_view EaseName(Ease ease) {
+    return ease < Ease::Count ? kNames[size_t(ease)] : std::string_view("?");
+}
 
 std::optional<Ease> EaseFromName(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i) {

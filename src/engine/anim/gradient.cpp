@@ -42,8 +42,7 @@ void Gradient::SetKeys(std::vector<ColourKey> colours, std::vector<AlphaKey> alp
 }
 
 glm::vec4 Gradient::Evaluate(float time) const {
-    const glm::vec3 rgb =
-        Sample(colours_, time, mode, glm::vec3(1.0f), [](const ColourKey& k) { return k.colour; });
+    const glm::vec3 rgb = Sample(colours_, time, mode, glm::vec3(1.0f), [](const ColourKey& k) { return k.colour; });
     const float alpha = Sample(alphas_, time, mode, 1.0f, [](const AlphaKey& k) { return k.alpha; });
     return {rgb, alpha};
 }

@@ -3,7 +3,6 @@
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
 #include <vector>
 
 namespace zv {

@@ -42,8 +42,8 @@ struct TimelineClip {
     double start = 0.0;
     double duration = 0.0;
     std::string name;
-    std::shared_ptr<const Clip> animation;         // animation tracks
-    double clipIn = 0.0;                           // animation tracks: where in the clip playing begins
+    std::shared_ptr<const Clip> animation;           // animation tracks
+    double clipIn = 0.0;                             // animation tracks: where in the clip playing begins
     std::shared_ptr<const TimelineClipAsset> asset;  // custom tracks
     [[nodiscard]] double End() const { return start + duration; }
 };

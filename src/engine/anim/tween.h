@@ -8,14 +8,14 @@
 // scale. Its first step shows its start value and moves by nothing; it moves from the next frame on.
 #pragma once
 
-#include "base/lifetime.h"
-#include "engine/anim/ease.h"
-
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+#include "base/lifetime.h"
+#include "engine/anim/ease.h"
 
 namespace zv {
 

@@ -1,5 +1,8 @@
 #include "engine/anim/tween_runner.h"
 
+#include <cmath>
+#include <utility>
+
 #include "base/log.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/object.h"
@@ -7,15 +10,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 
-#include <cmath>
-#include <utility>
-
 namespace zv {
 namespace {
 
 constexpr const char* kRunnerName = "Tween Runner";
 constexpr int kTweenSystemOrder = 0;
-constexpr double kMaxPasses = 1e12;  // an endless tween stops counting its passes here  // tweens step before animators and directors of the same phase
+constexpr double kMaxPasses = 1e12;  // an endless tween stops counting its passes here  // tweens step before animators
+                                     // and directors of the same phase
 
 bool Lives(const tween_detail::State& state) {
     return state.owner.Alive() && (state.link.Empty() || state.link.Alive());
@@ -44,7 +45,9 @@ TweenRunner& TweenRunner::Of(World& world) {
     return *runner;
 }
 
-void TweenRunner::Add(std::shared_ptr<tween_detail::State> state) { tweens_.push_back(std::move(state)); }
+void TweenRunner::Add(std::shared_ptr<tween_detail::State> state) {
+    tweens_.push_back(std::move(state));
+}
 
 size_t TweenRunner::ActiveCount() const {
     size_t n = 0;
@@ -109,8 +112,8 @@ void TweenRunner::Finish(tween_detail::State& state) {
         if (state.begin) state.begin();
     }
     if (state.duration > 0.0f && std::isfinite(state.duration)) {
-        const double passes = state.cycles >= 0 ? double(std::max(state.cycles, 1))
-                                                : std::floor(state.elapsed / state.duration) + 1.0;
+        const double passes =
+            state.cycles >= 0 ? double(std::max(state.cycles, 1)) : std::floor(state.elapsed / state.duration) + 1.0;
         state.elapsed = passes * state.duration;
     }
     tween_detail::State final = state;
@@ -138,8 +141,8 @@ void TweenRunner::Tick() {
         }
         if (state->paused) continue;
         const double delta = !std::exchange(state->stepped, true) ? 0.0
-                             : state->independent                ? time.unscaledDeltaTime
-                                                                 : time.deltaTime;
+                             : state->independent                 ? time.unscaledDeltaTime
+                                                                  : time.deltaTime;
         try {
             Advance(*state, delta);
         } catch (const std::exception& error) {

@@ -2,11 +2,11 @@
 // across scene loads, made on first use.
 #pragma once
 
-#include "base/signal.h"
-#include "engine/scene/component.h"
-
 #include <memory>
 #include <vector>
+
+#include "base/signal.h"
+#include "engine/scene/component.h"
 
 namespace zv {
 

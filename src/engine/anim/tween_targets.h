@@ -3,10 +3,10 @@
 // target's value at the moment the tween begins.
 #pragma once
 
-#include "engine/anim/tween.h"
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/anim/tween.h"
 
 namespace zv {
 

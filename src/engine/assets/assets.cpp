@@ -1,12 +1,5 @@
 #include "engine/assets/assets.h"
 
-#include "base/log.h"
-#include "engine/audio/audio_decoder.h"
-#include "engine/render/texture.h"
-#include "engine/routine/routine.h"
-#include "engine/routine/workers.h"
-#include "engine/scene/world.h"
-
 #include <stb/stb_image.h>
 #include <zlib.h>
 
@@ -14,6 +7,13 @@
 #include <cstring>
 #include <fstream>
 #include <thread>
+
+#include "base/log.h"
+#include "engine/audio/audio_decoder.h"
+#include "engine/render/texture.h"
+#include "engine/routine/routine.h"
+#include "engine/routine/workers.h"
+#include "engine/scene/world.h"
 
 namespace zv {
 
@@ -187,8 +187,8 @@ BytesHandle Assets::LoadBytes(const std::string& key) {
     return Start<std::shared_ptr<const std::string>>(key, "bytes", [](const std::string& bytes, Job& job) {
         auto shared = std::make_shared<const std::string>(bytes);
         job.finish = [&job, shared] {
-            auto state = std::static_pointer_cast<assets_detail::State<std::shared_ptr<const std::string>>>(
-                job.state.lock());
+            auto state =
+                std::static_pointer_cast<assets_detail::State<std::shared_ptr<const std::string>>>(job.state.lock());
             state->value = shared;
             state->status = LoadStatus::Ready;
         };
@@ -198,8 +198,8 @@ BytesHandle Assets::LoadBytes(const std::string& key) {
 SpriteHandle Assets::LoadSprite(const std::string& key) {
     return Start<SpritePtr>(key, "sprite", [key](const std::string& bytes, Job& job) {
         int w = 0, h = 0, channels = 0;
-        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w,
-                                              &h, &channels, 4);
+        stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
+                                              &channels, 4);
         if (!data) {
             job.error = "picture " + key + " does not decode: " + stbi_failure_reason();
             return;
@@ -242,8 +242,8 @@ ClipHandle Assets::LoadClip(const std::string& key) {
         }
         auto clip = std::get<audio::ClipPtr>(result);
         job.finish = [&job, clip] {
-            auto state =
-                std::static_pointer_cast<assets_detail::State<std::shared_ptr<const audio::AudioClip>>>(job.state.lock());
+            auto state = std::static_pointer_cast<assets_detail::State<std::shared_ptr<const audio::AudioClip>>>(
+                job.state.lock());
             state->value = clip;
             state->status = LoadStatus::Ready;
         };

@@ -3,9 +3,6 @@
 // a file that does not decode gives a failed handle and one logged error, never a crash.
 #pragma once
 
-#include "engine/assets/catalog.h"
-#include "engine/render/sprite.h"
-
 #include <coroutine>
 #include <filesystem>
 #include <functional>
@@ -14,6 +11,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/assets/catalog.h"
+#include "engine/render/sprite.h"
 
 namespace zv {
 
@@ -104,7 +104,8 @@ public:
 private:
     struct Job;
     template <class T>
-    AssetHandle<T> Start(const std::string& key, const char* kind, std::function<void(const std::string&, Job&)> decode);
+    AssetHandle<T> Start(const std::string& key, const char* kind,
+                         std::function<void(const std::string&, Job&)> decode);
     std::optional<std::string> ReadEntry(const std::string& key, std::string& error) const;
     void FinishState(const assets_detail::StateBase* state);
 

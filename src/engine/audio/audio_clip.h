@@ -1,11 +1,11 @@
 // A decoded sound: interleaved stereo float frames at the mixer's rate, shared read-only by every source that plays it.
 #pragma once
 
-#include "engine/audio/audio_format.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/audio_format.h"
 
 namespace zv::audio {
 

@@ -31,7 +31,8 @@ struct ResamplerDeleter {
 
 class SoundTrackReader {
 public:
-    SoundTrackReader(MediaInput& input, int stream) : input_(input), stream_(stream), codec_(input.OpenDecoder(stream)) {
+    SoundTrackReader(MediaInput& input, int stream)
+        : input_(input), stream_(stream), codec_(input.OpenDecoder(stream)) {
         AVChannelLayout inLayout{};
         if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || codec_->ch_layout.nb_channels == 0) {
             av_channel_layout_default(&inLayout, std::max(1, codec_->ch_layout.nb_channels));
@@ -90,7 +91,8 @@ private:
         if (room <= 0) return;
         const std::size_t start = samples_.size();
         if (static_cast<Frames>(start / kChannels) + room > kMaxClipFrames) {
-            throw MediaError(fmt::format("'{}' is longer than {} minutes", input_.Name(), kMaxClipFrames / kSampleRate / 60));
+            throw MediaError(
+                fmt::format("'{}' is longer than {} minutes", input_.Name(), kMaxClipFrames / kSampleRate / 60));
         }
         samples_.resize(start + static_cast<std::size_t>(room) * kChannels);
         auto* out = reinterpret_cast<uint8_t*>(samples_.data() + start);

@@ -3,14 +3,14 @@
 // of noise, and the error is logged.
 #pragma once
 
-#include "engine/audio/audio_clip.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "engine/audio/audio_clip.h"
 
 namespace zv::audio {
 

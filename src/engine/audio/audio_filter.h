@@ -2,9 +2,9 @@
 // It runs in silence too, so a clock built on it never stops while the song waits for its start.
 #pragma once
 
-#include "engine/audio/audio_format.h"
-
 #include <span>
+
+#include "engine/audio/audio_format.h"
 
 namespace zv::audio {
 

@@ -13,7 +13,9 @@ inline constexpr int kMaxBufferFrames = 512;
 // A position on the DSP clock or in a clip, in sample frames at kSampleRate.
 using Frames = int64_t;
 
-[[nodiscard]] constexpr double FramesToSeconds(Frames frames) { return static_cast<double>(frames) / kSampleRate; }
+[[nodiscard]] constexpr double FramesToSeconds(Frames frames) {
+    return static_cast<double>(frames) / kSampleRate;
+}
 
 // Rounds to the nearest frame, ties to even, so that seconds that came from frames come back unchanged.
 [[nodiscard]] Frames SecondsToFrames(double seconds);

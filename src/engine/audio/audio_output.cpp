@@ -1,17 +1,17 @@
 #include "engine/audio/audio_output.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include "base/clock.h"
 #include "base/log.h"
 #include "engine/audio/audio_format.h"
 #include "engine/audio/audio_pump.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_device.h"
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 namespace zv::audio {
 namespace {
@@ -99,8 +99,7 @@ AudioOutput::AudioOutput(Mixer& mixer, const Clock& realClock, std::unique_ptr<S
 
 AudioOutput::AudioOutput(Mixer& mixer, const Clock& realClock) : AudioOutput(mixer, realClock, MakeSdlSoundDevice()) {}
 
-AudioOutput::AudioOutput(Mixer& mixer, ManualAudioClock manual)
-    : state_(std::make_unique<State>(mixer, manual.clock)) {
+AudioOutput::AudioOutput(Mixer& mixer, ManualAudioClock manual) : state_(std::make_unique<State>(mixer, manual.clock)) {
     state_->manual.emplace(mixer, manual.clock);
 }
 

@@ -1,9 +1,9 @@
 #include "engine/audio/audio_pump.h"
 
+#include <algorithm>
+
 #include "base/clock.h"
 #include "engine/audio/mixer.h"
-
-#include <algorithm>
 
 namespace zv::audio {
 

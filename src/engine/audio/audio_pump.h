@@ -3,9 +3,9 @@
 // of tests and the headless host.
 #pragma once
 
-#include "engine/audio/audio_format.h"
-
 #include <array>
+
+#include "engine/audio/audio_format.h"
 
 namespace zv {
 class Clock;

@@ -1,9 +1,9 @@
 #include "engine/audio/audio_source.h"
 
-#include "engine/audio/mixer_state.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "engine/audio/mixer_state.h"
 
 namespace zv::audio {
 
@@ -19,7 +19,9 @@ AudioSource& AudioSource::operator=(AudioSource&& other) noexcept {
     return *this;
 }
 
-AudioSource::~AudioSource() { Release(); }
+AudioSource::~AudioSource() {
+    Release();
+}
 
 void AudioSource::Release() {
     if (!mixer_) return;
@@ -32,7 +34,9 @@ void AudioSource::SetClip(ClipPtr clip) {
     if (mixer_) mixer_->state_->SetClip(voice_, std::move(clip));
 }
 
-ClipPtr AudioSource::Clip() const { return mixer_ ? mixer_->state_->records[voice_].clip : nullptr; }
+ClipPtr AudioSource::Clip() const {
+    return mixer_ ? mixer_->state_->records[voice_].clip : nullptr;
+}
 
 void AudioSource::Play() {
     if (mixer_) mixer_->state_->Play(voice_, StartKind::Now, 0);
@@ -42,7 +46,9 @@ void AudioSource::PlayAt(Frames dspFrame) {
     if (mixer_) mixer_->state_->Play(voice_, StartKind::At, dspFrame);
 }
 
-void AudioSource::PlayScheduled(double dspSeconds) { PlayAt(SecondsToFrames(dspSeconds)); }
+void AudioSource::PlayScheduled(double dspSeconds) {
+    PlayAt(SecondsToFrames(dspSeconds));
+}
 
 void AudioSource::PlayDelayed(double seconds) {
     if (mixer_) mixer_->state_->Play(voice_, StartKind::Delayed, std::max<Frames>(0, SecondsToFrames(seconds)));
@@ -77,11 +83,17 @@ void AudioSource::SetPositionFrames(Frames position) {
     record.expectedPosition = clamped;
 }
 
-void AudioSource::SetPositionSeconds(double seconds) { SetPositionFrames(SecondsToFrames(seconds)); }
+void AudioSource::SetPositionSeconds(double seconds) {
+    SetPositionFrames(SecondsToFrames(seconds));
+}
 
-Frames AudioSource::PositionFrames() const { return mixer_ ? mixer_->state_->VoicePosition(voice_) : 0; }
+Frames AudioSource::PositionFrames() const {
+    return mixer_ ? mixer_->state_->VoicePosition(voice_) : 0;
+}
 
-double AudioSource::PositionSeconds() const { return FramesToSeconds(PositionFrames()); }
+double AudioSource::PositionSeconds() const {
+    return FramesToSeconds(PositionFrames());
+}
 
 void AudioSource::SetLoop(bool loop) {
     if (!mixer_) return;
@@ -89,7 +101,9 @@ void AudioSource::SetLoop(bool loop) {
     mixer_->state_->Send(voice_, Command{.op = Op::SetLoop, .flag = loop});
 }
 
-bool AudioSource::Loop() const { return mixer_ && mixer_->state_->records[voice_].loop; }
+bool AudioSource::Loop() const {
+    return mixer_ && mixer_->state_->records[voice_].loop;
+}
 
 void AudioSource::SetVolume(float volume) {
     if (!mixer_) return;
@@ -97,11 +111,17 @@ void AudioSource::SetVolume(float volume) {
     mixer_->state_->Send(voice_, Command{.op = Op::SetVolume, .volume = volume});
 }
 
-float AudioSource::Volume() const { return mixer_ ? mixer_->state_->records[voice_].volume : 1.0f; }
+float AudioSource::Volume() const {
+    return mixer_ ? mixer_->state_->records[voice_].volume : 1.0f;
+}
 
-bool AudioSource::IsPlaying() const { return mixer_ && mixer_->state_->VoicePlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+    return mixer_ && mixer_->state_->VoicePlaying(voice_);
+}
 
-bool AudioSource::IsPaused() const { return mixer_ && mixer_->state_->records[voice_].paused; }
+bool AudioSource::IsPaused() const {
+    return mixer_ && mixer_->state_->records[voice_].paused;
+}
 
 void AudioSource::AddFilter(std::shared_ptr<AudioFilter> filter) {
     if (mixer_) mixer_->state_->AddFilter(voice_, std::move(filter));

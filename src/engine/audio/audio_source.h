@@ -2,10 +2,10 @@
 // Every call only records the change and queues it for the audio thread, so it never waits.
 #pragma once
 
+#include <memory>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_format.h"
-
-#include <memory>
 
 namespace zv::audio {
 

@@ -2,8 +2,6 @@
 // The game thread polls a request; a request nobody holds any longer is skipped.
 #pragma once
 
-#include "engine/audio/audio_decoder.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -12,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "engine/audio/audio_decoder.h"
 
 namespace zv::audio {
 
@@ -40,7 +40,8 @@ public:
     ClipLoader(const ClipLoader&) = delete;
     ClipLoader& operator=(const ClipLoader&) = delete;
 
-    [[nodiscard]] std::shared_ptr<ClipRequest> Load(std::shared_ptr<const std::vector<std::byte>> bytes, std::string name);
+    [[nodiscard]] std::shared_ptr<ClipRequest> Load(std::shared_ptr<const std::vector<std::byte>> bytes,
+                                                    std::string name);
     [[nodiscard]] std::shared_ptr<ClipRequest> LoadFile(std::filesystem::path path);
 
 private:

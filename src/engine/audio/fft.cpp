@@ -35,7 +35,8 @@ Fft::Fft(int width) : width_(width) {
     twiddles_.resize(static_cast<std::size_t>(width / 2));
     for (int k = 0; k < width / 2; ++k) {
         const double angle = -2.0 * std::numbers::pi * k / width;
-        twiddles_[static_cast<std::size_t>(k)] = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+        twiddles_[static_cast<std::size_t>(k)] = {static_cast<float>(std::cos(angle)),
+                                                  static_cast<float>(std::sin(angle))};
     }
     scratch_.resize(static_cast<std::size_t>(width));
 }

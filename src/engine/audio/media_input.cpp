@@ -47,7 +47,9 @@ std::string AvErrorText(int code) {
     return text;
 }
 
-void CodecContextDeleter::operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+void CodecContextDeleter::operator()(AVCodecContext* context) const {
+    avcodec_free_context(&context);
+}
 
 struct MediaInput::Memory {
     Bytes bytes;
@@ -125,7 +127,9 @@ void MediaInput::OpenFormat(const char* url) {
     }
 }
 
-MediaInput::~MediaInput() { Close(); }
+MediaInput::~MediaInput() {
+    Close();
+}
 
 void MediaInput::Close() {
     if (format_) avformat_close_input(&format_);

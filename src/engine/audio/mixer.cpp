@@ -1,10 +1,10 @@
 #include "engine/audio/mixer.h"
 
-#include "base/log.h"
-#include "engine/audio/mixer_state.h"
-
 #include <algorithm>
 #include <bit>
+
+#include "base/log.h"
+#include "engine/audio/mixer_state.h"
 
 namespace zv::audio {
 
@@ -131,9 +131,13 @@ void Mixer::PlayOneShot(ClipPtr clip, float volume) {
     s.Play(chosen, StartKind::Now, 0);
 }
 
-void Mixer::AddOutputFilter(std::shared_ptr<AudioFilter> filter) { state_->AddFilter(kOutputBus, std::move(filter)); }
+void Mixer::AddOutputFilter(std::shared_ptr<AudioFilter> filter) {
+    state_->AddFilter(kOutputBus, std::move(filter));
+}
 
-void Mixer::RemoveOutputFilter(const AudioFilter* filter) { state_->RemoveFilter(kOutputBus, filter); }
+void Mixer::RemoveOutputFilter(const AudioFilter* filter) {
+    state_->RemoveFilter(kOutputBus, filter);
+}
 
 void Mixer::Update() {
     State& s = *state_;
@@ -154,9 +158,13 @@ void Mixer::Update() {
     }
 }
 
-Frames Mixer::DspFrames() const { return state_->dspFrames.load(std::memory_order_acquire); }
+Frames Mixer::DspFrames() const {
+    return state_->dspFrames.load(std::memory_order_acquire);
+}
 
-double Mixer::DspSeconds() const { return FramesToSeconds(DspFrames()); }
+double Mixer::DspSeconds() const {
+    return FramesToSeconds(DspFrames());
+}
 
 // --- audio thread ---
 

@@ -3,11 +3,11 @@
 // Render never allocates, decodes or takes a lock; the two threads meet only in a lock-free queue and atomics.
 #pragma once
 
+#include <memory>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_format.h"
 #include "engine/audio/audio_source.h"
-
-#include <memory>
 
 namespace zv::audio {
 

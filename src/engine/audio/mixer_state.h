@@ -2,10 +2,6 @@
 // audio_source.cpp include this.
 #pragma once
 
-#include "engine/audio/audio_filter.h"
-#include "engine/audio/mixer.h"
-#include "engine/audio/spsc_ring.h"
-
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -13,6 +9,10 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/audio/audio_filter.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/spsc_ring.h"
 
 namespace zv::audio {
 
@@ -67,9 +67,9 @@ struct Record {
     bool loop = false;
     float volume = 1.0f;
     uint32_t generation = 0;
-    uint64_t lastSeq = 0;     // the latest request for this voice
+    uint64_t lastSeq = 0;         // the latest request for this voice
     Frames expectedPosition = 0;  // the position once that request is taken
-    uint64_t startOrder = 0;  // one-shots: which started first
+    uint64_t startOrder = 0;      // one-shots: which started first
 };
 
 struct Mixer::State {

@@ -1,9 +1,9 @@
+#include <SDL.h>
+
 #include "base/log.h"
 #include "engine/audio/audio_format.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound_device.h"
-
-#include <SDL.h>
 
 namespace zv::audio {
 namespace {
@@ -64,6 +64,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> MakeSdlSoundDevice() { return std::make_unique<SdlSoundDevice>(); }
+std::unique_ptr<SoundDevice> MakeSdlSoundDevice() {
+    return std::make_unique<SdlSoundDevice>();
+}
 
 }  // namespace zv::audio

@@ -7,7 +7,8 @@ void SpectrumTap::Process(const FilterBuffer& buffer) {
     uint64_t at = written_.load(std::memory_order_relaxed);
     for (int f = 0; f < frames; ++f, ++at) {
         for (int c = 0; c < kChannels; ++c) {
-            const float v = c < buffer.channels ? buffer.samples[static_cast<std::size_t>(f * buffer.channels + c)] : 0.0f;
+            const float v =
+                c < buffer.channels ? buffer.samples[static_cast<std::size_t>(f * buffer.channels + c)] : 0.0f;
             history_[c][at % kHistoryFrames].store(v, std::memory_order_relaxed);
         }
     }
@@ -29,7 +30,8 @@ bool SpectrumTap::Spectrum(std::span<float> bins, int channel, FftWindow window)
         const uint64_t at = end + static_cast<uint64_t>(i);
         const uint64_t start = static_cast<uint64_t>(width);
         // Before that many samples have arrived the history reads as silence.
-        const float v = at < start ? 0.0f : history_[channel][(at - start) % kHistoryFrames].load(std::memory_order_relaxed);
+        const float v =
+            at < start ? 0.0f : history_[channel][(at - start) % kHistoryFrames].load(std::memory_order_relaxed);
         samples_[static_cast<std::size_t>(i)] = v * WindowWeight(window, i, width);
     }
     fft_->Magnitudes(samples_, bins);

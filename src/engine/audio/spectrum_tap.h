@@ -3,14 +3,14 @@
 // caller's thread.
 #pragma once
 
-#include "engine/audio/audio_filter.h"
-#include "engine/audio/fft.h"
-
 #include <array>
 #include <atomic>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "engine/audio/audio_filter.h"
+#include "engine/audio/fft.h"
 
 namespace zv::audio {
 

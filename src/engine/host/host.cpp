@@ -1,5 +1,10 @@
 #include "engine/host/host.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "base/log.h"
 #include "base/png.h"
 #include "engine/audio/audio_service.h"
@@ -10,11 +15,6 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/text_input.h"
-
-#include <atomic>
-#include <cstdio>
-#include <chrono>
-#include <thread>
 
 namespace zv {
 namespace {
@@ -81,7 +81,9 @@ Host::~Host() {
     device_.reset();
 }
 
-InputSystem& Host::Input() { return world_->Service<InputSystem>(); }
+InputSystem& Host::Input() {
+    return world_->Service<InputSystem>();
+}
 
 void Host::SetScreenSize(int width, int height) {
     width_ = width;

@@ -2,13 +2,13 @@
 // for tests and the drive tool. Either way the same frame code runs.
 #pragma once
 
-#include "base/clock.h"
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "base/clock.h"
 
 namespace zv {
 
@@ -19,9 +19,9 @@ class RenderSystem;
 class Window;
 
 struct HostOptions {
-    bool graphics = true;     // false: no window and no drawing at all (logic tests)
-    bool offscreen = false;   // SDL's offscreen driver with software GL
-    bool manualClock = false; // frames advance only through Frame(dt)
+    bool graphics = true;      // false: no window and no drawing at all (logic tests)
+    bool offscreen = false;    // SDL's offscreen driver with software GL
+    bool manualClock = false;  // frames advance only through Frame(dt)
     int width = 1280;
     int height = 720;
     std::string title = "Zorvane";

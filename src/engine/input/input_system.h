@@ -5,14 +5,14 @@
 // Draining never changes a stamp, so a touch keeps its time however long the frame that reads it.
 #pragma once
 
-#include "engine/input/touch_event.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "engine/input/touch_event.h"
 
 namespace zv {
 

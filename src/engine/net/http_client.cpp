@@ -342,7 +342,9 @@ void HttpClient::Cancel(RequestId id) {
     worker_->Cancel(id);
 }
 
-std::size_t HttpClient::InFlight() const { return pending_.size(); }
+std::size_t HttpClient::InFlight() const {
+    return pending_.size();
+}
 
 std::int64_t HttpClient::BytesReceived(RequestId id) const {
     const auto it = std::find_if(pending_.begin(), pending_.end(), [id](const auto& p) { return p.first == id; });

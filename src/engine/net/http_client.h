@@ -26,8 +26,8 @@ struct HttpRequest {
     std::string method = "GET";
     std::string url;
     Headers headers;
-    std::string body;                                  // sent when not empty, or when the method is POST or PUT
-    double timeoutSeconds = 10;                        // from Send to the complete reply, on the client's clock
+    std::string body;                                 // sent when not empty, or when the method is POST or PUT
+    double timeoutSeconds = 10;                       // from Send to the complete reply, on the client's clock
     std::optional<std::filesystem::path> downloadTo;  // write the reply body here instead of memory
     // Give up (TimedOut) when no byte of the reply arrives for this long, on the client's clock; for downloads
     // whose overall time-out is generous.

@@ -10,7 +10,6 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-
 #include <charconv>
 #include <deque>
 #include <mutex>
@@ -143,7 +142,8 @@ public:
         auto self = shared_from_this();
         resolver.async_resolve(url.host, url.port, [self](beast::error_code ec, tcp::resolver::results_type results) {
             if (ec) return self->Fail("cannot find " + self->url.host, ec);
-            self->Lowest().expires_after(std::chrono::milliseconds(int64_t(self->options.connectTimeoutSeconds * 1000)));
+            self->Lowest().expires_after(
+                std::chrono::milliseconds(int64_t(self->options.connectTimeoutSeconds * 1000)));
             self->Lowest().async_connect(results, [self](beast::error_code ec2, tcp::endpoint) {
                 if (ec2) return self->Fail("cannot connect", ec2);
                 if (self->secure) {
@@ -272,7 +272,8 @@ void WebSocketClient::Connect(WsOptions options) {
     std::string problem;
     auto parsed = ParseUrl(options.url, problem);
     if (!parsed || (!parsed->secure && !IsLoopback(parsed->host))) {
-        impl_->Push(WsError{"refused address: " + (parsed ? std::string("plain ws is only for this machine") : problem)});
+        impl_->Push(
+            WsError{"refused address: " + (parsed ? std::string("plain ws is only for this machine") : problem)});
         return;
     }
     impl_->url = *parsed;

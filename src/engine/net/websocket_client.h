@@ -19,7 +19,7 @@ struct WsMessage {
     bool binary = false;
 };
 struct WsClosed {
-    int code = 0;          // the close code, or 0 when the connection broke without one
+    int code = 0;  // the close code, or 0 when the connection broke without one
     std::string reason;
 };
 struct WsError {

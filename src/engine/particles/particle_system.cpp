@@ -1,15 +1,14 @@
 #include "engine/particles/particle_system.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
+#include <numbers>
+
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/mat4x4.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace zv {
 
@@ -88,9 +87,13 @@ void ParticleSystem::Spawn(int count) {
     }
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+}
 
-void ParticleSystem::Simulate(float seconds) { Step(seconds); }
+void ParticleSystem::Simulate(float seconds) {
+    Step(seconds);
+}
 
 void ParticleSystem::Update() {
     if (paused_) return;

@@ -2,26 +2,25 @@
 // camera-facing quads (optionally animated over a sheet of frames). Live particles can be read and edited.
 #pragma once
 
-#include "engine/anim/curve.h"
-#include "engine/anim/gradient.h"
-#include "engine/render/renderable.h"
-#include "engine/render/sprite.h"
-#include "engine/render/color.h"
-#include "engine/render/draw_list.h"
-
-#include <glm/vec3.hpp>
-
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <random>
 #include <vector>
+
+#include "engine/anim/curve.h"
+#include "engine/anim/gradient.h"
+#include "engine/render/color.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderable.h"
+#include "engine/render/sprite.h"
 
 namespace zv {
 
 struct Particle {
     glm::vec3 position{0.0f};  // in the system's space (see simulateInWorld)
     glm::vec3 velocity{0.0f};
-    float rotation = 0.0f;     // degrees about the view axis
+    float rotation = 0.0f;  // degrees about the view axis
     float angularVelocity = 0.0f;
     float startSize = 1.0f;
     Color startColor = kWhite;

@@ -1,12 +1,12 @@
 #include "engine/platform/device_info.h"
 
-#include "base/durable_file.h"
-
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <random>
 #include <thread>
+
+#include "base/durable_file.h"
 
 namespace zv {
 namespace {

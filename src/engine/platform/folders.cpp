@@ -22,7 +22,9 @@ Folders Folders::FromEnvironment() {
             XdgOr("XDG_CACHE_HOME", ".cache")};
 }
 
-Folders Folders::Under(const std::filesystem::path& root) { return {root / "data", root / "config", root / "cache"}; }
+Folders Folders::Under(const std::filesystem::path& root) {
+    return {root / "data", root / "config", root / "cache"};
+}
 
 bool Folders::Create() const {
     std::error_code ec;

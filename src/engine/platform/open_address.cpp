@@ -1,12 +1,12 @@
 #include "engine/platform/open_address.h"
 
-#include "base/log.h"
-
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
+
+#include "base/log.h"
 
 extern char** environ;
 
@@ -16,7 +16,8 @@ bool IsWebAddress(const std::string& address) {
     std::string lower = address.substr(0, 8);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool scheme = lower.starts_with("http://") || lower.starts_with("https://");
-    const bool printable = std::all_of(address.begin(), address.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; });
+    const bool printable =
+        std::all_of(address.begin(), address.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; });
     return scheme && printable && address.size() > 8;
 }
 

@@ -32,7 +32,7 @@ struct KeyEvent {
     bool down;
 };
 
-using PlatformEvent =
-    std::variant<ResizeEvent, FocusEvent, BackgroundEvent, QuitEvent, LowMemoryEvent, TextEvent, EditingEvent, KeyEvent>;
+using PlatformEvent = std::variant<ResizeEvent, FocusEvent, BackgroundEvent, QuitEvent, LowMemoryEvent, TextEvent,
+                                   EditingEvent, KeyEvent>;
 
 }  // namespace zv

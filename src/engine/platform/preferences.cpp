@@ -1,11 +1,10 @@
 #include "engine/platform/preferences.h"
 
+#include <nlohmann/json.hpp>
+#include <system_error>
+
 #include "base/durable_file.h"
 #include "base/log.h"
-
-#include <nlohmann/json.hpp>
-
-#include <system_error>
 
 namespace zv {
 
@@ -48,7 +47,9 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     }
 }
 
-bool Preferences::HasKey(const std::string& key) const { return values_.contains(key); }
+bool Preferences::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
 int32_t Preferences::GetInt(const std::string& key, int32_t fallback) const {
     auto it = values_.find(key);
@@ -78,9 +79,15 @@ void Preferences::Set(const std::string& key, Value value) {
     dirty_ = true;
 }
 
-void Preferences::SetInt(const std::string& key, int32_t value) { Set(key, value); }
-void Preferences::SetFloat(const std::string& key, float value) { Set(key, value); }
-void Preferences::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Preferences::SetInt(const std::string& key, int32_t value) {
+    Set(key, value);
+}
+void Preferences::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
 void Preferences::DeleteKey(const std::string& key) {
     if (values_.erase(key) > 0) dirty_ = true;

@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "base/durable_file.h"
@@ -72,7 +71,9 @@ void PublisherSdk::InitLogin(const std::string& gameId, int, std::function<void(
     if (done) initialised_ ? done(true, 0, "") : done(false, kCodeNotInitialised, "no game id");
 }
 
-void PublisherSdk::SetUserListener(std::shared_ptr<QolmUserListener> listener) { listener_ = std::move(listener); }
+void PublisherSdk::SetUserListener(std::shared_ptr<QolmUserListener> listener) {
+    listener_ = std::move(listener);
+}
 
 void PublisherSdk::Login() {
     if (!listener_) return;
@@ -109,8 +110,8 @@ std::optional<QolmUser> PublisherSdk::LoadOrCreate(std::string& error) {
     }
     QolmUser user{std::to_string(RandomUserId()), "", "local", RandomHex(kTokenBytes)};
     user.nick = "Player" + user.userId.substr(user.userId.size() - 4);
-    const nlohmann::json j{{"userId", user.userId}, {"nick", user.nick}, {"type", user.type},
-                           {"accessToken", user.accessToken}};
+    const nlohmann::json j{
+        {"userId", user.userId}, {"nick", user.nick}, {"type", user.type}, {"accessToken", user.accessToken}};
     if (auto problem = WriteOwnerOnly(store_, j.dump())) {
         error = *problem;
         return std::nullopt;

@@ -12,7 +12,7 @@
 namespace zv {
 
 struct QolmUser {
-    std::string userId;       // a decimal 64-bit integer
+    std::string userId;  // a decimal 64-bit integer
     std::string nick;
     std::string type;
     std::string accessToken;  // secret

@@ -1,9 +1,8 @@
 // The settings file: addresses, keys and switches that a machine or a server hands the game (JSON object).
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "engine/platform/window.h"
 
+#include <SDL2/SDL.h>
+
 #include "base/clock.h"
 #include "engine/input/input_system.h"
-
-#include <SDL2/SDL.h>
 
 namespace zv {
 namespace {
@@ -72,10 +72,18 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_); }
-void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr); }
-void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
-void Window::SetVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), context_);
+}
+void Window::ReleaseCurrent() {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
+}
+void Window::Swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+void Window::SetVsync(bool on) {
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
 
 void Window::Post(PlatformEvent event) {
     std::lock_guard guard(lock_);
@@ -99,7 +107,10 @@ bool Window::Pump(InputSystem& input, const Clock& clock) {
         const float sy = float(height_.load()) / float(std::max(winH, 1));
         const float h = float(height_.load());
         switch (event.type) {
-            case SDL_QUIT: Post(QuitEvent{}); open = false; break;
+            case SDL_QUIT:
+                Post(QuitEvent{});
+                open = false;
+                break;
             case SDL_APP_LOWMEMORY: Post(LowMemoryEvent{}); break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
@@ -182,9 +193,15 @@ bool Window::Pump(InputSystem& input, const Clock& clock) {
     return open;
 }
 
-void Window::StartTextInput() { SDL_StartTextInput(); }
-void Window::StopTextInput() { SDL_StopTextInput(); }
-void Window::SetClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void Window::StartTextInput() {
+    SDL_StartTextInput();
+}
+void Window::StopTextInput() {
+    SDL_StopTextInput();
+}
+void Window::SetClipboard(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
 std::string Window::Clipboard() const {
     char* text = SDL_GetClipboardText();
     std::string result = text ? text : "";

@@ -1,13 +1,13 @@
 // The window and its OpenGL ES 3 context. The first thread pumps its events; the game thread draws into it.
 #pragma once
 
-#include "engine/platform/platform_event.h"
-
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/platform/platform_event.h"
 
 namespace zv {
 

@@ -1,16 +1,15 @@
 // Cameras: perspective or orthographic views of chosen layers, stacked by depth into the screen or a target.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+
 #include "engine/render/color.h"
 #include "engine/render/render_device.h"
 #include "engine/scene/component.h"
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec4.hpp>
-
-#include <cstdint>
-#include <functional>
-#include <memory>
 
 namespace zv {
 
@@ -21,7 +20,7 @@ enum class ClearFlags : uint8_t { SolidColor, DepthOnly, Nothing };
 class Camera : public ComponentOf<Camera> {
 public:
     bool orthographic = false;
-    float fieldOfView = 60.0f;   // vertical, degrees
+    float fieldOfView = 60.0f;      // vertical, degrees
     float orthographicSize = 5.0f;  // half the view height in world units
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;

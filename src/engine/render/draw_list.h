@@ -1,13 +1,12 @@
 // Draw lists: geometry gathered on the CPU in batches of compatible state, ready for one draw call each.
 #pragma once
 
-#include "engine/render/vertex.h"
-
-#include <glm/vec4.hpp>
-
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <span>
 #include <vector>
+
+#include "engine/render/vertex.h"
 
 namespace zv {
 
@@ -20,9 +19,9 @@ enum class Blend : uint8_t { Alpha, Additive, Premultiplied, Opaque };
 enum class StencilMode : uint8_t { Off, Write, Inside, Outside };
 
 struct DrawState {
-    const Texture* picture = nullptr;  // nullptr: any picture will do (solid or glyph shading)
-    const Texture* glyphs = nullptr;   // nullptr: any glyph atlas will do
-    const Program* program = nullptr;  // nullptr: the standard program
+    const Texture* picture = nullptr;    // nullptr: any picture will do (solid or glyph shading)
+    const Texture* glyphs = nullptr;     // nullptr: any glyph atlas will do
+    const Program* program = nullptr;    // nullptr: the standard program
     const Material* material = nullptr;  // named properties for `program`
     Blend blend = Blend::Alpha;
     StencilMode stencil = StencilMode::Off;

@@ -1,14 +1,13 @@
 // Materials: a program (the standard one when none is named) with named properties that game code sets.
 #pragma once
 
-#include "engine/render/color.h"
-#include "engine/render/draw_list.h"
-
 #include <glm/vec4.hpp>
-
 #include <map>
 #include <memory>
 #include <string>
+
+#include "engine/render/color.h"
+#include "engine/render/draw_list.h"
 
 namespace zv {
 

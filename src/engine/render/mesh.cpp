@@ -1,12 +1,12 @@
 #include "engine/render/mesh.h"
 
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/object.h"
-
-#include <glm/mat3x3.hpp>
-#include <glm/mat4x4.hpp>
 
 namespace zv {
 

@@ -1,13 +1,13 @@
 // Runtime meshes: vertices and triangles that game code builds and changes, drawn through a material.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/anim/tintable.h"
 #include "engine/render/material.h"
 #include "engine/render/renderable.h"
 #include "engine/render/vertex.h"
-
-#include <memory>
-#include <vector>
 
 namespace zv {
 

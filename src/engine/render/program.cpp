@@ -1,8 +1,8 @@
 #include "engine/render/program.h"
 
 #include <GLES3/gl3.h>
-#include <glm/gtc/type_ptr.hpp>
 
+#include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -65,7 +65,9 @@ Program::~Program() {
     if (id_) glDeleteProgram(id_);
 }
 
-void Program::Use() const { glUseProgram(id_); }
+void Program::Use() const {
+    glUseProgram(id_);
+}
 
 int Program::Uniform(const std::string& name) const {
     auto it = uniforms_.find(name);
@@ -75,8 +77,12 @@ int Program::Uniform(const std::string& name) const {
     return location;
 }
 
-void Program::Set(const std::string& name, float value) const { glUniform1f(Uniform(name), value); }
-void Program::Set(const std::string& name, int value) const { glUniform1i(Uniform(name), value); }
+void Program::Set(const std::string& name, float value) const {
+    glUniform1f(Uniform(name), value);
+}
+void Program::Set(const std::string& name, int value) const {
+    glUniform1i(Uniform(name), value);
+}
 void Program::Set(const std::string& name, const glm::vec2& value) const {
     glUniform2f(Uniform(name), value.x, value.y);
 }

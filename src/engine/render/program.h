@@ -1,10 +1,9 @@
 // A linked GLSL ES 3.0 program and its uniforms by name.
 #pragma once
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
-
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 

@@ -1,13 +1,13 @@
 #include "engine/render/render_device.h"
 
-#include "engine/render/draw_list.h"
-#include "engine/render/material.h"
-#include "engine/render/program.h"
-
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstddef>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/program.h"
 
 namespace zv {
 namespace {
@@ -102,7 +102,9 @@ void SetupVertexLayout() {
 
 }  // namespace
 
-const std::string& RenderDevice::FullScreenVertexSource() { return kFullScreenVertex; }
+const std::string& RenderDevice::FullScreenVertexSource() {
+    return kFullScreenVertex;
+}
 
 RenderDevice::RenderDevice() {
     standard_ = std::make_unique<Program>(kVertexSource, kFragmentSource);
@@ -211,7 +213,10 @@ void RenderDevice::Apply(const DrawState& state) {
         glDisable(GL_SCISSOR_TEST);
     }
     switch (state.stencil) {
-        case StencilMode::Off: glDisable(GL_STENCIL_TEST); glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); break;
+        case StencilMode::Off:
+            glDisable(GL_STENCIL_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            break;
         case StencilMode::Write:
             glEnable(GL_STENCIL_TEST);
             glStencilFunc(GL_ALWAYS, state.stencilRef, 0xff);
@@ -260,8 +265,8 @@ void RenderDevice::Draw(const DrawList& list, const PassParams& params) {
             program->Set("uViewProjection", params.viewProjection);
             program->Set("uPicture", 0);
             program->Set("uGlyphs", 1);
-            program->Set("uFogColor", glm::vec4(params.fog.color.r, params.fog.color.g, params.fog.color.b,
-                                                params.fog.color.a));
+            program->Set("uFogColor",
+                         glm::vec4(params.fog.color.r, params.fog.color.g, params.fog.color.b, params.fog.color.a));
             program->Set("uFogRange", glm::vec2(params.fog.start, params.fog.end));
             program->Set("uSdfSpread", params.sdfSpread);
             glUniform3f(program->Uniform("uLightDirection"), params.lightDirection.x, params.lightDirection.y,

@@ -2,16 +2,15 @@
 // Only this folder speaks OpenGL ES.
 #pragma once
 
-#include "engine/render/color.h"
-#include "engine/render/texture.h"
-
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/texture.h"
 
 namespace zv {
 

@@ -1,17 +1,16 @@
 #include "engine/render/render_system.h"
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/camera.h"
-#include "engine/render/render_device.h"
 #include "engine/render/display_settings.h"
+#include "engine/render/render_device.h"
 #include "engine/render/renderable.h"
 #include "engine/render/scene_buffer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <algorithm>
 
 namespace zv {
 
@@ -21,9 +20,15 @@ RenderSystem::RenderSystem(World& world) : world_(&world) {
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::AddCamera(Camera& camera) { cameras_.push_back(&camera); }
-void RenderSystem::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
-void RenderSystem::AddRenderable(Renderable& renderable) { renderables_.push_back(&renderable); }
+void RenderSystem::AddCamera(Camera& camera) {
+    cameras_.push_back(&camera);
+}
+void RenderSystem::RemoveCamera(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
+void RenderSystem::AddRenderable(Renderable& renderable) {
+    renderables_.push_back(&renderable);
+}
 void RenderSystem::RemoveRenderable(Renderable& renderable) {
     auto it = std::find(renderables_.begin(), renderables_.end(), &renderable);
     if (it != renderables_.end()) {
@@ -35,7 +40,8 @@ void RenderSystem::RemoveRenderable(Renderable& renderable) {
 Connection RenderSystem::AddOverlay(int order, std::function<void(DrawList&, int, int)> draw) {
     auto connected = std::make_shared<bool>(true);
     overlays_.push_back({order, connected, std::move(draw)});
-    std::stable_sort(overlays_.begin(), overlays_.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
     return Connection(std::move(connected));
 }
 
@@ -78,7 +84,8 @@ void RenderSystem::Render() {
 
     // Stable by depth, in place: std::stable_sort would take a heap buffer every frame.
     for (size_t i = 1; i < cameras_.size(); ++i) {
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     }
     for (size_t c = 0; c < cameras_.size(); ++c) {
         Camera* camera = cameras_[c];
@@ -112,7 +119,8 @@ void RenderSystem::Render() {
         }
         std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) {
             if (a.second->renderQueue != b.second->renderQueue) return a.second->renderQueue < b.second->renderQueue;
-            if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+            if (a.second->sortingOrder != b.second->sortingOrder)
+                return a.second->sortingOrder < b.second->sortingOrder;
             if (a.first != b.first) return a.first > b.first;  // far first, so that blending is right
             return a.second->Serial() < b.second->Serial();
         });
@@ -158,12 +166,22 @@ void RenderSystem::Render() {
 
 // --- Camera and renderable registration -----------------------------------------------------------------------
 
-void Camera::OnEnabled() { GetWorld().Service<RenderSystem>().AddCamera(*this); }
-void Camera::OnDisabled() { GetWorld().Service<RenderSystem>().RemoveCamera(*this); }
-void Renderable::OnEnabled() { GetWorld().Service<RenderSystem>().AddRenderable(*this); }
-void Renderable::OnDisabled() { GetWorld().Service<RenderSystem>().RemoveRenderable(*this); }
+void Camera::OnEnabled() {
+    GetWorld().Service<RenderSystem>().AddCamera(*this);
+}
+void Camera::OnDisabled() {
+    GetWorld().Service<RenderSystem>().RemoveCamera(*this);
+}
+void Renderable::OnEnabled() {
+    GetWorld().Service<RenderSystem>().AddRenderable(*this);
+}
+void Renderable::OnDisabled() {
+    GetWorld().Service<RenderSystem>().RemoveRenderable(*this);
+}
 
-glm::mat4 Camera::View() const { return glm::inverse(GetTransform().LocalToWorld()); }
+glm::mat4 Camera::View() const {
+    return glm::inverse(GetTransform().LocalToWorld());
+}
 
 float Camera::Aspect(int targetWidth, int targetHeight) const {
     return targetHeight > 0 ? float(targetWidth) / float(targetHeight) : 1.0f;

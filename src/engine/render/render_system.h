@@ -1,12 +1,12 @@
 // The drawing of a world: cameras in depth order, each drawing the renderables of its layers, then overlays.
 #pragma once
 
-#include "base/signal.h"
-#include "engine/render/draw_list.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "base/signal.h"
+#include "engine/render/draw_list.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 // Things that cameras draw: they add their geometry to a draw list when the camera sees their layer.
 #pragma once
 
-#include "engine/scene/component.h"
-
 #include <cstdint>
+
+#include "engine/scene/component.h"
 
 namespace zv {
 

@@ -1,11 +1,11 @@
 #include "engine/render/scene_buffer.h"
 
-#include "engine/render/texture.h"
-
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "engine/render/texture.h"
 
 namespace zv {
 

@@ -1,10 +1,9 @@
 // The one vertex format that sprites, text, lines and meshes share, so that they batch together.
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 
 namespace zv {
 

@@ -1,12 +1,12 @@
 #include "engine/routine/routine.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-
-#include <algorithm>
-#include <stdexcept>
 
 namespace zv {
 
@@ -33,7 +33,9 @@ private:
     Running saved_;
 };
 
-void SetWait(routine_detail::Wait wait) { routine_detail::RunningLeaf().wait = std::move(wait); }
+void SetWait(routine_detail::Wait wait) {
+    routine_detail::RunningLeaf().wait = std::move(wait);
+}
 
 }  // namespace
 
@@ -60,11 +62,15 @@ World& RunningWorld() {
     return tRunning.scheduler->GetWorld();
 }
 
-void SuspendUntil(std::function<bool()> ready) { RunningLeaf().wait = WaitPredicate{std::move(ready)}; }
+void SuspendUntil(std::function<bool()> ready) {
+    RunningLeaf().wait = WaitPredicate{std::move(ready)};
+}
 
 }  // namespace routine_detail
 
-void RoutineSetLeaf(routine_detail::PromiseBase& promise) { promise.entry->leaf = &promise; }
+void RoutineSetLeaf(routine_detail::PromiseBase& promise) {
+    promise.entry->leaf = &promise;
+}
 
 // --- Waits ---------------------------------------------------------------------------------------------------
 
@@ -77,7 +83,9 @@ void EndOfFrame::await_suspend(std::coroutine_handle<>) {
     const bool late = world.CurrentPhase() >= FramePhase::EndOfFrame || !world.InFrame();
     SetWait(routine_detail::WaitEndOfFrame{world.Time().frameCount + (late ? 1 : 0)});
 }
-void FixedStep::await_suspend(std::coroutine_handle<>) { SetWait(routine_detail::WaitFixedStep{}); }
+void FixedStep::await_suspend(std::coroutine_handle<>) {
+    SetWait(routine_detail::WaitFixedStep{});
+}
 void Seconds::await_suspend(std::coroutine_handle<>) {
     SetWait(routine_detail::WaitScaled{routine_detail::RunningWorld().Time().time + seconds});
 }
@@ -111,7 +119,9 @@ void RoutineHandle::await_suspend(std::coroutine_handle<>) {
 
 // --- Scheduler -----------------------------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
@@ -232,9 +242,8 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-    ResumeWhere([](const routine_detail::Wait& wait) {
-        return std::holds_alternative<routine_detail::WaitFixedStep>(wait);
-    });
+    ResumeWhere(
+        [](const routine_detail::Wait& wait) { return std::holds_alternative<routine_detail::WaitFixedStep>(wait); });
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {

@@ -18,8 +18,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -100,8 +100,9 @@ void SuspendUntil(std::function<bool()> ready);
 template <class T>
 class [[nodiscard]] RoutineOf {
 public:
-    struct promise_type : std::conditional_t<std::is_void_v<T>, routine_detail::VoidPromise,
-                                             routine_detail::ValuePromise<std::conditional_t<std::is_void_v<T>, int, T>>> {
+    struct promise_type
+        : std::conditional_t<std::is_void_v<T>, routine_detail::VoidPromise,
+                             routine_detail::ValuePromise<std::conditional_t<std::is_void_v<T>, int, T>>> {
         RoutineOf get_return_object() {
             auto handle = std::coroutine_handle<promise_type>::from_promise(*this);
             this->self = handle;

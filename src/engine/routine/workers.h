@@ -1,8 +1,6 @@
 // Worker threads: work handed off the game thread, awaited by routines, and a small parallel-for.
 #pragma once
 
-#include "engine/routine/routine.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +12,8 @@
 #include <thread>
 #include <type_traits>
 #include <vector>
+
+#include "engine/routine/routine.h"
 
 namespace zv {
 

@@ -10,9 +10,15 @@ Component::Component(const Component& other) : Entity(other), order_(other.order
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-World& Component::GetWorld() const { return object_->GetWorld(); }
-const std::string& Component::Name() const { return object_->Name(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return object_->GetWorld();
+}
+const std::string& Component::Name() const {
+    return object_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
@@ -28,7 +34,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return live_ && !destroyed_; }
+bool Component::IsActiveAndEnabled() const {
+    return live_ && !destroyed_;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().Routines().Start(*this, std::move(routine));

@@ -1,12 +1,12 @@
 // Component: behaviour attached to an object, driven by the world's frame phases and by routines.
 #pragma once
 
-#include "engine/scene/entity.h"
-#include "engine/scene/ref.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/scene/entity.h"
+#include "engine/scene/ref.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
 // What objects and components share: a life that handles can watch.
 #pragma once
 
-#include "base/lifetime.h"
-
 #include <stdexcept>
 #include <string>
+
+#include "base/lifetime.h"
 
 namespace zv {
 

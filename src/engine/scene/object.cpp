@@ -1,9 +1,9 @@
 #include "engine/scene/object.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
-
-#include <algorithm>
 
 namespace zv {
 
@@ -37,7 +37,9 @@ void Object::UpdateHierarchyActivity(bool parentActive) {
     }
 }
 
-Object* Object::Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+Object* Object::Child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
 
 Object* Object::FindChild(std::string_view name) const {
     for (const auto& child : children_) {

@@ -1,16 +1,16 @@
 // Object: a node of a scene with a transform, children and components. Owned by its parent or its scene.
 #pragma once
 
-#include "engine/scene/component.h"
-#include "engine/scene/entity.h"
-#include "engine/scene/ref.h"
-#include "engine/scene/transform.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/entity.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
 
 namespace zv {
 

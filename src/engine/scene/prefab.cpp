@@ -1,12 +1,12 @@
 #include "engine/scene/prefab.h"
 
+#include <typeinfo>
+#include <unordered_set>
+
 #include "base/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
-
-#include <typeinfo>
-#include <unordered_set>
 
 namespace zv {
 namespace {
@@ -69,7 +69,8 @@ Object& CloneObject(const Object& original, Object* parent) {
     World& world = original.GetWorld();
     World::Batch batch(world);
     Object* target = parent ? parent : original.Parent();
-    Object& copy = target ? target->AddChild(original.Name()) : world.CreateObject(original.Name(), original.GetScene());
+    Object& copy =
+        target ? target->AddChild(original.Name()) : world.CreateObject(original.Name(), original.GetScene());
     copy.SetActive(original.ActiveSelf());
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> made;

@@ -1,9 +1,9 @@
 // Ref<T>: a handle to an object or component that tests false once it is destroyed and throws if used then.
 #pragma once
 
-#include "engine/scene/entity.h"
-
 #include <type_traits>
+
+#include "engine/scene/entity.h"
 
 namespace zv {
 
@@ -14,8 +14,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), watch_(target ? target->Watch() : LifeWatch{}) {}  // NOLINT: implicit by design
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.TryGet()), watch_(other.TryGet() ? other.WatchOf() : LifeWatch{}) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : target_(other.TryGet()), watch_(other.TryGet() ? other.WatchOf() : LifeWatch{}) {}
 
     [[nodiscard]] explicit operator bool() const { return target_ && watch_.Alive(); }
     [[nodiscard]] T* Get() const {

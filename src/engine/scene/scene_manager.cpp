@@ -1,11 +1,11 @@
 #include "engine/scene/scene_manager.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
-
-#include <algorithm>
 
 namespace zv {
 namespace {
@@ -20,7 +20,9 @@ SceneManager::SceneManager(World& world)
     persistent_->loaded_ = true;
 }
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager() {
+    UnloadAll();
+}
 
 std::string_view SceneManager::PlainName(std::string_view nameOrPath) {
     if (nameOrPath.starts_with(kScenePrefix)) nameOrPath.remove_prefix(kScenePrefix.size());

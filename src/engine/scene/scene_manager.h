@@ -2,13 +2,13 @@
 // asynchronously with held activation. Changes happen at the end of a frame.
 #pragma once
 
-#include "base/signal.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/signal.h"
 
 namespace zv {
 

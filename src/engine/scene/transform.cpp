@@ -1,9 +1,8 @@
 #include "engine/scene/transform.h"
 
-#include "engine/scene/object.h"
-
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/scene/object.h"
 
 namespace zv {
 
@@ -19,8 +18,12 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     scale_ = scale;
     Invalidate();
 }
-void Transform::SetLocalEuler(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
-glm::vec3 Transform::LocalEuler() const { return glm::degrees(glm::eulerAngles(rotation_)); }
+void Transform::SetLocalEuler(const glm::vec3& degrees) {
+    SetLocalRotation(glm::quat(glm::radians(degrees)));
+}
+glm::vec3 Transform::LocalEuler() const {
+    return glm::degrees(glm::eulerAngles(rotation_));
+}
 
 void Transform::Invalidate() {
     if (dirty_) return;  // descendants of a stale matrix are stale already
@@ -39,8 +42,12 @@ const glm::mat4& Transform::LocalToWorld() const {
     return world_;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     const Object* parent = owner_->Parent();
@@ -57,8 +64,14 @@ void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(parent ? glm::inverse(parent->GetTransform().Rotation()) * world : world);
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
 
 }  // namespace zv

@@ -1,17 +1,17 @@
 #include "engine/scene/world.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "base/clock.h"
 #include "base/log.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-
-#include <cxxabi.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <typeinfo>
 
 namespace zv {
 namespace {
@@ -57,9 +57,13 @@ World& World::Current() {
     if (!gCurrent) throw std::logic_error("no world");
     return *gCurrent;
 }
-World* World::TryCurrent() { return gCurrent; }
+World* World::TryCurrent() {
+    return gCurrent;
+}
 
-double World::RealSeconds() const { return realClock_->Seconds(); }
+double World::RealSeconds() const {
+    return realClock_->Seconds();
+}
 
 Connection World::AddSystem(FramePhase phase, int order, std::function<void()> run) {
     auto connected = std::make_shared<bool>(true);
@@ -165,7 +169,9 @@ void World::CallSafely(Component& component, void (Component::*method)(), const 
     }
 }
 
-void World::ComponentAttached(Component& component) { ActivateComponent(component); }
+void World::ComponentAttached(Component& component) {
+    ActivateComponent(component);
+}
 
 void World::ActivateComponent(Component& component) {
     if (component.destroyed_ || !component.object_->ActiveInHierarchy()) return;
@@ -224,10 +230,9 @@ void World::Unregister(Component& component) {
             list.pending.erase(pending);
             continue;
         }
-        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), component, [](const PhaseEntry& e,
-                                                                                          const Component& c) {
-            return Before(e.order, e.serial, c.order_, c.serial_);
-        });
+        auto at = std::lower_bound(
+            list.entries.begin(), list.entries.end(), component,
+            [](const PhaseEntry& e, const Component& c) { return Before(e.order, e.serial, c.order_, c.serial_); });
         for (; at != list.entries.end() && at->serial == component.serial_; ++at) {
             if (at->component == &component) {
                 at->component = nullptr;
@@ -243,10 +248,9 @@ void World::RunPhase(Phase phase) {
     if (!list.pending.empty()) {
         for (Component* component : list.pending) {
             PhaseEntry entry{component->order_, component->serial_, component};
-            auto at = std::upper_bound(list.entries.begin(), list.entries.end(), entry,
-                                       [](const PhaseEntry& a, const PhaseEntry& b) {
-                                           return Before(a.order, a.serial, b.order, b.serial);
-                                       });
+            auto at = std::upper_bound(
+                list.entries.begin(), list.entries.end(), entry,
+                [](const PhaseEntry& a, const PhaseEntry& b) { return Before(a.order, a.serial, b.order, b.serial); });
             list.entries.insert(at, entry);
         }
         list.pending.clear();
@@ -306,7 +310,9 @@ void World::RunStarts() {
     }
 }
 
-World::Batch::Batch(World& world) : world_(&world) { ++world_->batchDepth_; }
+World::Batch::Batch(World& world) : world_(&world) {
+    ++world_->batchDepth_;
+}
 
 World::Batch::~Batch() {
     if (--world_->batchDepth_ > 0) return;

@@ -5,9 +5,6 @@
 // Within a phase components run by their order number, then by creation order.
 #pragma once
 
-#include "base/signal.h"
-#include "engine/scene/component.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +12,9 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "base/signal.h"
+#include "engine/scene/component.h"
 
 namespace zv {
 
@@ -41,8 +41,8 @@ enum class FramePhase : uint8_t {
 
 struct FrameTime {
     int64_t frameCount = 0;
-    double time = 0.0;           // scaled seconds since the world began
-    double deltaTime = 0.0;      // scaled length of this frame
+    double time = 0.0;       // scaled seconds since the world began
+    double deltaTime = 0.0;  // scaled length of this frame
     double unscaledTime = 0.0;
     double unscaledDeltaTime = 0.0;
     double fixedTime = 0.0;

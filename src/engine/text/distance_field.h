@@ -12,8 +12,8 @@ struct SdfBitmap;
 
 // Working memory kept between glyphs so that drawing one allocates nothing once it has grown.
 struct DistanceFieldScratch {
-  std::vector<float> outer, inner, f, z;
-  std::vector<int> v;
+    std::vector<float> outer, inner, f, z;
+    std::vector<int> v;
 };
 
 // Coverage (`width` x `rows`, `pitch` bytes a row) drawn at `oversample` times the field's resolution, its

@@ -14,24 +14,24 @@ namespace zv::text {
 
 // Attributes of a run of characters. Sizes are in canvas units.
 struct SpanAttributes {
-  std::uint16_t flags = 0;
-  float size = 0.0f;
-  float rise = 0.0f;  // baseline shift upwards, for superscripts
-  Rgba8 color{};
-  std::int32_t link = -1;  // index into RichText::links
-  friend bool operator==(const SpanAttributes&, const SpanAttributes&) = default;
+    std::uint16_t flags = 0;
+    float size = 0.0f;
+    float rise = 0.0f;  // baseline shift upwards, for superscripts
+    Rgba8 color{};
+    std::int32_t link = -1;  // index into RichText::links
+    friend bool operator==(const SpanAttributes&, const SpanAttributes&) = default;
 };
 
 struct RichSpan {
-  std::uint32_t begin = 0, end = 0;  // code point range in RichText::text
-  SpanAttributes attributes;
+    std::uint32_t begin = 0, end = 0;  // code point range in RichText::text
+    SpanAttributes attributes;
 };
 
 struct RichText {
-  std::u32string text;  // <br> and line ends are '\n'; tabs are spaces; other controls are dropped
-  std::vector<RichSpan> spans;  // cover `text` in order, without gaps
-  std::vector<std::string> links;
-  void Clear();
+    std::u32string text;          // <br> and line ends are '\n'; tabs are spaces; other controls are dropped
+    std::vector<RichSpan> spans;  // cover `text` in order, without gaps
+    std::vector<std::string> links;
+    void Clear();
 };
 
 // Open tags nest at most this deep; deeper ones show as text, which keeps a hostile string cheap.

@@ -23,7 +23,11 @@ SharedText* Made(const FontFileReader* reader) {
 
 }  // namespace
 
-SharedText& Shared(const FontFileReader& reader) { return *Made(&reader); }
-SharedText& Shared() { return *Made(nullptr); }
+SharedText& Shared(const FontFileReader& reader) {
+    return *Made(&reader);
+}
+SharedText& Shared() {
+    return *Made(nullptr);
+}
 
 }  // namespace zv::text

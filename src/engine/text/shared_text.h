@@ -1,14 +1,14 @@
 // The process's fonts, glyph atlas, layouter and layout cache, loaded on first use. Game thread only.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/text/font_collection.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/layout_cache.h"
 #include "engine/text/standard_fonts.h"
 #include "engine/text/text_layouter.h"
-
-#include <memory>
-#include <string>
 
 namespace zv::text {
 

@@ -14,9 +14,9 @@ namespace zv::text {
 class FontCollection;
 
 struct StandardFamilies {
-  FamilyId heading = 0;  // Jura
-  FamilyId prose = 0;    // Inter
-  FamilyId cjk = 0;      // Noto Sans CJK
+    FamilyId heading = 0;  // Jura
+    FamilyId prose = 0;    // Inter
+    FamilyId cjk = 0;      // Noto Sans CJK
 };
 
 // The bytes of a font file named like "Inter-Regular.otf", or nothing when it is missing.
@@ -25,7 +25,7 @@ using FontFileReader = std::function<std::optional<std::string>(std::string_view
 // Adds the faces and families from `read`. A missing bold or italic file is faked; a missing regular one is an
 // error, as is a file that is no font.
 [[nodiscard]] std::variant<StandardFamilies, std::string> LoadStandardFamilies(FontCollection& fonts,
-                                                                              const FontFileReader& read);
+                                                                               const FontFileReader& read);
 
 // Reads the files where Debian's fonts-inter, fonts-jura and fonts-noto-cjk put them (or below `root`).
 [[nodiscard]] FontFileReader SystemFontReader(std::string root = "/usr/share/fonts/opentype");

@@ -25,28 +25,28 @@ namespace zv::text {
 class GlyphAtlas;
 
 class TextLayouter {
- public:
-  TextLayouter(const FontCollection& fonts, GlyphAtlas& atlas);
-  ~TextLayouter();
-  TextLayouter(const TextLayouter&) = delete;
-  TextLayouter& operator=(const TextLayouter&) = delete;
+public:
+    TextLayouter(const FontCollection& fonts, GlyphAtlas& atlas);
+    ~TextLayouter();
+    TextLayouter(const TextLayouter&) = delete;
+    TextLayouter& operator=(const TextLayouter&) = delete;
 
-  // Lays `text` (UTF-8, tags when style.richText) out in a box of `boxWidth` x `boxHeight` canvas units;
-  // kUnbounded (or any non-finite or non-positive value) lifts that limit.
-  void Layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight, TextLayout& out);
+    // Lays `text` (UTF-8, tags when style.richText) out in a box of `boxWidth` x `boxHeight` canvas units;
+    // kUnbounded (or any non-finite or non-positive value) lifts that limit.
+    void Layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight, TextLayout& out);
 
-  [[nodiscard]] GlyphAtlas& Atlas() { return atlas_; }
+    [[nodiscard]] GlyphAtlas& Atlas() { return atlas_; }
 
- private:
-  void Emit(const TextStyle& style, float scale, float boxWidth, float boxHeight, const WrapResult& fit,
-            TextLayout& out);
-  void AddCarets(const WrappedLine& line, std::uint32_t lineIndex, float left, float scale, TextLayout& out) const;
+private:
+    void Emit(const TextStyle& style, float scale, float boxWidth, float boxHeight, const WrapResult& fit,
+              TextLayout& out);
+    void AddCarets(const WrappedLine& line, std::uint32_t lineIndex, float left, float scale, TextLayout& out) const;
 
-  const FontCollection& fonts_;
-  GlyphAtlas& atlas_;
-  TextShaper shaper_;
-  ShapedText shaped_;
-  std::vector<WrappedLine> lines_;
+    const FontCollection& fonts_;
+    GlyphAtlas& atlas_;
+    TextShaper shaper_;
+    ShapedText shaped_;
+    std::vector<WrappedLine> lines_;
 };
 
 }  // namespace zv::text

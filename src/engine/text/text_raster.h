@@ -14,10 +14,10 @@ struct TextLayout;
 
 // Straight-alpha RGBA, rows top first.
 struct RgbaImage {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
-  RgbaImage() = default;
-  RgbaImage(int w, int h, Rgba8 fill);
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    RgbaImage() = default;
+    RgbaImage(int w, int h, Rgba8 fill);
 };
 
 // Blends `layout` into `image`; a canvas unit of the layout lands on `scale` pixels, its origin on (originX, originY).

@@ -55,7 +55,8 @@ struct VideoDecoder::State {
         uint8_t* planes[1] = {out.rgba.data()};
         const int strides[1] = {width * 4};
         sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
-        const int64_t stamp = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+        const int64_t stamp =
+            frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
         const int64_t start = Stream()->start_time != AV_NOPTS_VALUE ? Stream()->start_time : 0;
         out.time = stamp == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(stamp - start) * av_q2d(Stream()->time_base);
         return out;
@@ -85,7 +86,8 @@ std::optional<VideoFrame> VideoDecoder::Next() {
             s.finished = true;
             break;
         }
-        if (received != AVERROR(EAGAIN)) throw MediaError(fmt::format("'{}' is damaged: {}", s.Name(), AvErrorText(received)));
+        if (received != AVERROR(EAGAIN))
+            throw MediaError(fmt::format("'{}' is damaged: {}", s.Name(), AvErrorText(received)));
         if (s.draining) {
             s.finished = true;
             break;
@@ -122,9 +124,13 @@ void VideoDecoder::Seek(double seconds) {
     s.draining = s.finished = false;
 }
 
-int VideoDecoder::Width() const { return state_->codec->width; }
+int VideoDecoder::Width() const {
+    return state_->codec->width;
+}
 
-int VideoDecoder::Height() const { return state_->codec->height; }
+int VideoDecoder::Height() const {
+    return state_->codec->height;
+}
 
 double VideoDecoder::Duration() const {
     const AVStream* stream = state_->Stream();

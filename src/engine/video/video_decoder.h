@@ -2,10 +2,10 @@
 // RGBA frames. Slow and synchronous: the player runs it off the game thread. Failures throw audio::MediaError.
 #pragma once
 
-#include "engine/video/video_frame.h"
-
 #include <memory>
 #include <optional>
+
+#include "engine/video/video_frame.h"
 
 namespace zv::audio {
 class MediaInput;

@@ -9,8 +9,8 @@ namespace zv::video {
 struct VideoFrame {
     int width = 0;
     int height = 0;
-    double time = 0.0;            // seconds from the video's start
-    std::vector<uint8_t> rgba;    // width × height × 4 bytes, rows top first, no padding
+    double time = 0.0;          // seconds from the video's start
+    std::vector<uint8_t> rgba;  // width × height × 4 bytes, rows top first, no padding
 };
 
 }  // namespace zv::video

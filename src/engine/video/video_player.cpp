@@ -223,7 +223,9 @@ void VideoPlayer::Stop() {
     pipeline_->RequestSeek(0.0);
 }
 
-void VideoPlayer::SetLoop(bool loop) { loop_ = loop; }
+void VideoPlayer::SetLoop(bool loop) {
+    loop_ = loop;
+}
 
 void VideoPlayer::SetVolume(float volume) {
     volume_ = volume;
@@ -329,7 +331,8 @@ void VideoPlayer::Update() {
             newFrame_ = took = true;
         }
         const double end = std::max(p.duration, frame_ ? frame_->time + p.frameDuration : 0.0);
-        ended = state_ == VideoState::Playing && p.endOfStream && p.frames.empty() && !p.seekTo && now >= end - kTimeSlack;
+        ended =
+            state_ == VideoState::Playing && p.endOfStream && p.frames.empty() && !p.seekTo && now >= end - kTimeSlack;
         guard.unlock();
         if (took) p.wake.notify_all();
         if (!inline_ || !took) break;
@@ -348,9 +351,13 @@ void VideoPlayer::Update() {
     if (onEnd) onEnd();
 }
 
-bool VideoPlayer::TakeNewFrame() { return std::exchange(newFrame_, false) && frame_.has_value(); }
+bool VideoPlayer::TakeNewFrame() {
+    return std::exchange(newFrame_, false) && frame_.has_value();
+}
 
-const VideoFrame* VideoPlayer::Frame() const { return frame_ ? &*frame_ : nullptr; }
+const VideoFrame* VideoPlayer::Frame() const {
+    return frame_ ? &*frame_ : nullptr;
+}
 
 double VideoPlayer::Duration() const {
     if (!pipeline_) return 0.0;

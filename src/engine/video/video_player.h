@@ -4,8 +4,6 @@
 // Update for the headless host, where every frame must come out the same on every run.
 #pragma once
 
-#include "engine/video/video_frame.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -13,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/video/video_frame.h"
 
 namespace zv {
 class Clock;
@@ -30,7 +30,8 @@ enum class VideoDecoding { Worker, Inline };
 class VideoPlayer {
 public:
     // Without a mixer the video plays without sound.
-    explicit VideoPlayer(const Clock& clock, audio::Mixer* mixer = nullptr, VideoDecoding decoding = VideoDecoding::Worker);
+    explicit VideoPlayer(const Clock& clock, audio::Mixer* mixer = nullptr,
+                         VideoDecoding decoding = VideoDecoding::Worker);
     ~VideoPlayer();
     VideoPlayer(const VideoPlayer&) = delete;
     VideoPlayer& operator=(const VideoPlayer&) = delete;

@@ -1,5 +1,8 @@
 #include "engine/video/video_surface.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/clock.h"
 #include "engine/audio/audio_service.h"
 #include "engine/render/texture.h"
@@ -7,9 +10,6 @@
 #include "engine/video/video_frame.h"
 #include "engine/video/video_player.h"
 #include "engine/widgets/raw_image.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace zv {
 namespace {
@@ -54,6 +54,8 @@ void VideoSurface::LateUpdate() {
     }
 }
 
-void VideoSurface::OnDestroyed() { player_.reset(); }
+void VideoSurface::OnDestroyed() {
+    player_.reset();
+}
 
 }  // namespace zv

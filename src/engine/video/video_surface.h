@@ -1,11 +1,11 @@
 // A video on screen: plays a VideoPlayer and keeps a texture of its latest picture, which a RawImage shows.
 #pragma once
 
-#include "engine/scene/component.h"
-#include "engine/scene/ref.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 namespace zv {
 

@@ -58,7 +58,9 @@ void Selectable::Refresh() {
     }
 }
 
-void Button::OnPointerClick(PointerEvent&) { Press(); }
+void Button::OnPointerClick(PointerEvent&) {
+    Press();
+}
 
 void Button::Press() {
     if (!Interactable() || !IsActiveAndEnabled()) return;

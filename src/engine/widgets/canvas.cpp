@@ -1,5 +1,9 @@
 #include "engine/widgets/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/mat4x4.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/object.h"
@@ -9,11 +13,6 @@
 #include "engine/widgets/layout_element.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/soft_mask.h"
-
-#include <glm/mat4x4.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace zv {
 namespace {
@@ -35,9 +34,8 @@ void Canvas::OnEnabled() {
     Renderable::OnEnabled();
     GetWorld().Service<EventSystem>().AddCanvas(*this);
     RenderSystem& render = GetWorld().Service<RenderSystem>();
-    layout_ = GetWorld().AddSystem(FramePhase::Layout, 0, [this, &render] {
-        LayoutNow(render.ScreenWidth(), render.ScreenHeight());
-    });
+    layout_ = GetWorld().AddSystem(FramePhase::Layout, 0,
+                                   [this, &render] { LayoutNow(render.ScreenWidth(), render.ScreenHeight()); });
     if (mode == CanvasMode::ScreenOverlay) {
         overlay_ = render.AddOverlay(sortOrder, [this](DrawList& list, int, int) {
             EmitContext context{list, {}, 1.0f, ReferencePixelsScale()};

@@ -2,14 +2,13 @@
 // what a pointer hits. Screen canvases scale a reference resolution to the screen.
 #pragma once
 
+#include <functional>
+#include <glm/vec2.hpp>
+#include <vector>
+
 #include "base/signal.h"
 #include "engine/render/renderable.h"
 #include "engine/scene/ref.h"
-
-#include <glm/vec2.hpp>
-
-#include <functional>
-#include <vector>
 
 namespace zv {
 
@@ -45,7 +44,7 @@ public:
     int sortOrder = 0;  // screen canvases: higher on top, and hit first
     glm::vec2 referenceResolution{2560.0f, 1440.0f};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
-    Ref<Camera> worldCamera;         // ScreenCamera: the camera it stands in front of
+    Ref<Camera> worldCamera;          // ScreenCamera: the camera it stands in front of
     float planeDistance = 100.0f;
     // Sprite pixels that make one canvas unit at an image's own pixels per unit of 1 (the default keeps sizes).
     static constexpr float kDefaultReferencePixelsPerUnit = 100.0f;

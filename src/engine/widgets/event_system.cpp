@@ -1,11 +1,11 @@
 #include "engine/widgets/event_system.h"
 
+#include <algorithm>
+
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/graphic.h"
-
-#include <algorithm>
 
 namespace zv {
 namespace {
@@ -46,13 +46,16 @@ bool Interactable(Object* object) {
 
 }  // namespace
 
-EventSystem::EventSystem(World& world)
-    : world_(&world), channel_(world.Service<InputSystem>().OpenChannel(true)) {
+EventSystem::EventSystem(World& world) : world_(&world), channel_(world.Service<InputSystem>().OpenChannel(true)) {
     phase_ = world.AddSystem(FramePhase::Input, 0, [this] { Pump(); });
 }
 
-void EventSystem::AddCanvas(Canvas& canvas) { canvases_.push_back(&canvas); }
-void EventSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void EventSystem::AddCanvas(Canvas& canvas) {
+    canvases_.push_back(&canvas);
+}
+void EventSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
 
 void EventSystem::Pump() {
     buffer_.clear();
@@ -139,7 +142,8 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
             Send<DragHandler>(pointer.drag.TryGet(), [&](DragHandler& h) { h.OnBeginDrag(pointer.event); });
             // A press on something else than what drags is let go without a click.
             if (pointer.press && pointer.press != pointer.drag) {
-                Send<PointerUpHandler>(pointer.press.TryGet(), [&](PointerUpHandler& h) { h.OnPointerUp(pointer.event); });
+                Send<PointerUpHandler>(pointer.press.TryGet(),
+                                       [&](PointerUpHandler& h) { h.OnPointerUp(pointer.event); });
                 pointer.press = nullptr;
             }
         }
@@ -157,8 +161,9 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
         Object* clickOwner = nullptr;
         Object* hit = Hit(position);
         HandlerInParents<PointerClickHandler>(hit, &clickOwner);
-        if (clickOwner == press && !(ended.event.dragging && ended.drag == ended.press && press == ended.drag.TryGet() &&
-                                     glm::length(position - ended.event.pressPosition) >= dragThreshold)) {
+        if (clickOwner == press &&
+            !(ended.event.dragging && ended.drag == ended.press && press == ended.drag.TryGet() &&
+              glm::length(position - ended.event.pressPosition) >= dragThreshold)) {
             Send<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(ended.event); });
         }
     }
@@ -166,7 +171,8 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
         Send<DragHandler>(ended.drag.TryGet(), [&](DragHandler& h) { h.OnEndDrag(ended.event); });
     }
     // A lifted finger hovers nothing.
-    Send<PointerEnterExitHandler>(ended.hover.TryGet(), [&](PointerEnterExitHandler& h) { h.OnPointerExit(ended.event); });
+    Send<PointerEnterExitHandler>(ended.hover.TryGet(),
+                                  [&](PointerEnterExitHandler& h) { h.OnPointerExit(ended.event); });
 }
 
 }  // namespace zv

@@ -2,13 +2,13 @@
 // clicks and drags on the topmost widget under each finger.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "base/signal.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/ref.h"
 #include "engine/widgets/pointer.h"
-
-#include <map>
-#include <vector>
 
 namespace zv {
 

@@ -1,15 +1,17 @@
 #include "engine/widgets/graphic.h"
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/rect_transform.h"
 
-#include <glm/mat4x4.hpp>
-
 namespace zv {
 
-RectTransform* Graphic::GetRect() const { return GetObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRect() const {
+    return GetObject().GetComponent<RectTransform>();
+}
 
 bool Graphic::Hits(const glm::vec2& worldPoint) const {
     const RectTransform* rect = GetRect();

@@ -1,15 +1,14 @@
 // Graphics: widgets that put geometry on a canvas. The canvas walks its tree in order and asks each to emit.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+
 #include "engine/anim/tintable.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
-#include <memory>
 
 namespace zv {
 

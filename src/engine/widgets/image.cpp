@@ -1,13 +1,12 @@
 #include "engine/widgets/image.h"
 
-#include "engine/scene/object.h"
-#include "engine/widgets/rect_transform.h"
-
-#include <glm/mat4x4.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/mat4x4.hpp>
 #include <numbers>
+
+#include "engine/scene/object.h"
+#include "engine/widgets/rect_transform.h"
 
 namespace zv {
 
@@ -72,8 +71,8 @@ void Image::EmitSliced(EmitContext& context, const glm::vec4& box) {
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            EmitQuad(context, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
-                     color, sprite->texture.get());
+            EmitQuad(context, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                     {us[i], vs[j], us[i + 1], vs[j + 1]}, color, sprite->texture.get());
         }
     }
 }
@@ -122,8 +121,8 @@ void Image::EmitFilled(EmitContext& context, const glm::vec4& box) {
     const int steps = std::max(1, int(std::ceil(kSlices * amount)));
     const float direction = fillClockwise ? -1.0f : 1.0f;
     for (int i = 0; i <= steps; ++i) {
-        const float angle = std::numbers::pi_v<float> * 0.5f + direction * 2.0f * std::numbers::pi_v<float> *
-                                                                   amount * float(i) / float(steps);
+        const float angle = std::numbers::pi_v<float> * 0.5f +
+                            direction * 2.0f * std::numbers::pi_v<float> * amount * float(i) / float(steps);
         glm::vec2 dir(std::cos(angle), std::sin(angle));
         // Project onto the box edge so the fill covers the corners.
         const float scale = 1.0f / std::max(std::abs(dir.x), std::abs(dir.y));

@@ -1,11 +1,11 @@
 // Image: a sprite on a canvas, plain, nine-sliced or filled, or a custom mesh supplied by the game.
 #pragma once
 
-#include "engine/render/sprite.h"
-#include "engine/widgets/graphic.h"
-
 #include <functional>
 #include <vector>
+
+#include "engine/render/sprite.h"
+#include "engine/widgets/graphic.h"
 
 namespace zv {
 
@@ -18,7 +18,7 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;
-    int fillOrigin = 0;     // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 from the top
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 from the top
     bool fillClockwise = true;
     bool preserveAspect = false;
     float pixelsPerUnit = 1.0f;  // sliced borders: sprite pixels per canvas unit

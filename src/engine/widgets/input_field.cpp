@@ -1,5 +1,10 @@
 #include "engine/widgets/input_field.h"
 
+#include <SDL2/SDL_keycode.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/event_system.h"
@@ -8,11 +13,6 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text_input.h"
 #include "engine/widgets/widget_geometry.h"
-
-#include <SDL2/SDL_keycode.h>
-
-#include <algorithm>
-#include <cmath>
 
 namespace zv {
 namespace {
@@ -125,10 +125,22 @@ bool InputField::PressKey(int key, bool down) {
     switch (key) {
         case SDLK_BACKSPACE: Edited(buffer_.Backspace()); return true;
         case SDLK_DELETE: Edited(buffer_.Delete()); return true;
-        case SDLK_LEFT: buffer_.MoveLeft(shift_); Edited(false); return true;
-        case SDLK_RIGHT: buffer_.MoveRight(shift_); Edited(false); return true;
-        case SDLK_HOME: buffer_.Home(shift_); Edited(false); return true;
-        case SDLK_END: buffer_.End(shift_); Edited(false); return true;
+        case SDLK_LEFT:
+            buffer_.MoveLeft(shift_);
+            Edited(false);
+            return true;
+        case SDLK_RIGHT:
+            buffer_.MoveRight(shift_);
+            Edited(false);
+            return true;
+        case SDLK_HOME:
+            buffer_.Home(shift_);
+            Edited(false);
+            return true;
+        case SDLK_END:
+            buffer_.End(shift_);
+            Edited(false);
+            return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             onSubmit.Emit(buffer_.Text());
@@ -138,7 +150,10 @@ bool InputField::PressKey(int key, bool down) {
     }
     if (!control_) return false;
     switch (key) {
-        case SDLK_a: buffer_.SelectAll(); Edited(false); return true;
+        case SDLK_a:
+            buffer_.SelectAll();
+            Edited(false);
+            return true;
         case SDLK_c:
             if (auto copied = buffer_.CopyText()) input.SetClipboard(*copied);
             return true;
@@ -196,7 +211,9 @@ size_t InputField::OffsetAt(float x) const {
     return best;
 }
 
-void InputField::LateUpdate() { UpdateVisuals(); }
+void InputField::LateUpdate() {
+    UpdateVisuals();
+}
 
 void InputField::UpdateVisuals() {
     Label* label = textComponent.TryGet();
@@ -250,7 +267,8 @@ void InputField::UpdateVisuals() {
         selection_->color = selectionColor;
     }
     const double since = GetWorld().Time().unscaledTime - blinkStart_;
-    const bool blinkOn = caretBlinkPeriod <= 0.0f || std::fmod(since, double(caretBlinkPeriod)) < double(caretBlinkPeriod) * 0.5;
+    const bool blinkOn =
+        caretBlinkPeriod <= 0.0f || std::fmod(since, double(caretBlinkPeriod)) < double(caretBlinkPeriod) * 0.5;
     const bool on = focused_ && !buffer_.HasSelection() && blinkOn;
     if (caret_ && caret_->Enabled() != on) caret_->SetEnabled(on);
 }

@@ -2,13 +2,13 @@
 // caret, a selection, a placeholder while empty, a character limit and the content types' filters.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "base/signal.h"
 #include "engine/render/color.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/text_edit_buffer.h"
-
-#include <string>
-#include <string_view>
 
 namespace zv {
 

@@ -1,13 +1,13 @@
 #include "engine/widgets/label.h"
 
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/text/shared_text.h"
 #include "engine/widgets/rect_transform.h"
-#include "engine/render/texture.h"
 #include "engine/widgets/text_textures.h"
-
-#include <glm/mat4x4.hpp>
 
 namespace zv {
 

@@ -1,12 +1,12 @@
 // Label: shaped rich text on a canvas, wrapped or shrunk to its rectangle, sharp at any scale.
 #pragma once
 
-#include "engine/text/text_style.h"
-#include "engine/widgets/graphic.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/text/text_style.h"
+#include "engine/widgets/graphic.h"
 
 namespace zv {
 

@@ -1,11 +1,11 @@
 #include "engine/widgets/layout_element.h"
 
+#include <algorithm>
+
 #include "engine/scene/object.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
-
-#include <algorithm>
 
 namespace zv {
 

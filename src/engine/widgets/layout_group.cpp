@@ -1,16 +1,20 @@
 #include "engine/widgets/layout_group.h"
 
-#include "engine/scene/object.h"
-#include "engine/widgets/rect_transform.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/scene/object.h"
+#include "engine/widgets/rect_transform.h"
 
 namespace zv {
 namespace {
 
-float PaddingAlong(const Padding& p, int axis) { return axis == 0 ? p.left + p.right : p.top + p.bottom; }
-float PaddingStart(const Padding& p, int axis) { return axis == 0 ? p.left : p.top; }
+float PaddingAlong(const Padding& p, int axis) {
+    return axis == 0 ? p.left + p.right : p.top + p.bottom;
+}
+float PaddingStart(const Padding& p, int axis) {
+    return axis == 0 ? p.left : p.top;
+}
 
 // The size a child has now along `axis`, for groups that do not set it.
 float ActualSize(const RectTransform& child, int axis) {
@@ -18,7 +22,9 @@ float ActualSize(const RectTransform& child, int axis) {
     return child.Size()[axis];
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -29,7 +35,9 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
     return float(axis == 0 ? index % 3 : index / 3) * 0.5f;
 }
 
-RectTransform* LayoutGroup::OwnRect() const { return GetObject().GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::OwnRect() const {
+    return GetObject().GetComponent<RectTransform>();
+}
 
 const std::vector<RectTransform*>& LayoutGroup::Children() {
     children_.clear();
@@ -119,9 +127,8 @@ void LinearLayoutGroup::PlaceOnAxis(int axis) {
     const float gaps = spacing * float(children.size() - 1);
     const float available = inner - gaps;
     // Between everyone's least and preferred sizes, everyone grows alike; beyond that the flexible share out.
-    const float towardsPreferred = totalPreferred > totalMin
-                                       ? std::clamp((available - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f)
-                                       : 1.0f;
+    const float towardsPreferred =
+        totalPreferred > totalMin ? std::clamp((available - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f) : 1.0f;
     const float extra = std::max(0.0f, available - totalPreferred);
     const float perFlexible = totalFlexible > 0.0f ? extra / totalFlexible : 0.0f;
     float used = gaps;
@@ -176,12 +183,11 @@ bool GridLayoutGroup::Sizes(int axis, LayoutSizes& sizes) const {
             columns = std::max(1, int(std::ceil(std::sqrt(float(count)))));
         }
         sizes.min = padding.left + padding.right + float(least) * cellSize.x + float(least - 1) * spacing.x;
-        sizes.preferred =
-            padding.left + padding.right + float(columns) * cellSize.x + float(columns - 1) * spacing.x;
+        sizes.preferred = padding.left + padding.right + float(columns) * cellSize.x + float(columns - 1) * spacing.x;
     } else {
         const int rows = GridShape(count).y;
-        sizes.min = sizes.preferred = padding.top + padding.bottom + float(rows) * cellSize.y +
-                                      float(std::max(rows - 1, 0)) * spacing.y;
+        sizes.min = sizes.preferred =
+            padding.top + padding.bottom + float(rows) * cellSize.y + float(std::max(rows - 1, 0)) * spacing.y;
     }
     return true;
 }
@@ -216,7 +222,8 @@ void ContentSizeFitter::SetOwnSize(const Rect& parentRect) {
         if (fit == FitMode::Unconstrained) continue;
         const LayoutSizes sizes = GetLayoutSizes(GetObject(), axis);
         const float wanted = fit == FitMode::MinSize ? sizes.min : sizes.preferred;
-        const float span = (axis == 0 ? parentRect.width : parentRect.height) * (own->anchorMax[axis] - own->anchorMin[axis]);
+        const float span =
+            (axis == 0 ? parentRect.width : parentRect.height) * (own->anchorMax[axis] - own->anchorMin[axis]);
         own->sizeDelta[axis] = wanted - span;
     }
 }

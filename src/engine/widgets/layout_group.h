@@ -2,11 +2,10 @@
 // alignment, optionally sizing them from what they ask for (see LayoutElement).
 #pragma once
 
-#include "engine/widgets/layout_element.h"
-
 #include <glm/vec2.hpp>
-
 #include <vector>
+
+#include "engine/widgets/layout_element.h"
 
 namespace zv {
 
@@ -19,9 +18,15 @@ struct Padding {
 // Where children that do not fill the group sit: a column (0 left, 0.5 centre, 1 right) and a row
 // (0 top, 0.5 middle, 1 bottom).
 enum class ChildAlignment : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class LayoutGroup : public LayoutController {
@@ -47,7 +52,7 @@ private:
 class LinearLayoutGroup : public LayoutGroup {
 public:
     float spacing = 0.0f;
-    bool controlChildWidth = false;   // set the children's widths from their sizes
+    bool controlChildWidth = false;  // set the children's widths from their sizes
     bool controlChildHeight = false;
     bool childForceExpandWidth = true;  // hand out free space as if every child were flexible
     bool childForceExpandHeight = true;

@@ -1,9 +1,8 @@
 // Pointer events and the handler interfaces that widgets implement to receive them.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 
 namespace zv {
 
@@ -11,14 +10,14 @@ class Object;
 
 struct PointerEvent {
     int32_t pointerId = 0;
-    glm::vec2 position{0.0f};       // screen pixels, bottom-left origin
+    glm::vec2 position{0.0f};  // screen pixels, bottom-left origin
     glm::vec2 pressPosition{0.0f};
     glm::vec2 delta{0.0f};          // since the last event of this pointer
     double time = 0.0;              // input clock stamp
     uint8_t button = 0;             // 0 a touch or the primary mouse button, 1 the secondary, 2 the middle one
     Object* pressTarget = nullptr;  // the object that took the press
     bool dragging = false;
-    bool used = false;              // a handler may mark it used to stop others reacting
+    bool used = false;  // a handler may mark it used to stop others reacting
 };
 
 // Presses of the secondary and middle mouse buttons reach the press and lift handlers with their button named;

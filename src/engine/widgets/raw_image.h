@@ -1,10 +1,10 @@
 // RawImage: any texture on a canvas (a render target, a video's frames), with its own uv rectangle.
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include "engine/render/texture.h"
 #include "engine/widgets/graphic.h"
-
-#include <glm/vec4.hpp>
 
 namespace zv {
 

@@ -1,8 +1,8 @@
 #include "engine/widgets/rect_transform.h"
 
-#include "engine/scene/object.h"
-
 #include <glm/mat4x4.hpp>
+
+#include "engine/scene/object.h"
 
 namespace zv {
 

@@ -1,10 +1,10 @@
 // Anchored rectangles: a widget's box relative to its parent's box, in canvas units (x right, y up).
 #pragma once
 
-#include "engine/scene/component.h"
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/scene/component.h"
 
 namespace zv {
 

@@ -1,17 +1,23 @@
 #include "engine/widgets/recycling_list.h"
 
-#include "engine/scene/object.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/object.h"
+
 namespace zv {
 
-RecyclingList::RecyclingList() { horizontal = false; }
+RecyclingList::RecyclingList() {
+    horizontal = false;
+}
 
-float RecyclingList::RowTop(int index) const { return paddingTop + float(index) * (rowHeight + spacing); }
+float RecyclingList::RowTop(int index) const {
+    return paddingTop + float(index) * (rowHeight + spacing);
+}
 
-float RecyclingList::CentredScrollPosition(int index) const { return RowTop(index) + rowHeight * 0.5f; }
+float RecyclingList::CentredScrollPosition(int index) const {
+    return RowTop(index) + rowHeight * 0.5f;
+}
 
 void RecyclingList::ScrollToRow(int index) {
     const Rect v = ViewBounds(), b = ContentBounds();

@@ -3,10 +3,10 @@
 // list of a thousand tracks costs the thirty rows a screen shows.
 #pragma once
 
-#include "engine/widgets/scroll_view.h"
-
 #include <functional>
 #include <vector>
+
+#include "engine/widgets/scroll_view.h"
 
 namespace zv {
 

@@ -1,12 +1,12 @@
 #include "engine/widgets/scroll_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/scrollbar.h"
 #include "engine/widgets/widget_geometry.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace zv {
 namespace {
@@ -85,7 +85,9 @@ void ScrollView::MoveContent(glm::vec2 delta) {
     if (RectTransform* box = content.TryGet()) box->anchoredPosition += delta;
 }
 
-void ScrollView::SetContentCentre(glm::vec2 centre) { MoveContent(centre - ContentCentre()); }
+void ScrollView::SetContentCentre(glm::vec2 centre) {
+    MoveContent(centre - ContentCentre());
+}
 
 glm::vec2 ScrollView::NormalizedPosition() const {
     const Rect b = ContentBounds(), v = ViewBounds();
@@ -160,7 +162,9 @@ void ScrollView::OnDrag(PointerEvent& event) {
     SetContentPosition(position);
 }
 
-void ScrollView::OnEndDrag(PointerEvent&) { dragging_ = false; }
+void ScrollView::OnEndDrag(PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnScroll(glm::vec2 delta) {
     RectTransform* box = content.TryGet();

@@ -3,12 +3,12 @@
 // per-frame step are virtual, and each override calls the base for the usual behaviour.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "base/signal.h"
 #include "engine/scene/component.h"
 #include "engine/widgets/pointer.h"
 #include "engine/widgets/rect_transform.h"
-
-#include <glm/vec2.hpp>
 
 namespace zv {
 
@@ -28,7 +28,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds the spring takes to bring the content back
+    float elasticity = 0.1f;  // seconds the spring takes to bring the content back
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the velocity left after a second of gliding
     float scrollSensitivity = 40.0f;  // canvas units per wheel step

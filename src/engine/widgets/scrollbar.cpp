@@ -1,18 +1,22 @@
 #include "engine/widgets/scrollbar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/object.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/widget_geometry.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace zv {
 using slide_axis::Reversed;
 using slide_axis::Vertical;
 
-void Scrollbar::SetValue(float value) { Set(value, true); }
-void Scrollbar::SetValueWithoutNotify(float value) { Set(value, false); }
+void Scrollbar::SetValue(float value) {
+    Set(value, true);
+}
+void Scrollbar::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 void Scrollbar::SetSize(float size) {
     if (!std::isfinite(size)) return;
@@ -61,8 +65,12 @@ void Scrollbar::OnPointerDown(PointerEvent& event) {
     FollowPointer(event);
 }
 
-void Scrollbar::OnBeginDrag(PointerEvent& event) { FollowPointer(event); }
-void Scrollbar::OnDrag(PointerEvent& event) { FollowPointer(event); }
+void Scrollbar::OnBeginDrag(PointerEvent& event) {
+    FollowPointer(event);
+}
+void Scrollbar::OnDrag(PointerEvent& event) {
+    FollowPointer(event);
+}
 
 void Scrollbar::FollowPointer(const PointerEvent& event) {
     if (!Interactable() || !IsActiveAndEnabled()) return;

@@ -1,9 +1,9 @@
 #include "engine/widgets/slide_axis.h"
 
+#include <algorithm>
+
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/widget_geometry.h"
-
-#include <algorithm>
 
 namespace zv::slide_axis {
 

@@ -1,9 +1,8 @@
 // The axis that a slider or a scroll bar slides along, and how a finger on it maps to a value.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 
 namespace zv {
@@ -20,7 +19,9 @@ namespace slide_axis {
 [[nodiscard]] inline bool Reversed(SlideDirection d) {
     return d == SlideDirection::RightToLeft || d == SlideDirection::TopToBottom;
 }
-[[nodiscard]] inline int Axis(SlideDirection d) { return Vertical(d) ? 1 : 0; }
+[[nodiscard]] inline int Axis(SlideDirection d) {
+    return Vertical(d) ? 1 : 0;
+}
 
 // A press on the handle keeps the handle where the finger took it: the offset along the axis from the handle's
 // centre. A press elsewhere (or with no handle) gives nothing, and the value jumps to the finger.

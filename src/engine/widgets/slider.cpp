@@ -1,25 +1,31 @@
 #include "engine/widgets/slider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/object.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/widget_geometry.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace zv {
 using slide_axis::Reversed;
 using slide_axis::Vertical;
 
-void Slider::SetValue(float value) { Set(value, true); }
-void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
+void Slider::SetValue(float value) {
+    Set(value, true);
+}
+void Slider::SetValueWithoutNotify(float value) {
+    Set(value, false);
+}
 
 float Slider::NormalizedValue() const {
     if (maxValue == minValue) return 0.0f;
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float normalized) { SetValue(minValue + (maxValue - minValue) * normalized); }
+void Slider::SetNormalizedValue(float normalized) {
+    SetValue(minValue + (maxValue - minValue) * normalized);
+}
 
 void Slider::Set(float value, bool notify) {
     if (!std::isfinite(value)) return;  // a NaN from a bad drag must not stick
@@ -82,8 +88,12 @@ void Slider::OnPointerDown(PointerEvent& event) {
     FollowPointer(event);
 }
 
-void Slider::OnBeginDrag(PointerEvent& event) { FollowPointer(event); }
-void Slider::OnDrag(PointerEvent& event) { FollowPointer(event); }
+void Slider::OnBeginDrag(PointerEvent& event) {
+    FollowPointer(event);
+}
+void Slider::OnDrag(PointerEvent& event) {
+    FollowPointer(event);
+}
 
 void Slider::FollowPointer(const PointerEvent& event) {
     if (!Interactable() || !IsActiveAndEnabled()) return;

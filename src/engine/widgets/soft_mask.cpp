@@ -1,10 +1,10 @@
 #include "engine/widgets/soft_mask.h"
 
+#include <algorithm>
+
 #include "engine/render/color.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/rect_transform.h"
-
-#include <algorithm>
 
 namespace zv {
 namespace {

@@ -3,14 +3,13 @@
 // the fade is exact whatever the widgets' shapes, rotations or pictures.
 #pragma once
 
-#include "engine/render/draw_list.h"
-#include "engine/scene/component.h"
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-
 #include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/scene/component.h"
 
 namespace zv {
 

@@ -1,8 +1,8 @@
 #include "engine/widgets/text_edit_buffer.h"
 
-#include "engine/text/utf8.h"
-
 #include <algorithm>
+
+#include "engine/text/utf8.h"
 
 namespace zv {
 namespace {
@@ -10,7 +10,9 @@ namespace {
 // The mask of a password: one bullet for each character.
 constexpr std::string_view kMaskCharacter = "\u2022";
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 bool EmailCharacter(char32_t c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
@@ -191,6 +193,8 @@ size_t TextEditBuffer::DisplayCaret() const {
     return offset + (composition_.empty() ? 0 : pos);
 }
 
-size_t TextEditBuffer::CodePoints() const { return CountCodePoints(text_); }
+size_t TextEditBuffer::CodePoints() const {
+    return CountCodePoints(text_);
+}
 
 }  // namespace zv

@@ -3,11 +3,11 @@
 // host fills (tests fill them with their own).
 #pragma once
 
-#include "engine/platform/platform_event.h"
-#include "engine/scene/ref.h"
-
 #include <functional>
 #include <string>
+
+#include "engine/platform/platform_event.h"
+#include "engine/scene/ref.h"
 
 namespace zv {
 

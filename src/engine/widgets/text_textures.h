@@ -1,11 +1,11 @@
 // The glyph atlas's pages as GPU textures, uploaded where the atlas changed, before every submit of a frame.
 #pragma once
 
-#include "base/signal.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "base/signal.h"
 
 namespace zv {
 

@@ -4,8 +4,12 @@
 
 namespace zv {
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::SetGroup(ToggleGroup* group) {
     if (group_.TryGet() == group) return;
@@ -15,7 +19,9 @@ void Toggle::SetGroup(ToggleGroup* group) {
     if (group && isOn_) group->TurnedOn(*this, false);
 }
 
-void Toggle::OnPointerClick(PointerEvent&) { Press(); }
+void Toggle::OnPointerClick(PointerEvent&) {
+    Press();
+}
 
 void Toggle::Press() {
     if (!Interactable() || !IsActiveAndEnabled()) return;
@@ -71,7 +77,9 @@ void ToggleGroup::TurnedOn(Toggle& toggle, bool notify) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return FirstActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return FirstActiveToggle() != nullptr;
+}
 
 Toggle* ToggleGroup::FirstActiveToggle() const {
     for (const Ref<Toggle>& t : toggles_) {

@@ -1,10 +1,10 @@
 // Toggles: a pressable that stays on or off, and groups in which turning one on turns the others off.
 #pragma once
 
+#include <vector>
+
 #include "base/signal.h"
 #include "engine/widgets/button.h"
-
-#include <vector>
 
 namespace zv {
 

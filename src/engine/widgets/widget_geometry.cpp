@@ -1,11 +1,10 @@
 #include "engine/widgets/widget_geometry.h"
 
-#include "engine/scene/object.h"
-#include "engine/widgets/canvas.h"
-
+#include <algorithm>
 #include <glm/mat4x4.hpp>
 
-#include <algorithm>
+#include "engine/scene/object.h"
+#include "engine/widgets/canvas.h"
 
 namespace zv {
 

@@ -2,9 +2,9 @@
 // rectangle will sit before the next layout places it, and the critically damped glide the scroll views use.
 #pragma once
 
-#include "engine/widgets/rect_transform.h"
-
 #include <glm/vec2.hpp>
+
+#include "engine/widgets/rect_transform.h"
 
 namespace zv {
 

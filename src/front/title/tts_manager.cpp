@@ -457,11 +457,8 @@ Routine TTSManager::TapToStartRoutine() {
         co_return;
     }
     log::Info("TapToStart Initialization: {}", "True");
-    const Scene* active = GetWorld().Scenes().Active();
-    const std::string activeName = active ? active->Name() : std::string();
-    if (activeName != "TapToStart" && activeName != "Bootloader" && services->calendar) {
-        logs::BugReporter::CheckRemoveLog(services->cacheFolder, *services->calendar);
-    }
+    // Daily error files older than a week go now, while the title is still up.
+    if (services->calendar) logs::BugReporter::CheckRemoveLog(services->cacheFolder, *services->calendar);
     logs::UserLog::Add("loginSucceed");
     anyTimeOk = true;
 

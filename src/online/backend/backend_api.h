@@ -36,6 +36,8 @@ class ChallengeSessionPort;
 struct BackendPorts {
     const StyleIdReader* styles = nullptr;
     i18n::TranslationEngine* translation = nullptr;  // selected again after a text patch
+    // Takes the whole reply of the hot-text request; the translation lays its texts over the words and shows them.
+    std::function<void(const std::string& replyText)> onTextPatch;
     SongMeta* songs = nullptr;                 // takes the song-metadata patch
     ChallengeSessionPort* challenge = nullptr;  // the challenge holder
     std::function<void(int rating)> onRating;

@@ -60,10 +60,13 @@ Routine BackendAPI::SignAssetsToDownload(
 
 Routine BackendAPI::GetHotI18NPatch() {
     i18n::TranslationEngine* translation = ports_.translation;
+    std::function<void(const std::string&)> onTextPatch = ports_.onTextPatch;
     return SendKgServerEncrypted<wire::TResBase>(
         *net_, "/hotassets/translation", std::nullopt,
-        [translation](std::optional<wire::TResBase> r) {
+        [translation, onTextPatch](std::optional<wire::TResBase> r) {
             if (!r) return;
+            // The translation reads the reply itself, refusing a bad one without losing the texts it holds.
+            if (onTextPatch) onTextPatch(r->raw);
             const auto data = DataObject(r->raw);
             if (!data) return;
             std::unordered_map<std::string, std::unordered_map<std::string, std::string>> patch;
@@ -74,12 +77,12 @@ Routine BackendAPI::GetHotI18NPatch() {
                     if (text.is_string()) table[key] = text.get<std::string>();
             }
             if (patch.empty()) {
-                log::Info("No i18n hot update");
+                if (!onTextPatch) log::Info("No i18n hot update");
                 return;
             }
-            log::Info("Got {0} i18n hot update", patch.size());
+            if (!onTextPatch) log::Info("Got {0} i18n hot update", patch.size());
             if (auto* info = GlobalStaticInfo::Instance()) info->I18NHotUpdateDict = std::move(patch);
-            if (translation) translation->SelectLanguage(translation->Language());
+            if (!onTextPatch && translation) translation->SelectLanguage(translation->Language());
         },
         WarnLe, WarnNe);
 }

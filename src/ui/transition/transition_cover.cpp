@@ -1,6 +1,8 @@
 #include "ui/transition/transition_cover.h"
 
 #include "core/scenes/scene_man.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/anim/ease.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/object.h"
@@ -31,26 +33,57 @@ Ref<Image> Picture(Node parent, const char* name, Anchor anchor, glm::vec2 offse
 }
 }  // namespace
 
+namespace {
+// The cover's one state change: "Die" leaves the standing state for the opening.
+std::shared_ptr<const AnimatorController> CoverController() {
+    static const auto controller = std::make_shared<const AnimatorController>(
+        std::vector<AnimatorParameter>{{"Die", ParameterType::Trigger}},
+        std::vector<AnimatorLayer>{AnimatorLayer{
+            .name = "Base",
+            .states = {{"Standing", nullptr, 1.0f, {}}, {"Opening", nullptr, 1.0f, {}}},
+            .defaultState = "Standing",
+            .anyState = {{.to = "Opening", .conditions = {{"Die", ConditionMode::If, 0.0f}}}},
+        }});
+    return controller;
+}
+}  // namespace
+
 void TransitionCoverMotion::Start() { StartRoutine(Close()); }
+
+void TransitionCoverMotion::Place(float closed) {
+    if (RectTransform* left = maskLeft.TryGet()) left->anchoredPosition.x = -kOpenOffset * (1.0f - closed);
+    if (RectTransform* right = maskRight.TryGet()) right->anchoredPosition.x = kOpenOffset * (1.0f - closed);
+    if (CanvasGroup* group = fade.TryGet()) group->alpha = closed;
+}
 
 Routine TransitionCoverMotion::Close() {
     World& world = GetWorld();
     float t = 0.0f;
     while (t < 1.0f) {
         t = std::min(1.0f, t + float(world.Time().unscaledDeltaTime) / kClose);
-        const float eased = Evaluate(Ease::OutCubic, t);
-        if (RectTransform* left = maskLeft.TryGet()) left->anchoredPosition.x = -kOpenOffset * (1.0f - eased);
-        if (RectTransform* right = maskRight.TryGet()) right->anchoredPosition.x = kOpenOffset * (1.0f - eased);
-        if (CanvasGroup* group = fade.TryGet()) group->alpha = eased;
+        Place(Evaluate(Ease::OutCubic, t));
         if (t < 1.0f) co_await NextFrame{};
     }
     if (SceneMan* manager = SceneMan::Instance()) manager->readyFlag = true;
+    Animator* animator = GetObject().GetComponent<Animator>();
+    if (!animator) co_return;  // a cover without the opening stays until its owner removes it
+    co_await Until([animator] { return animator->IsInState("Opening"); });
+    t = 0.0f;
+    while (t < 1.0f) {
+        co_await NextFrame{};
+        t = std::min(1.0f, t + float(world.Time().unscaledDeltaTime) / kOpen);
+        Place(1.0f - Evaluate(Ease::InCubic, t));
+    }
+    CommonEvents::TransitionAnimEnd();
+    world.Destroy(GetObject());
 }
 
 void BuildTransitionCover(Object& root) {
     Node canvas = MakeCanvas(root, kTransitionCanvasOrder);
     auto& cover = root.AddComponent<TransitionVersioning>();
     auto& motion = root.AddComponent<TransitionCoverMotion>();
+    // Real time: the cover opens also while the game's time stands still.
+    root.AddComponent<Animator>(CoverController()).updateMode = AnimatorUpdateMode::Unscaled;
     // A veil that takes every touch while the cover is up.
     Node veil = canvas.Add("Veil", Box{.anchor = Anchor::Fill});
     veil.Get().AddComponent<Image>().color = kClear;

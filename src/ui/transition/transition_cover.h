@@ -18,10 +18,13 @@ namespace zv::ui {
 
 inline constexpr int kTransitionCanvasOrder = 31000;  // above every screen, below the dialogs
 
-// Closes the masks over `kClose` real seconds, then tells the scene manager that the cover is up.
+// Closes the masks over `kClose` real seconds, then tells the scene manager that the cover is up; when the
+// manager sets the trigger "Die" on the cover's animator, opens them again over `kOpen`, tells the manager that
+// the transition has ended and removes the cover.
 class TransitionCoverMotion : public Component {
 public:
     static constexpr float kClose = 0.3f;
+    static constexpr float kOpen = 0.3f;
     Ref<RectTransform> maskLeft;
     Ref<RectTransform> maskRight;
     Ref<CanvasGroup> fade;
@@ -32,6 +35,7 @@ protected:
 
 private:
     Routine Close();
+    void Place(float closed);
 };
 
 void BuildTransitionCover(Object& root);

@@ -12,7 +12,9 @@ namespace zv::packs {
 namespace {
 
 // "where: message", or the message alone when the caller names the file itself.
-std::string Blame(const std::string& where, const std::string& message) { return where.empty() ? message : where + ": " + message; }
+std::string Blame(const std::string& where, const std::string& message) {
+    return where.empty() ? message : where + ": " + message;
+}
 
 // Larger pictures than this are a mistake in the source, not a picture the game would load.
 constexpr double kLargestSide = 8192.0;
@@ -41,12 +43,14 @@ SvgSize SizeOf(RsvgHandle* handle, const std::string& where) {
         RsvgLength w, h;
         RsvgRectangle box;
         rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
-        if (!hasViewBox) throw std::runtime_error(Blame(where, "the SVG gives no size in pixels (width, height or viewBox)"));
+        if (!hasViewBox)
+            throw std::runtime_error(Blame(where, "the SVG gives no size in pixels (width, height or viewBox)"));
         width = box.width;
         height = box.height;
     }
     if (!(width >= 1.0 && height >= 1.0 && width <= kLargestSide && height <= kLargestSide)) {
-        throw std::runtime_error(Blame(where, fmt::format("the SVG's size {} x {} is outside 1 to {}", width, height, kLargestSide)));
+        throw std::runtime_error(
+            Blame(where, fmt::format("the SVG's size {} x {} is outside 1 to {}", width, height, kLargestSide)));
     }
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
@@ -67,7 +71,8 @@ std::string RenderSvgToPng(std::string_view text, const std::string& where) {
     const Handle handle = Open(text, where);
     const SvgSize size = SizeOf(handle.get(), where);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
-    const auto releaseSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>(surface, cairo_surface_destroy);
+    const auto releaseSurface =
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>(surface, cairo_surface_destroy);
     cairo_t* cairo = cairo_create(surface);
     const auto releaseCairo = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>(cairo, cairo_destroy);
     const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(size.width), static_cast<double>(size.height)};

@@ -11,8 +11,8 @@ struct SvgSize {
     int height = 0;
 };
 
-// The picture's size in pixels. Throws std::runtime_error, naming `where` unless it is empty, when the text is no SVG the renderer
-// reads or has no size of its own (a width and height, or a view box).
+// The picture's size in pixels. Throws std::runtime_error, naming `where` unless it is empty, when the text is no SVG
+// the renderer reads or has no size of its own (a width and height, or a view box).
 [[nodiscard]] SvgSize CheckSvg(std::string_view text, const std::string& where);
 
 // The picture rendered onto a transparent canvas of its own size, as PNG bytes (8-bit RGBA, no time stamp).

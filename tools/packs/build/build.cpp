@@ -2,21 +2,20 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "base/durable_file.h"
+#include "packs/art/svg_picture.h"
 #include "packs/build/content_error.h"
 #include "packs/build/digest.h"
 #include "packs/build/pack_file.h"
-#include "packs/art/svg_picture.h"
-#include "packs/video/abstract_video.h"
 #include "packs/music/score.h"
 #include "packs/music/track_audio.h"
 #include "packs/sound/sound_effect.h"
+#include "packs/video/abstract_video.h"
 
 namespace zv::packs {
 namespace {
@@ -43,14 +42,20 @@ std::string ReadOrThrow(const std::filesystem::path& path) {
 }
 
 void WriteOrThrow(const std::filesystem::path& path, std::string_view bytes) {
-    if (auto error = WriteFileDurably(path, bytes)) throw std::runtime_error(fmt::format("cannot write {}: {}", path.string(), *error));
+    if (auto error = WriteFileDurably(path, bytes))
+        throw std::runtime_error(fmt::format("cannot write {}: {}", path.string(), *error));
 }
 
 struct Paths {
     std::filesystem::path work, stamps, music, sounds, art, video, packs;
     explicit Paths(const std::filesystem::path& out)
-        : work(out / "work"), stamps(work / "stamps"), music(work / "music"), sounds(work / "sounds"), art(work / "art"),
-          video(work / "video"), packs(out / "packs") {}
+        : work(out / "work"),
+          stamps(work / "stamps"),
+          music(work / "music"),
+          sounds(work / "sounds"),
+          art(work / "art"),
+          video(work / "video"),
+          packs(out / "packs") {}
 };
 
 std::string SoundFontFingerprint(const std::filesystem::path& soundFont) {
@@ -78,18 +83,22 @@ std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options,
             .source = file,
             .fingerprint = Fingerprint().Add(kMusicRecipe).Add(text).Add(font).Hex(),
             .outputs = {music, preview, report},
-            .run = [=, soundFont = options.soundFont] {
-                const music::Score score = music::ParseScore(text, file.generic_string());
-                const music::TrackAudio audio = music::MakeTrackAudio(score, soundFont);
-                WriteOrThrow(music, audio.music);
-                WriteOrThrow(preview, audio.preview);
-                const Json measured = {{"seconds", audio.seconds},   {"loudness", audio.loudness},
-                                       {"peak", audio.peak},         {"alignmentFrames", audio.alignmentFrames},
-                                       {"previewStart", audio.previewStart}, {"notes", score.notes.size()}};
-                WriteOrThrow(report, measured.dump(2) + "\n");
-                return fmt::format("{:.1f} s, {:.1f} LUFS, peak {:.1f} dBFS", audio.seconds, audio.loudness,
-                                   20.0 * std::log10(std::max(audio.peak, 1e-6f)));
-            },
+            .run =
+                [=, soundFont = options.soundFont] {
+                    const music::Score score = music::ParseScore(text, file.generic_string());
+                    const music::TrackAudio audio = music::MakeTrackAudio(score, soundFont);
+                    WriteOrThrow(music, audio.music);
+                    WriteOrThrow(preview, audio.preview);
+                    const Json measured = {{"seconds", audio.seconds},
+                                           {"loudness", audio.loudness},
+                                           {"peak", audio.peak},
+                                           {"alignmentFrames", audio.alignmentFrames},
+                                           {"previewStart", audio.previewStart},
+                                           {"notes", score.notes.size()}};
+                    WriteOrThrow(report, measured.dump(2) + "\n");
+                    return fmt::format("{:.1f} s, {:.1f} LUFS, peak {:.1f} dBFS", audio.seconds, audio.loudness,
+                                       20.0 * std::log10(std::max(audio.peak, 1e-6f)));
+                },
         });
     }
     for (const auto& [name, file] : sources.sounds) {
@@ -100,12 +109,13 @@ std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options,
             .source = file,
             .fingerprint = Fingerprint().Add(kSoundRecipe).Add(text).Hex(),
             .outputs = {wav},
-            .run = [=] {
-                std::filesystem::create_directories(wav.parent_path());
-                const std::vector<float> samples = RenderSoundEffect(text, file.generic_string());
-                WriteOrThrow(wav, EncodeWav(samples, kEffectSampleRate));
-                return fmt::format("{:.0f} ms", 1000.0 * static_cast<double>(samples.size()) / kEffectSampleRate);
-            },
+            .run =
+                [=] {
+                    std::filesystem::create_directories(wav.parent_path());
+                    const std::vector<float> samples = RenderSoundEffect(text, file.generic_string());
+                    WriteOrThrow(wav, EncodeWav(samples, kEffectSampleRate));
+                    return fmt::format("{:.0f} ms", 1000.0 * static_cast<double>(samples.size()) / kEffectSampleRate);
+                },
         });
     }
     const std::string encoder = VideoEncoderVersion();
@@ -119,18 +129,21 @@ std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options,
     for (const auto& [frames, source] : byFrames) {
         const VideoSource& video = *source;
         const std::string text = ReadOrThrow(sources.root / video.file);
-        const std::filesystem::path webm = paths.video / (std::filesystem::path(video.key).filename().string() + ".webm");
+        const std::filesystem::path webm =
+            paths.video / (std::filesystem::path(video.key).filename().string() + ".webm");
         videoSteps.push_back({
             .name = video.key,
             .source = video.file,
             .fingerprint = Fingerprint().Add(kVideoRecipe).Add(encoder).Add(text).Hex(),
             .outputs = {webm},
-            .run = [=] {  // a failed step is blamed on its source already
-                const VideoRecipe recipe = ParseVideoRecipe(text, "");
-                const std::string bytes = RenderVideo(recipe, "");
-                WriteOrThrow(webm, bytes);
-                return fmt::format("{} x {}, {} frames, {:.1f} MB", recipe.width, recipe.height, recipe.Frames(), bytes.size() / 1048576.0);
-            },
+            .run =
+                [=] {  // a failed step is blamed on its source already
+                    const VideoRecipe recipe = ParseVideoRecipe(text, "");
+                    const std::string bytes = RenderVideo(recipe, "");
+                    WriteOrThrow(webm, bytes);
+                    return fmt::format("{} x {}, {} frames, {:.1f} MB", recipe.width, recipe.height, recipe.Frames(),
+                                       bytes.size() / 1048576.0);
+                },
         });
     }
     steps.insert(steps.begin(), videoSteps.begin(), videoSteps.end());
@@ -143,11 +156,12 @@ std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options,
             .source = picture.file,
             .fingerprint = Fingerprint().Add(kArtRecipe).Add(renderer).Add(text).Hex(),
             .outputs = {png},
-            .run = [=] {  // a failed step is blamed on its source already
-                const SvgSize size = CheckSvg(text, "");
-                WriteOrThrow(png, RenderSvgToPng(text, ""));
-                return fmt::format("{} x {}", size.width, size.height);
-            },
+            .run =
+                [=] {  // a failed step is blamed on its source already
+                    const SvgSize size = CheckSvg(text, "");
+                    WriteOrThrow(png, RenderSvgToPng(text, ""));
+                    return fmt::format("{} x {}", size.width, size.height);
+                },
         });
     }
     return steps;
@@ -163,9 +177,12 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     std::set<std::string> trackScores;
     for (const TrackSource& track : sources.tracks) {
         PackPlan pack{.path = fmt::format("packs/track_{}.zvpk", track.file.parent_path().filename().string())};
-        pack.entries.push_back({track.address + "/music", kOpusType, ReadOrThrow(paths.music / (track.score + ".opus"))});
-        pack.entries.push_back({track.address + "/preview", kOpusType, ReadOrThrow(paths.music / (track.score + ".preview.opus"))});
-        for (const ChartSource& chart : track.charts) pack.entries.push_back({chart.key, kChartType, ReadOrThrow(sources.root / chart.file)});
+        pack.entries.push_back(
+            {track.address + "/music", kOpusType, ReadOrThrow(paths.music / (track.score + ".opus"))});
+        pack.entries.push_back(
+            {track.address + "/preview", kOpusType, ReadOrThrow(paths.music / (track.score + ".preview.opus"))});
+        for (const ChartSource& chart : track.charts)
+            pack.entries.push_back({chart.key, kChartType, ReadOrThrow(sources.root / chart.file)});
         trackScores.insert(track.score);
         packs.push_back(std::move(pack));
     }
@@ -181,11 +198,13 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     for (const auto& [name, file] : sources.scores) {
         if (trackScores.contains(name)) continue;
         music.entries.push_back({"music/" + name, kOpusType, ReadOrThrow(paths.music / (name + ".opus"))});
-        music.entries.push_back({"music/" + name + "/preview", kOpusType, ReadOrThrow(paths.music / (name + ".preview.opus"))});
+        music.entries.push_back(
+            {"music/" + name + "/preview", kOpusType, ReadOrThrow(paths.music / (name + ".preview.opus"))});
     }
     if (!music.entries.empty()) packs.push_back(std::move(music));
     PackPlan files{.path = "packs/files.zvpk"};
-    for (const FileSource& file : sources.files) files.entries.push_back({file.key, file.type, ReadOrThrow(sources.root / file.file)});
+    for (const FileSource& file : sources.files)
+        files.entries.push_back({file.key, file.type, ReadOrThrow(sources.root / file.file)});
     if (!files.entries.empty()) packs.push_back(std::move(files));
     PackPlan videos{.path = "packs/video.zvpk"};
     for (const VideoSource& video : sources.videos) {
@@ -194,7 +213,8 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     }
     if (!videos.entries.empty()) packs.push_back(std::move(videos));
     PackPlan art{.path = "packs/art.zvpk"};
-    for (const ArtSource& picture : sources.art) art.entries.push_back({picture.key, kPngType, ReadOrThrow(paths.art / (picture.key + ".png"))});
+    for (const ArtSource& picture : sources.art)
+        art.entries.push_back({picture.key, kPngType, ReadOrThrow(paths.art / (picture.key + ".png"))});
     if (!art.entries.empty()) packs.push_back(std::move(art));
     std::sort(packs.begin(), packs.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     return packs;
@@ -218,8 +238,8 @@ void RemoveStaleWork(const Paths& paths, const std::vector<Step>& steps) {
         keep.insert(step.outputs.begin(), step.outputs.end());
     }
     std::error_code error;
-    for (const std::filesystem::path& folder : {paths.music, paths.sounds, paths.video, paths.stamps / "music", paths.stamps / "sound",
-                                                paths.stamps / "video"}) {
+    for (const std::filesystem::path& folder : {paths.music, paths.sounds, paths.video, paths.stamps / "music",
+                                                paths.stamps / "sound", paths.stamps / "video"}) {
         if (!std::filesystem::is_directory(folder, error)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
@@ -230,8 +250,10 @@ void RemoveStaleWork(const Paths& paths, const std::vector<Step>& steps) {
         if (!std::filesystem::is_directory(folder, error)) continue;
         std::vector<std::filesystem::path> folders;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.is_directory()) folders.push_back(entry.path());
-            else if (entry.is_regular_file() && !keep.contains(entry.path())) std::filesystem::remove(entry.path(), error);
+            if (entry.is_directory())
+                folders.push_back(entry.path());
+            else if (entry.is_regular_file() && !keep.contains(entry.path()))
+                std::filesystem::remove(entry.path(), error);
         }
         std::sort(folders.rbegin(), folders.rend());
         for (const auto& empty : folders) {
@@ -273,24 +295,33 @@ BuildSummary Build(const BuildOptions& options) {
         const PackImage image = MakePack(std::move(plan.entries));
         if (WritePackIfChanged(options.out / plan.path, image.bytes)) {
             ++summary.packsWritten;
-            if (options.progress) options.progress(fmt::format("packed {} ({:.1f} MB)", plan.path, image.bytes.size() / 1048576.0));
+            if (options.progress)
+                options.progress(fmt::format("packed {} ({:.1f} MB)", plan.path, image.bytes.size() / 1048576.0));
         }
         const std::uint32_t crc = Crc32(image.bytes);
-        packsJson[plan.path] = {{"size", image.bytes.size()}, {"crc32", crc}, {"labels", Json::array({kDownloadLabel})},
+        packsJson[plan.path] = {{"size", image.bytes.size()},
+                                {"crc32", crc},
+                                {"labels", Json::array({kDownloadLabel})},
                                 {"dependencies", Json::array()}};
         checksums[std::filesystem::path(plan.path).filename().string()] = crc;
         labelled.push_back(plan.path);
         keep.insert(plan.path);
         for (const PackIndexEntry& entry : image.index) {
-            assetEntries[entry.key] = {{"pack", plan.path}, {"type", entry.type}, {"offset", entry.offset},
-                                       {"size", entry.size}, {"crc32", entry.crc32}};
+            assetEntries[entry.key] = {{"pack", plan.path},
+                                       {"type", entry.type},
+                                       {"offset", entry.offset},
+                                       {"size", entry.size},
+                                       {"crc32", entry.crc32}};
         }
         ++summary.packs;
     }
     for (auto& [key, entry] : assetEntries) assetsJson[key] = std::move(entry);
     summary.assets = static_cast<int>(assetEntries.size());
 
-    Json body = {{"format", kCatalogFormat}, {"labels", {{kDownloadLabel, labelled}}}, {"packs", packsJson}, {"assets", assetsJson}};
+    Json body = {{"format", kCatalogFormat},
+                 {"labels", {{kDownloadLabel, labelled}}},
+                 {"packs", packsJson},
+                 {"assets", assetsJson}};
     // The version follows from the content, so equal content keeps its catalog file name and changed content gets
     // a new one that no device has cached.
     const std::string digest = Fingerprint().Add(body.dump()).Hex();
@@ -303,7 +334,8 @@ BuildSummary Build(const BuildOptions& options) {
     keep.insert(catalogName);
     WritePackIfChanged(options.out / catalogName, catalog.dump(1) + "\n");
     WritePackIfChanged(options.out / "checksums.json", checksums.dump(1) + "\n");
-    const Json content = {{"version", summary.catalogVersion}, {"catalog", catalogName}, {"checksum", "checksums.json"}};
+    const Json content = {
+        {"version", summary.catalogVersion}, {"catalog", catalogName}, {"checksum", "checksums.json"}};
     WritePackIfChanged(options.out / "content.json", content.dump(1) + "\n");
     RemoveStale(options.out, keep);
     return summary;

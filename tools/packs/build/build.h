@@ -22,14 +22,14 @@ struct BuildOptions {
     std::filesystem::path out;
     std::filesystem::path soundFont;
     int jobs = 1;
-    ChartCheck checkChart;     // may be empty
-    ProgressSink progress;     // may be empty
+    ChartCheck checkChart;  // may be empty
+    ProgressSink progress;  // may be empty
 };
 
 struct BuildSummary {
     StepTally steps;
     int packs = 0;
-    int packsWritten = 0;      // the others were already as they would be written
+    int packsWritten = 0;  // the others were already as they would be written
     int assets = 0;
     int catalogVersion = 0;
 };

@@ -1,5 +1,5 @@
-// catalogue/*.json: albums, skins, story chapters, level rewards, relics, story portraits and characters. They ship as written, with
-// the story's derived reward fields filled in, after every name they use is checked against the rest.
+// catalogue/*.json: albums, skins, story chapters, level rewards, relics, story portraits and characters. They ship as
+// written, with the story's derived reward fields filled in, after every name they use is checked against the rest.
 #include <fmt/format.h>
 
 #include <iterator>
@@ -14,16 +14,22 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kRewardTypes[] = {"DataParticle", "StorySection", "Track", "Skin"};
 constexpr const char* kBossTypes[] = {"None", "Killer", "SpecialNWAD", "SpecialCV", "SpecialObs"};
-constexpr const char* kChapterUnlockTypes[] = {"None", "CompletePreviousChapter", "CompletePreviousAndChapter2",
-                                                "CompletePreviousAndChapter3", "CompletePreviousAndChapter4", "Side",
-                                                "SideWithScripter"};
-constexpr const char* kAlbumTypes[] = {"AllAlbum", "MainStoryAlbum", "PaidSideStoryAlbum", "EventStoryAlbum", "SingleAlbum", "LevelAlbum"};
+constexpr const char* kChapterUnlockTypes[] = {"None",
+                                               "CompletePreviousChapter",
+                                               "CompletePreviousAndChapter2",
+                                               "CompletePreviousAndChapter3",
+                                               "CompletePreviousAndChapter4",
+                                               "Side",
+                                               "SideWithScripter"};
+constexpr const char* kAlbumTypes[] = {"AllAlbum",        "MainStoryAlbum", "PaidSideStoryAlbum",
+                                       "EventStoryAlbum", "SingleAlbum",    "LevelAlbum"};
 constexpr const char* kContentTypes[] = {"None", "ProductTracks", "SingleTrack"};
 // The relics the collection knows how to check; the list may hold only these.
-constexpr const char* kRelicIds[] = {"old_sensor_parts", "dim_earrings", "yellowed_diary", "timeworn_amulet", "damaged_device",
-                                     "music_box", "weilan_device", "black_disc", "scarlet_fruit", "dezoz_fairweather",
-                                     "research_journal", "butterfly", "starbound", "media_player", "stereoscopic_projector",
-                                     "ledger_memory", "spring_memories", "wedding_bouquet"};
+constexpr const char* kRelicIds[] = {
+    "old_sensor_parts", "dim_earrings",    "yellowed_diary", "timeworn_amulet", "damaged_device",
+    "music_box",        "weilan_device",   "black_disc",     "scarlet_fruit",   "dezoz_fairweather",
+    "research_journal", "butterfly",       "starbound",      "media_player",    "stereoscopic_projector",
+    "ledger_memory",    "spring_memories", "wedding_bouquet"};
 constexpr const char* kRarities[] = {"White", "Blue", "Purple", "Gold"};
 constexpr const char* kCheckOwnWays[] = {"Storage", "Calculation"};
 constexpr std::size_t kFramesPerRarity = std::size(kRarities);
@@ -61,7 +67,8 @@ public:
         LevelRewards();
         Relics();
         StoryCharacters();
-        if (auto characters = Load("characters.json", Json::value_t::array)) sources_.records["meta/characters"] = *characters;
+        if (auto characters = Load("characters.json", Json::value_t::array))
+            sources_.records["meta/characters"] = *characters;
     }
 
 private:
@@ -80,9 +87,13 @@ private:
     void Fault(std::string message) { faults_.Add(file_, std::move(message)); }
 
     void CheckTrack(const Json& value, std::string_view where) {
-        if (!value.is_string()) { Fault(fmt::format("{}: a track address must be text", where)); return; }
+        if (!value.is_string()) {
+            Fault(fmt::format("{}: a track address must be text", where));
+            return;
+        }
         const std::string address = value.get<std::string>();
-        if (!address.empty() && !tracks_.contains(address)) Fault(fmt::format("{}: unknown track '{}'", where, address));
+        if (!address.empty() && !tracks_.contains(address))
+            Fault(fmt::format("{}: unknown track '{}'", where, address));
     }
 
     void Songs() {
@@ -95,16 +106,25 @@ private:
         auto skins = Load("skins.json", Json::value_t::array);
         if (!skins) return;
         for (const Json& skin : *skins) {
-            if (!skin.is_object() || !skin.value("id", Json()).is_string()) { Fault("every skin needs an 'id'"); continue; }
-            if (!skins_.insert(skin["id"].get<std::string>()).second) Fault(fmt::format("skin '{}' is listed twice", skin["id"].get<std::string>()));
+            if (!skin.is_object() || !skin.value("id", Json()).is_string()) {
+                Fault("every skin needs an 'id'");
+                continue;
+            }
+            if (!skins_.insert(skin["id"].get<std::string>()).second)
+                Fault(fmt::format("skin '{}' is listed twice", skin["id"].get<std::string>()));
             // Every voice a skin names is a sound of the content.
             const Json voices = skin.value("voices", Json::object());
             for (const auto& [kind, ids] : voices.items()) {
-                if (!ids.is_array()) { Fault(fmt::format("skin '{}': voices '{}' is not a list", skin["id"].get<std::string>(), kind)); continue; }
+                if (!ids.is_array()) {
+                    Fault(fmt::format("skin '{}': voices '{}' is not a list", skin["id"].get<std::string>(), kind));
+                    continue;
+                }
                 for (const Json& id : ids) {
-                    const std::string key = "character/voice/" + skin["id"].get<std::string>() + "/" + (id.is_string() ? id.get<std::string>() : id.dump());
+                    const std::string key = "character/voice/" + skin["id"].get<std::string>() + "/" +
+                                            (id.is_string() ? id.get<std::string>() : id.dump());
                     if (!id.is_string() || !sources_.sounds.contains(key)) {
-                        Fault(fmt::format("skin '{}': no voice {} (sounds/{}.sfx)", skin["id"].get<std::string>(), key, key));
+                        Fault(fmt::format("skin '{}': no voice {} (sounds/{}.sfx)", skin["id"].get<std::string>(), key,
+                                          key));
                     }
                 }
             }
@@ -116,13 +136,18 @@ private:
         auto albums = Load("albums.json", Json::value_t::array);
         if (!albums) return;
         for (const Json& album : *albums) {
-            if (!album.is_object() || !album.value("scopedId", Json()).is_string()) { Fault("every album needs a 'scopedId'"); continue; }
+            if (!album.is_object() || !album.value("scopedId", Json()).is_string()) {
+                Fault("every album needs a 'scopedId'");
+                continue;
+            }
             const std::string id = album["scopedId"].get<std::string>();
             if (!albums_.insert(id).second) Fault(fmt::format("album '{}' is listed twice", id));
-            if (!OneOf(album.value("type", Json("AllAlbum")), kAlbumTypes)) Fault(fmt::format("album '{}': unknown type", id));
+            if (!OneOf(album.value("type", Json("AllAlbum")), kAlbumTypes))
+                Fault(fmt::format("album '{}': unknown type", id));
             for (const Json& content : album.value("arrangedPlayableContents", Json::array())) {
                 CheckTrack(content.value("trackId", Json("")), fmt::format("album '{}'", id));
-                if (!OneOf(content.value("type", Json("None")), kContentTypes)) Fault(fmt::format("album '{}': unknown content type", id));
+                if (!OneOf(content.value("type", Json("None")), kContentTypes))
+                    Fault(fmt::format("album '{}': unknown content type", id));
             }
         }
         sources_.records["meta/albums"] = std::move(*albums);
@@ -134,7 +159,10 @@ private:
         std::set<std::string> chapters;
         for (const char* list : {"mainChapters", "sideChapters"}) {
             for (const Json& chapter : story->value(list, Json::array())) {
-                if (!chapter.value("key", Json()).is_string()) { Fault(fmt::format("every chapter of '{}' needs a 'key'", list)); continue; }
+                if (!chapter.value("key", Json()).is_string()) {
+                    Fault(fmt::format("every chapter of '{}' needs a 'key'", list));
+                    continue;
+                }
                 chapters_.insert(chapter["key"].get<std::string>());
                 if (!chapters.insert(chapter["key"].get<std::string>()).second) {
                     Fault(fmt::format("chapter '{}' is listed twice", chapter["key"].get<std::string>()));
@@ -157,7 +185,8 @@ private:
         if (!OneOf(chapter.value("unlockChapterRequirementType", Json("None")), kChapterUnlockTypes)) {
             Fault(fmt::format("chapter '{}': unknown unlockChapterRequirementType", key));
         }
-        if (!album.empty() && !albums_.contains(album)) Fault(fmt::format("chapter '{}': unknown album '{}'", key, album));
+        if (!album.empty() && !albums_.contains(album))
+            Fault(fmt::format("chapter '{}': unknown album '{}'", key, album));
         if (chapter.value("unlockChapterRequirementType", "None") == std::string(kChapterUnlockAfterPrevious)) {
             for (const Json& param : chapter.value("requirementParams", Json::array())) {
                 if (!param.is_string() || !chapters.contains(param.get<std::string>())) {
@@ -181,18 +210,25 @@ private:
         int sum = 0;
         std::size_t point = 0;
         int index = 0;
-        if (!chapter.contains("rewardLevels") || !chapter["rewardLevels"].is_array()) chapter["rewardLevels"] = Json::array();
+        if (!chapter.contains("rewardLevels") || !chapter["rewardLevels"].is_array())
+            chapter["rewardLevels"] = Json::array();
         for (Json& level : chapter["rewardLevels"]) {
             const std::string where = fmt::format("chapter '{}', reward level {}", key, ++index);
-            if (!level.is_object()) { Fault(fmt::format("{}: must be an object", where)); continue; }
+            if (!level.is_object()) {
+                Fault(fmt::format("{}: must be an object", where));
+                continue;
+            }
             if (level.contains("requiredExplore") && !level["requiredExplore"].is_number_integer()) {
                 Fault(fmt::format("{}: 'requiredExplore' must be whole", where));
                 continue;
             }
             const std::string guid = level.value("guid", "");
-            if (guid.empty()) Fault(fmt::format("{}: a reward level needs a stable 'guid'", where));
-            else if (!guids.insert(guid).second) Fault(fmt::format("{}: guid '{}' is used twice", where, guid));
-            if (!OneOf(level.value("rewardType", Json("DataParticle")), kRewardTypes)) Fault(fmt::format("{}: unknown rewardType", where));
+            if (guid.empty())
+                Fault(fmt::format("{}: a reward level needs a stable 'guid'", where));
+            else if (!guids.insert(guid).second)
+                Fault(fmt::format("{}: guid '{}' is used twice", where, guid));
+            if (!OneOf(level.value("rewardType", Json("DataParticle")), kRewardTypes))
+                Fault(fmt::format("{}: unknown rewardType", where));
             const std::string type = level.value("rewardType", "DataParticle");
             if (type == "Skin" && !skins_.contains(level.value("skinId", ""))) {
                 Fault(fmt::format("{}: unknown skin '{}'", where, level.value("skinId", "")));
@@ -250,13 +286,19 @@ private:
         for (const Json& relic : relics->value("relics", Json::array())) {
             const std::string id = relic.is_object() ? relic.value("id", "") : "";
             const std::string where = fmt::format("relic '{}'", id);
-            if (!OneOf(Json(id), kRelicIds)) { Fault(fmt::format("{}: not a relic the collection can check", where)); continue; }
+            if (!OneOf(Json(id), kRelicIds)) {
+                Fault(fmt::format("{}: not a relic the collection can check", where));
+                continue;
+            }
             if (!seen.insert(id).second) Fault(fmt::format("{}: listed twice", where));
-            if (!OneOf(relic.value("rarity", Json("White")), kRarities)) Fault(fmt::format("{}: unknown rarity", where));
-            if (!OneOf(relic.value("checkOwnWay", Json("Storage")), kCheckOwnWays)) Fault(fmt::format("{}: unknown checkOwnWay", where));
+            if (!OneOf(relic.value("rarity", Json("White")), kRarities))
+                Fault(fmt::format("{}: unknown rarity", where));
+            if (!OneOf(relic.value("checkOwnWay", Json("Storage")), kCheckOwnWays))
+                Fault(fmt::format("{}: unknown checkOwnWay", where));
             CheckPicture(relic.value("sprite", Json("")), where);
             const std::string chapter = relic.value("enterChapterId", "");
-            if (chapter != kCarnival && !chapters_.contains(chapter)) Fault(fmt::format("{}: unknown chapter '{}'", where, chapter));
+            if (chapter != kCarnival && !chapters_.contains(chapter))
+                Fault(fmt::format("{}: unknown chapter '{}'", where, chapter));
         }
         sources_.records["meta/relics"] = std::move(*relics);
     }
@@ -279,11 +321,13 @@ private:
             const std::string where = fmt::format("story character '{}'", name);
             if (name.empty() || !names.insert(name).second) Fault(fmt::format("{}: needs a name of its own", where));
             CheckPicture(character.value("basic", Json("")), where);
-            if (const Json overlay = character.value("overlay", Json("")); overlay != Json("")) CheckPicture(overlay, where);
+            if (const Json overlay = character.value("overlay", Json("")); overlay != Json(""))
+                CheckPicture(overlay, where);
             faces(character, where);
         }
         const Json log = table->value("log", Json::object());
-        for (const char* body : {"basicB", "basicW"}) CheckPicture(log.value(body, Json("")), fmt::format("the log's {}", body));
+        for (const char* body : {"basicB", "basicW"})
+            CheckPicture(log.value(body, Json("")), fmt::format("the log's {}", body));
         faces(log, "the log");
         sources_.records["meta/story_characters"] = std::move(*table);
     }
@@ -296,6 +340,8 @@ private:
 
 }  // namespace
 
-void ReadCatalogue(Sources& sources, FaultList& faults) { CatalogueReader(sources, faults).Run(); }
+void ReadCatalogue(Sources& sources, FaultList& faults) {
+    CatalogueReader(sources, faults).Run();
+}
 
 }  // namespace zv::packs

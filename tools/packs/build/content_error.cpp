@@ -6,8 +6,10 @@ namespace zv::packs {
 namespace {
 
 std::string Describe(const std::vector<ContentFault>& faults) {
-    std::string text = fmt::format("the content was refused ({} fault{}):", faults.size(), faults.size() == 1 ? "" : "s");
-    for (const ContentFault& fault : faults) text += fmt::format("\n{}: {}", fault.file.generic_string(), fault.message);
+    std::string text =
+        fmt::format("the content was refused ({} fault{}):", faults.size(), faults.size() == 1 ? "" : "s");
+    for (const ContentFault& fault : faults)
+        text += fmt::format("\n{}: {}", fault.file.generic_string(), fault.message);
     return text;
 }
 

@@ -16,14 +16,16 @@ constexpr std::size_t kAlignment = 16;
 
 template <class T>
 void Put(std::string& out, T value) {
-    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        out.push_back(static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xff));
 }
 
 template <class T>
 T Get(std::string_view bytes, std::size_t& at) {
     if (at + sizeof(T) > bytes.size()) throw std::runtime_error("the pack is cut short");
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     at += sizeof(T);
     return static_cast<T>(value);
 }
@@ -36,18 +38,22 @@ std::string GetText(std::string_view bytes, std::size_t& at) {
     return text;
 }
 
-std::size_t Aligned(std::size_t value) { return (value + kAlignment - 1) / kAlignment * kAlignment; }
+std::size_t Aligned(std::size_t value) {
+    return (value + kAlignment - 1) / kAlignment * kAlignment;
+}
 
 }  // namespace
 
 PackImage MakePack(std::vector<PackEntry> entries) {
     std::sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) { return a.key < b.key; });
     for (std::size_t i = 1; i < entries.size(); ++i) {
-        if (entries[i].key == entries[i - 1].key) throw std::invalid_argument(fmt::format("asset {} is packed twice", entries[i].key));
+        if (entries[i].key == entries[i - 1].key)
+            throw std::invalid_argument(fmt::format("asset {} is packed twice", entries[i].key));
     }
     std::size_t indexBytes = 0;
     for (const PackEntry& entry : entries) {
-        if (entry.key.size() > 0xffff || entry.type.size() > 0xffff) throw std::invalid_argument("key or type too long");
+        if (entry.key.size() > 0xffff || entry.type.size() > 0xffff)
+            throw std::invalid_argument("key or type too long");
         indexBytes += 2 + entry.key.size() + 2 + entry.type.size() + 8 + 8 + 4;
     }
     PackImage image;
@@ -93,7 +99,8 @@ std::vector<PackIndexEntry> ReadPackIndex(std::string_view bytes) {
         entry.offset = Get<std::uint64_t>(bytes, at);
         entry.size = Get<std::uint64_t>(bytes, at);
         entry.crc32 = Get<std::uint32_t>(bytes, at);
-        if (entry.offset > bytes.size() || entry.size > bytes.size() - entry.offset) throw std::runtime_error("the pack is cut short");
+        if (entry.offset > bytes.size() || entry.size > bytes.size() - entry.offset)
+            throw std::runtime_error("the pack is cut short");
         index.push_back(std::move(entry));
     }
     return index;

@@ -15,8 +15,8 @@ namespace zv::packs {
 inline constexpr std::uint32_t kPackFormat = 1;
 
 struct PackEntry {
-    std::string key;    // asset key, e.g. "s/nwad/music"
-    std::string type;   // media type, e.g. "audio/ogg"
+    std::string key;   // asset key, e.g. "s/nwad/music"
+    std::string type;  // media type, e.g. "audio/ogg"
     std::string bytes;
 };
 
@@ -29,8 +29,8 @@ struct PackIndexEntry {
 };
 
 struct PackImage {
-    std::string bytes;                   // the whole file
-    std::vector<PackIndexEntry> index;   // as written, keys sorted
+    std::string bytes;                  // the whole file
+    std::vector<PackIndexEntry> index;  // as written, keys sorted
 };
 
 // Entries in any order; the image is the same for the same set. Throws std::invalid_argument on a repeated key.

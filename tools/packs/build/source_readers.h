@@ -14,7 +14,7 @@ void ReadTracks(Sources& sources, FaultList& faults, const ChartCheck& checkChar
 void ReadCatalogue(Sources& sources, FaultList& faults);
 
 // A JSON file, or none after adding a fault.
-[[nodiscard]] std::optional<nlohmann::ordered_json> ReadJsonFile(const Sources& sources, const std::filesystem::path& file,
-                                                                 FaultList& faults);
+[[nodiscard]] std::optional<nlohmann::ordered_json> ReadJsonFile(const Sources& sources,
+                                                                 const std::filesystem::path& file, FaultList& faults);
 
 }  // namespace zv::packs

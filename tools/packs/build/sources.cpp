@@ -18,10 +18,10 @@ namespace {
 // Media types by file extension, for the files/ folder.
 const std::map<std::string, std::string, std::less<>>& MediaTypes() {
     static const std::map<std::string, std::string, std::less<>> types = {
-        {".png", "image/png"},   {".webp", "image/webp"}, {".svg", "image/svg+xml"}, {".json", "application/json"},
-        {".txt", "text/plain"},  {".csv", "text/csv"},    {".xml", "application/xml"}, {".ogg", "audio/ogg"},
-        {".opus", "audio/ogg"},  {".wav", "audio/wav"},   {".webm", "video/webm"},     {".ttf", "font/ttf"},
-        {".otf", "font/otf"},    {".story", "text/plain"},
+        {".png", "image/png"},  {".webp", "image/webp"},  {".svg", "image/svg+xml"},   {".json", "application/json"},
+        {".txt", "text/plain"}, {".csv", "text/csv"},     {".xml", "application/xml"}, {".ogg", "audio/ogg"},
+        {".opus", "audio/ogg"}, {".wav", "audio/wav"},    {".webm", "video/webm"},     {".ttf", "font/ttf"},
+        {".otf", "font/otf"},   {".story", "text/plain"},
     };
     return types;
 }
@@ -47,9 +47,15 @@ void ReadScores(Sources& sources, FaultList& faults) {
     for (const auto& path : FilesIn(sources.root / "music", ".score")) {
         const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
         const std::string name = path.stem().string();
-        if (!IsPlainName(name)) { faults.Add(relative, "score names use a-z, 0-9, '_' and '-'"); continue; }
+        if (!IsPlainName(name)) {
+            faults.Add(relative, "score names use a-z, 0-9, '_' and '-'");
+            continue;
+        }
         const std::optional<std::string> text = ReadWholeFile(path);
-        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        if (!text) {
+            faults.Add(relative, "cannot be read");
+            continue;
+        }
         try {
             (void)music::ParseScore(*text, relative.generic_string());
             sources.scores[name] = relative;
@@ -63,9 +69,15 @@ void ReadSounds(Sources& sources, FaultList& faults) {
     for (const auto& path : FilesIn(sources.root / "sounds", ".sfx")) {
         const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
         const std::string name = path.stem().string();
-        if (!IsPlainName(name)) { faults.Add(relative, "sound names use a-z, 0-9, '_' and '-'"); continue; }
+        if (!IsPlainName(name)) {
+            faults.Add(relative, "sound names use a-z, 0-9, '_' and '-'");
+            continue;
+        }
         const std::optional<std::string> text = ReadWholeFile(path);
-        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        if (!text) {
+            faults.Add(relative, "cannot be read");
+            continue;
+        }
         try {
             (void)RenderSoundEffect(*text, relative.generic_string());
             sources.sounds[name] = relative;
@@ -109,7 +121,10 @@ void ReadFiles(Sources& sources, FaultList& faults) {
         if (!entry.is_regular_file()) continue;
         const std::filesystem::path relative = std::filesystem::relative(entry.path(), sources.root);
         const auto type = MediaTypes().find(entry.path().extension().string());
-        if (type == MediaTypes().end()) { faults.Add(relative, "has a file type the game cannot load"); continue; }
+        if (type == MediaTypes().end()) {
+            faults.Add(relative, "has a file type the game cannot load");
+            continue;
+        }
         std::filesystem::path key = std::filesystem::relative(entry.path(), folder);
         key.replace_extension();
         sources.files.push_back({key.generic_string(), relative, type->second});
@@ -133,9 +148,15 @@ void ReadArt(Sources& sources, FaultList& faults) {
         const std::filesystem::path relative = std::filesystem::relative(entry.path(), sources.root);
         const std::string extension = entry.path().extension().string();
         if (extension == ".md") continue;
-        if (extension != ".svg") { faults.Add(relative, "art/ holds SVG pictures only"); continue; }
+        if (extension != ".svg") {
+            faults.Add(relative, "art/ holds SVG pictures only");
+            continue;
+        }
         const std::optional<std::string> text = ReadWholeFile(entry.path());
-        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        if (!text) {
+            faults.Add(relative, "cannot be read");
+            continue;
+        }
         try {
             (void)CheckSvg(*text, "");  // the fault names the file
         } catch (const std::exception& refused) {
@@ -152,7 +173,8 @@ void ReadArt(Sources& sources, FaultList& faults) {
     std::set<std::string> fileKeys;
     for (const FileSource& file : sources.files) fileKeys.insert(file.key);
     for (const ArtSource& picture : sources.art) {
-        if (fileKeys.contains(picture.key)) faults.Add(picture.file, fmt::format("key '{}' is also taken by a file under files/", picture.key));
+        if (fileKeys.contains(picture.key))
+            faults.Add(picture.file, fmt::format("key '{}' is also taken by a file under files/", picture.key));
     }
 }
 
@@ -163,9 +185,15 @@ void ReadVideos(Sources& sources, FaultList& faults) {
     for (const auto& path : FilesIn(sources.root / "video", ".video")) {
         const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
         const std::string name = path.stem().string();
-        if (!IsPlainName(name)) { faults.Add(relative, "video names use a-z, 0-9, '_' and '-'"); continue; }
+        if (!IsPlainName(name)) {
+            faults.Add(relative, "video names use a-z, 0-9, '_' and '-'");
+            continue;
+        }
         const std::optional<std::string> text = ReadWholeFile(path);
-        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        if (!text) {
+            faults.Add(relative, "cannot be read");
+            continue;
+        }
         try {
             (void)ParseVideoRecipe(*text, "");  // the fault names the file
         } catch (const std::exception& refused) {
@@ -173,7 +201,8 @@ void ReadVideos(Sources& sources, FaultList& faults) {
             continue;
         }
         const std::string key = "video/" + name;
-        if (taken.contains(key)) faults.Add(relative, fmt::format("key '{}' is also taken by a file under files/", key));
+        if (taken.contains(key))
+            faults.Add(relative, fmt::format("key '{}' is also taken by a file under files/", key));
         sources.videos.push_back({key, relative});
     }
 }
@@ -183,7 +212,10 @@ void ReadVideos(Sources& sources, FaultList& faults) {
 std::optional<nlohmann::ordered_json> ReadJsonFile(const Sources& sources, const std::filesystem::path& file,
                                                    FaultList& faults) {
     const std::optional<std::string> text = ReadWholeFile(sources.root / file);
-    if (!text) { faults.Add(file, "cannot be read"); return std::nullopt; }
+    if (!text) {
+        faults.Add(file, "cannot be read");
+        return std::nullopt;
+    }
     try {
         return nlohmann::ordered_json::parse(*text);
     } catch (const nlohmann::json::parse_error& error) {

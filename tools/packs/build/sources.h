@@ -9,11 +9,10 @@
 //   video/NAME.video           a short abstract video, rendered and packed as video/NAME
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,16 +23,16 @@ namespace zv::packs {
 using ChartCheck = std::function<std::optional<std::string>(const std::string& text)>;
 
 struct ChartSource {
-    std::string key;                 // "s/nwad/massive"
-    std::filesystem::path file;      // relative to the assets folder
+    std::string key;             // "s/nwad/massive"
+    std::filesystem::path file;  // relative to the assets folder
 };
 
 struct TrackSource {
-    std::filesystem::path file;      // tracks/ID/track.json
-    std::string address;             // "s/nwad"
-    std::string score;               // name of the score under music/
+    std::filesystem::path file;  // tracks/ID/track.json
+    std::string address;         // "s/nwad"
+    std::string score;           // name of the score under music/
     std::vector<ChartSource> charts;
-    nlohmann::ordered_json record;   // the track as the catalogue ships it
+    nlohmann::ordered_json record;  // the track as the catalogue ships it
 };
 
 struct FileSource {
@@ -43,23 +42,23 @@ struct FileSource {
 };
 
 struct ArtSource {
-    std::string key;                 // "s/nwad/cover"
-    std::filesystem::path file;      // art/s/nwad/cover.svg
+    std::string key;             // "s/nwad/cover"
+    std::filesystem::path file;  // art/s/nwad/cover.svg
 };
 
 struct VideoSource {
-    std::string key;                 // "video/w4t"
-    std::filesystem::path file;      // video/w4t.video
+    std::string key;             // "video/w4t"
+    std::filesystem::path file;  // video/w4t.video
 };
 
 struct Sources {
     std::filesystem::path root;
-    std::map<std::string, std::filesystem::path> scores;   // name -> music/NAME.score
-    std::map<std::string, std::filesystem::path> sounds;   // name -> sounds/NAME.sfx (a voice's name is its path)
-    std::vector<TrackSource> tracks;                       // by address
-    std::vector<FileSource> files;                         // by key
-    std::vector<ArtSource> art;                            // by key
-    std::vector<VideoSource> videos;                       // by key
+    std::map<std::string, std::filesystem::path> scores;  // name -> music/NAME.score
+    std::map<std::string, std::filesystem::path> sounds;  // name -> sounds/NAME.sfx (a voice's name is its path)
+    std::vector<TrackSource> tracks;                      // by address
+    std::vector<FileSource> files;                        // by key
+    std::vector<ArtSource> art;                           // by key
+    std::vector<VideoSource> videos;                      // by key
     // Catalogue records by key ("meta/songs", "meta/albums", ...), as they ship.
     std::map<std::string, nlohmann::ordered_json> records;
 };

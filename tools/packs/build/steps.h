@@ -10,11 +10,11 @@
 namespace zv::packs {
 
 struct Step {
-    std::string name;                               // unique, also names its stamp file: "music/nwad"
-    std::filesystem::path source;                   // the source file a failure is blamed on, relative to the assets
-    std::string fingerprint;                        // of every input; a change makes the step run again
-    std::vector<std::filesystem::path> outputs;     // what it writes; a missing one makes it run again
-    std::function<std::string()> run;               // writes the outputs; returns a short note for the progress line
+    std::string name;                            // unique, also names its stamp file: "music/nwad"
+    std::filesystem::path source;                // the source file a failure is blamed on, relative to the assets
+    std::string fingerprint;                     // of every input; a change makes the step run again
+    std::vector<std::filesystem::path> outputs;  // what it writes; a missing one makes it run again
+    std::function<std::string()> run;            // writes the outputs; returns a short note for the progress line
 };
 
 struct StepTally {

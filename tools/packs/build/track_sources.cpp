@@ -14,9 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kTrackTypes[] = {"SpecialSingle",       "FreeMainStoryAlbum", "FreeDataParticleSingle",
-                                       "FreeLevelSingle",     "PaidSingle",         "PaidMainStoryAlbum",
-                                       "PaidSideStoryAlbum",  "PaidEventStoryAlbum"};
+constexpr const char* kTrackTypes[] = {"SpecialSingle",      "FreeMainStoryAlbum", "FreeDataParticleSingle",
+                                       "FreeLevelSingle",    "PaidSingle",         "PaidMainStoryAlbum",
+                                       "PaidSideStoryAlbum", "PaidEventStoryAlbum"};
 constexpr int kHighestLevel = 17;
 constexpr int kAlbumGroupings = 9;
 
@@ -31,16 +31,26 @@ struct Field {
 // The shipped fields in order, with what a source may leave out.
 const std::vector<Field>& TrackFields() {
     static const std::vector<Field> fields = {
-        {"title", Kind::Text, nullptr},          {"bpm", Kind::Text, nullptr},
-        {"genre", Kind::Text, ""},               {"address", Kind::Text, nullptr},
-        {"musician", Kind::Text, ""},            {"illustrator", Kind::Text, ""},
-        {"comment", Kind::Text, ""},             {"copyright", Kind::Text, ""},
-        {"isOriginal", Kind::Flag, true},        {"isVersionOriginal", Kind::Flag, true},
-        {"isNewlyUpdated", Kind::Flag, false},   {"updateVersion", Kind::Any, Json::array({1, 0, 0})},
-        {"charts", Kind::Any, Json::array()},    {"coverDisplayParams", Kind::Any, Json{{"offsetX", 0.0}, {"offsetY", 0.0}, {"scale", 1.0}}},
-        {"trackType", Kind::Text, "FreeMainStoryAlbum"}, {"typeParams", Kind::Any, Json::array()},
-        {"fromProductType", Kind::Text, ""},     {"fromFreeDataSingleAlbum", Kind::Integer, 0},
-        {"difficultyLockList", Kind::Any, nullptr}, {"isHiddenExceptOwn", Kind::Flag, false},
+        {"title", Kind::Text, nullptr},
+        {"bpm", Kind::Text, nullptr},
+        {"genre", Kind::Text, ""},
+        {"address", Kind::Text, nullptr},
+        {"musician", Kind::Text, ""},
+        {"illustrator", Kind::Text, ""},
+        {"comment", Kind::Text, ""},
+        {"copyright", Kind::Text, ""},
+        {"isOriginal", Kind::Flag, true},
+        {"isVersionOriginal", Kind::Flag, true},
+        {"isNewlyUpdated", Kind::Flag, false},
+        {"updateVersion", Kind::Any, Json::array({1, 0, 0})},
+        {"charts", Kind::Any, Json::array()},
+        {"coverDisplayParams", Kind::Any, Json{{"offsetX", 0.0}, {"offsetY", 0.0}, {"scale", 1.0}}},
+        {"trackType", Kind::Text, "FreeMainStoryAlbum"},
+        {"typeParams", Kind::Any, Json::array()},
+        {"fromProductType", Kind::Text, ""},
+        {"fromFreeDataSingleAlbum", Kind::Integer, 0},
+        {"difficultyLockList", Kind::Any, nullptr},
+        {"isHiddenExceptOwn", Kind::Flag, false},
     };
     return fields;
 }
@@ -63,12 +73,14 @@ bool KindFits(const Json& value, Kind kind) {
 }
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
 bool IsDifficulty(const std::string& name) {
-    return std::any_of(std::begin(kDifficultyNames), std::end(kDifficultyNames), [&](const char* d) { return name == d; });
+    return std::any_of(std::begin(kDifficultyNames), std::end(kDifficultyNames),
+                       [&](const char* d) { return name == d; });
 }
 
 // Folder "nwad" holds "s/nwad"; folder "special_calibration" holds "/special/calibration".
@@ -87,7 +99,10 @@ public:
         file_ = std::filesystem::relative(folder / "track.json", sources_.root);
         std::optional<Json> source = ReadJsonFile(sources_, file_, faults_);
         if (!source) return;
-        if (!source->is_object()) { Fault("must hold one JSON object"); return; }
+        if (!source->is_object()) {
+            Fault("must hold one JSON object");
+            return;
+        }
         TrackSource track{.file = file_};
         Json& record = track.record;
         for (const auto& [name, value] : source->items()) {
@@ -98,13 +113,17 @@ public:
         for (const Field& field : TrackFields()) {
             if (source->contains(field.name)) {
                 const Json& value = (*source)[field.name];
-                if (!KindFits(value, field.kind)) { Fault(fmt::format("'{}' has the wrong type", field.name)); return; }
+                if (!KindFits(value, field.kind)) {
+                    Fault(fmt::format("'{}' has the wrong type", field.name));
+                    return;
+                }
                 record[field.name] = value;
             } else if (field.fallback.is_null() && std::string_view(field.name) != "difficultyLockList") {
                 Fault(fmt::format("lacks '{}'", field.name));
                 return;
             } else {
-                record[field.name] = std::string_view(field.name) == "difficultyLockList" ? DefaultLocks() : field.fallback;
+                record[field.name] =
+                    std::string_view(field.name) == "difficultyLockList" ? DefaultLocks() : field.fallback;
             }
         }
         track.address = record["address"].get<std::string>();
@@ -117,7 +136,8 @@ public:
         }
         if (record["title"].get<std::string>().empty()) Fault("has an empty title");
         const std::string trackType = record["trackType"].get<std::string>();
-        if (std::none_of(std::begin(kTrackTypes), std::end(kTrackTypes), [&](const char* t) { return trackType == t; })) {
+        if (std::none_of(std::begin(kTrackTypes), std::end(kTrackTypes),
+                         [&](const char* t) { return trackType == t; })) {
             Fault(fmt::format("unknown trackType '{}'", trackType));
         }
         const int grouping = record["fromFreeDataSingleAlbum"].get<int>();
@@ -132,14 +152,21 @@ private:
     void Fault(std::string message) { faults_.Add(file_, std::move(message)); }
 
     void CheckScore(const Json& source, TrackSource& track) {
-        if (!source.contains("score") || !source["score"].is_string()) { Fault("lacks 'score', the name of its music"); return; }
+        if (!source.contains("score") || !source["score"].is_string()) {
+            Fault("lacks 'score', the name of its music");
+            return;
+        }
         track.score = source["score"].get<std::string>();
-        if (!sources_.scores.contains(track.score)) Fault(fmt::format("names score '{}', and music/{}.score is missing or faulty", track.score, track.score));
+        if (!sources_.scores.contains(track.score))
+            Fault(fmt::format("names score '{}', and music/{}.score is missing or faulty", track.score, track.score));
     }
 
     void CheckCharts(const std::filesystem::path& folder, TrackSource& track) {
         Json& charts = track.record["charts"];
-        if (!charts.is_array()) { Fault("'charts' must be a list"); return; }
+        if (!charts.is_array()) {
+            Fault("'charts' must be a list");
+            return;
+        }
         std::set<std::string> seen;
         for (Json& chart : charts) {
             if (!chart.is_object() || !chart.contains("difficulty") || !chart["difficulty"].is_string() ||
@@ -160,14 +187,19 @@ private:
                             {"overrideMusicAddress", chart.value("overrideMusicAddress", "")},
                             {"levelSprite", chart.value("levelSprite", "")}};
             for (const auto& [name, value] : chart.items()) {
-                if (!shipped.contains(name)) Fault(fmt::format("the {} chart has an unknown field '{}'", difficulty, name));
+                if (!shipped.contains(name))
+                    Fault(fmt::format("the {} chart has an unknown field '{}'", difficulty, name));
             }
             chart = std::move(shipped);
             const std::filesystem::path chartFile = folder / (Lower(difficulty) + ".chart");
             const std::filesystem::path relative = std::filesystem::relative(chartFile, sources_.root);
             const std::optional<std::string> text = ReadWholeFile(chartFile);
-            if (!text) { Fault(fmt::format("lists a {} chart, and {} is missing", difficulty, relative.generic_string())); continue; }
-            if (text->find_first_not_of(" \t\r\n") == std::string::npos) faults_.Add(relative, "is empty");
+            if (!text) {
+                Fault(fmt::format("lists a {} chart, and {} is missing", difficulty, relative.generic_string()));
+                continue;
+            }
+            if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+                faults_.Add(relative, "is empty");
             else if (checkChart_) {
                 if (const std::optional<std::string> problem = checkChart_(*text)) faults_.Add(relative, *problem);
             }
@@ -176,14 +208,20 @@ private:
         for (const auto& path : std::filesystem::directory_iterator(folder)) {
             if (path.path().extension() != ".chart") continue;
             const std::string stem = path.path().stem().string();
-            const bool listed = std::any_of(seen.begin(), seen.end(), [&](const std::string& d) { return Lower(d) == stem; });
-            if (!listed) faults_.Add(std::filesystem::relative(path.path(), sources_.root), "is not listed in the track's charts");
+            const bool listed =
+                std::any_of(seen.begin(), seen.end(), [&](const std::string& d) { return Lower(d) == stem; });
+            if (!listed)
+                faults_.Add(std::filesystem::relative(path.path(), sources_.root),
+                            "is not listed in the track's charts");
         }
     }
 
     void CheckLocks(const Json& record) {
         const Json& locks = record["difficultyLockList"];
-        if (!locks.is_array()) { Fault("'difficultyLockList' must be a list"); return; }
+        if (!locks.is_array()) {
+            Fault("'difficultyLockList' must be a list");
+            return;
+        }
         for (const Json& lock : locks) {
             if (!lock.is_object() || !lock.value("lockedDifficulty", Json()).is_string() ||
                 !IsDifficulty(lock["lockedDifficulty"].get<std::string>())) {
@@ -212,7 +250,8 @@ void ReadTracks(Sources& sources, FaultList& faults, const ChartCheck& checkChar
     TrackReader reader(sources, faults, checkChart);
     for (const auto& trackFolder : trackFolders) reader.Read(trackFolder);
 
-    std::sort(sources.tracks.begin(), sources.tracks.end(), [](const auto& a, const auto& b) { return a.address < b.address; });
+    std::sort(sources.tracks.begin(), sources.tracks.end(),
+              [](const auto& a, const auto& b) { return a.address < b.address; });
     std::set<std::string> musicKeys;
     for (std::size_t i = 0; i < sources.tracks.size(); ++i) {
         musicKeys.insert(sources.tracks[i].address + "/music");
@@ -230,9 +269,11 @@ void ReadTracks(Sources& sources, FaultList& faults, const ChartCheck& checkChar
             if (music.find_first_not_of(' ') != std::string::npos && !musicKeys.contains(music)) {
                 faults.Add(track.file, fmt::format("a chart plays '{}', which no track provides", music));
             }
-            const std::string sprite = chart["levelSprite"].is_string() ? chart["levelSprite"].get<std::string>() : std::string("?");
+            const std::string sprite =
+                chart["levelSprite"].is_string() ? chart["levelSprite"].get<std::string>() : std::string("?");
             if (!sprite.empty() && !pictures.contains(sprite)) {
-                faults.Add(track.file, fmt::format("a chart's level picture '{}' is neither under art/ nor under files/", sprite));
+                faults.Add(track.file,
+                           fmt::format("a chart's level picture '{}' is neither under art/ nor under files/", sprite));
             }
         }
     }

@@ -24,7 +24,8 @@ constexpr std::string_view kNoter = "Lattice Wren";
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
 
@@ -51,21 +52,26 @@ std::optional<std::string> ChartTrack(const std::filesystem::path& folder, const
 
     std::vector<VoiceDelay> delays;
     if (options.reuseDelays) {
-        if (const std::optional<std::string> old = ReadWholeFile(folder / "detected.chart")) delays = ReadChartDelays(*old);
+        if (const std::optional<std::string> old = ReadWholeFile(folder / "detected.chart"))
+            delays = ReadChartDelays(*old);
     }
     if (delays.empty()) delays = MeasuredDelays(score, font);
 
-    const ChartRequest request{.trackId = id, .title = record.value("title", id), .chaotic = id == "wintercube" || id == "timesup"};
+    const ChartRequest request{
+        .trackId = id, .title = record.value("title", id), .chaotic = id == "wintercube" || id == "timesup"};
     const std::vector<GeneratedChart> charts = GenerateCharts(score, delays, request);
     Json list = Json::array();
     for (const GeneratedChart& chart : charts) {
         const std::string name = std::string(DifficultyName(chart.difficulty));
-        if (auto error = WriteFileDurably(folder / (Lower(name) + ".chart"), chart.text)) return fmt::format("{}: {}", id, *error);
+        if (auto error = WriteFileDurably(folder / (Lower(name) + ".chart"), chart.text))
+            return fmt::format("{}: {}", id, *error);
         list.push_back(Json{{"difficulty", name}, {"level", chart.level}, {"isPlus", false}, {"noter", kNoter}});
-        fmt::print("{:<24} {:<9} level {:2}  {:4} notes  {:.2f}/s\n", id, name, chart.level, chart.notes, chart.notesPerSecond);
+        fmt::print("{:<24} {:<9} level {:2}  {:4} notes  {:.2f}/s\n", id, name, chart.level, chart.notes,
+                   chart.notesPerSecond);
     }
     record["charts"] = list;
-    if (auto error = WriteFileDurably(folder / "track.json", record.dump(2) + "\n")) return fmt::format("{}: {}", id, *error);
+    if (auto error = WriteFileDurably(folder / "track.json", record.dump(2) + "\n"))
+        return fmt::format("{}: {}", id, *error);
     return std::nullopt;
 }
 
@@ -77,7 +83,9 @@ int RunChartCommand(const ChartCommandOptions& options) {
     for (const auto& entry : std::filesystem::directory_iterator(options.assets / "tracks", error)) {
         const std::string id = entry.path().filename().string();
         if (!entry.is_directory() || !std::filesystem::exists(entry.path() / "track.json")) continue;
-        if (!options.tracks.empty() && std::find(options.tracks.begin(), options.tracks.end(), id) == options.tracks.end()) continue;
+        if (!options.tracks.empty() &&
+            std::find(options.tracks.begin(), options.tracks.end(), id) == options.tracks.end())
+            continue;
         folders.push_back(entry.path());
     }
     if (error) {
@@ -86,7 +94,8 @@ int RunChartCommand(const ChartCommandOptions& options) {
     }
     std::sort(folders.begin(), folders.end());
     const std::filesystem::path font = options.soundFont.empty() ? music::FindSoundFont() : options.soundFont;
-    const unsigned workers = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers =
+        options.jobs > 0 ? static_cast<unsigned>(options.jobs) : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex printing;

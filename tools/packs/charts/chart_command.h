@@ -10,10 +10,10 @@ namespace zv::packs::charts {
 
 struct ChartCommandOptions {
     std::filesystem::path assets;
-    std::vector<std::string> tracks;   // folder names; empty: every track
-    std::filesystem::path soundFont;   // empty: the system's General MIDI font
-    int jobs = 0;                      // 0: one per core
-    bool reuseDelays = false;          // take the voice delays from the charts already written instead of measuring
+    std::vector<std::string> tracks;  // folder names; empty: every track
+    std::filesystem::path soundFont;  // empty: the system's General MIDI font
+    int jobs = 0;                     // 0: one per core
+    bool reuseDelays = false;         // take the voice delays from the charts already written instead of measuring
 };
 
 // Exit code: 0 written, 1 a track failed (each failure is printed with its track).

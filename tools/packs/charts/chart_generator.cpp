@@ -22,13 +22,13 @@ constexpr double kBeat = static_cast<double>(music::kPulsesPerBeat);
 // What sets one difficulty apart.
 struct Style {
     ChartDifficulty difficulty;
-    double perSecond;       // notes per second aimed at over the whole track
-    double minGap;          // seconds between chosen moments
-    int minStrength;        // weakest place in the bar a note may stand
-    double snakeBeats;      // a melody note held this long becomes a snake
-    int pairBars;           // bars between simultaneous pairs; 0: none
+    double perSecond;   // notes per second aimed at over the whole track
+    double minGap;      // seconds between chosen moments
+    int minStrength;    // weakest place in the bar a note may stand
+    double snakeBeats;  // a melody note held this long becomes a snake
+    int pairBars;       // bars between simultaneous pairs; 0: none
     bool spaceNotes;
-    double handRepeat;      // seconds one hand needs between two taps
+    double handRepeat;  // seconds one hand needs between two taps
     bool speedChanges;
     bool fakes;
     int levelLow, levelHigh;
@@ -42,7 +42,9 @@ constexpr std::array<Style, 4> kStyles = {{
 }};
 
 enum class Hand { Left, Right };
-Hand Other(Hand hand) { return hand == Hand::Left ? Hand::Right : Hand::Left; }
+Hand Other(Hand hand) {
+    return hand == Hand::Left ? Hand::Right : Hand::Left;
+}
 
 struct Track {
     const music::Score& score;
@@ -50,9 +52,12 @@ struct Track {
     const Style& style;
     double pace = 1;  // the density aimed at, against an ordinary track's
     double Seconds(std::int64_t pulse) const { return score.Seconds(pulse); }
-    std::int64_t Pulses(double seconds) const { return static_cast<std::int64_t>(std::llround(seconds * score.bpm * 84.0)); }
+    std::int64_t Pulses(double seconds) const {
+        return static_cast<std::int64_t>(std::llround(seconds * score.bpm * 84.0));
+    }
     float PitchNorm(int pitch) const {
-        return static_cast<float>(pitch - analysis.melodyLow) / static_cast<float>(analysis.melodyHigh - analysis.melodyLow);
+        return static_cast<float>(pitch - analysis.melodyLow) /
+               static_cast<float>(analysis.melodyHigh - analysis.melodyLow);
     }
 };
 
@@ -64,7 +69,8 @@ std::vector<const Moment*> Choose(const Track& track) {
     for (const Moment& moment : moments) {
         if (moment.strength >= track.style.minStrength || moment.melody) order.push_back(&moment);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Moment* a, const Moment* b) { return a->weight > b->weight; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Moment* a, const Moment* b) { return a->weight > b->weight; });
     const double span = track.Seconds(moments.back().pulse - moments.front().pulse) + 1.0;
     const std::size_t wanted = static_cast<std::size_t>(std::lround(span * track.style.perSecond * track.pace));
     const std::int64_t gap = track.Pulses(track.style.minGap);
@@ -82,7 +88,9 @@ std::vector<const Moment*> Choose(const Track& track) {
     return chosen;
 }
 
-float Clamp(float value, float low, float high) { return std::max(low, std::min(high, value)); }
+float Clamp(float value, float low, float high) {
+    return std::max(low, std::min(high, value));
+}
 
 class Layouter {
 public:
@@ -91,7 +99,7 @@ public:
     ChartLayout Run(const std::vector<const Moment*>& chosen) {
         const bool single = track_.style.difficulty == ChartDifficulty::Detected;
         const std::int64_t gap = track_.Pulses(track_.style.minGap);
-        std::int64_t snakeEnd = -1;       // pulse the snake being held ends on
+        std::int64_t snakeEnd = -1;  // pulse the snake being held ends on
         Hand snakeHand = Hand::Left;
         std::int64_t lastSnakeEnd = -4 * music::kPulsesPerBeat * 4;
         std::int64_t lastPair = INT64_MIN / 2;
@@ -126,7 +134,8 @@ public:
             }
 
             // Two hands on a strong beat.
-            const bool strong = moment.crash || (moment.strength == 3 && moment.kick && (moment.melody || moment.snare));
+            const bool strong =
+                moment.crash || (moment.strength == 3 && moment.kick && (moment.melody || moment.snare));
             const std::int64_t pairGap = static_cast<std::int64_t>(track_.style.pairBars) * track_.score.PulsesPerBar();
             if (!single && !holding && strong && track_.style.pairBars > 0 && pulse - lastPair >= pairGap &&
                 track_.analysis.sectionEnergy[moment.section] >= 0.45 && HandReady(handFree, Hand::Left, pulse) &&
@@ -170,8 +179,8 @@ private:
     // Runs of drum moments at an even pace with no melody: a finger sweeps them as links.
     std::vector<bool> FindRuns(const std::vector<const Moment*>& chosen) const {
         constexpr std::size_t kShortestRun = 4;
-        const std::int64_t longestStep = track_.style.difficulty == ChartDifficulty::Detected ? music::kPulsesPerBeat
-                                                                                            : music::kPulsesPerBeat / 2;
+        const std::int64_t longestStep =
+            track_.style.difficulty == ChartDifficulty::Detected ? music::kPulsesPerBeat : music::kPulsesPerBeat / 2;
         std::vector<bool> inRun(chosen.size(), false);
         const auto drumOnly = [](const Moment* m) { return !m->melody && (m->snare || m->tom || m->hat); };
         const std::size_t n = chosen.size();
@@ -208,10 +217,11 @@ private:
         const int turn = singleCount_++;
         if (moment.melody) {
             const float height = track_.PitchNorm(moment.melodyPitch);
-            const bool wantsSpace = track_.style.spaceNotes &&
-                                    (track_.style.difficulty == ChartDifficulty::Detected || track_.style.difficulty == ChartDifficulty::Invaded
-                                         ? moment.melodyLength >= music::kPulsesPerBeat
-                                         : moment.strength <= 1);
+            const bool wantsSpace =
+                track_.style.spaceNotes && (track_.style.difficulty == ChartDifficulty::Detected ||
+                                                    track_.style.difficulty == ChartDifficulty::Invaded
+                                                ? moment.melodyLength >= music::kPulsesPerBeat
+                                                : moment.strength <= 1);
             if (wantsSpace) {
                 note.space = true;
                 note.x = Clamp((left ? 2.0f : 7.0f) + 3.0f * height, 1.0f, 11.0f);
@@ -222,7 +232,8 @@ private:
             note.position = Clamp(1.0f + 7.0f * height, 0.5f, 8.5f);
             return note;
         }
-        const bool lateDifficulty = track_.style.difficulty == ChartDifficulty::Massive || track_.style.difficulty == ChartDifficulty::Chaotic;
+        const bool lateDifficulty =
+            track_.style.difficulty == ChartDifficulty::Massive || track_.style.difficulty == ChartDifficulty::Chaotic;
         if (lateDifficulty && moment.harmony && !moment.kick && !moment.snare) {
             // Chords between the beats: a touch in the middle of the field, on the hand's side.
             note.space = true;
@@ -263,12 +274,28 @@ private:
         PlacedNote a, b;
         a.pulse = b.pulse = moment.pulse;
         switch (turn % (track_.style.difficulty == ChartDifficulty::Invaded ? 2 : 4)) {
-            case 0: a.edge = 0; b.edge = 1; a.position = b.position = 4.5f; break;
-            case 1: a.edge = 3; b.edge = 3; a.position = 3.0f; b.position = 9.0f; break;
-            case 2: a.edge = 2; b.edge = 3; a.position = 2.5f; b.position = 9.5f; break;
+            case 0:
+                a.edge = 0;
+                b.edge = 1;
+                a.position = b.position = 4.5f;
+                break;
+            case 1:
+                a.edge = 3;
+                b.edge = 3;
+                a.position = 3.0f;
+                b.position = 9.0f;
+                break;
+            case 2:
+                a.edge = 2;
+                b.edge = 3;
+                a.position = 2.5f;
+                b.position = 9.5f;
+                break;
             default:
                 a.space = b.space = true;
-                a.x = 3.0f; b.x = 9.0f; a.y = b.y = 5.5f;
+                a.x = 3.0f;
+                b.x = 9.0f;
+                a.y = b.y = 5.5f;
                 break;
         }
         layout_.notes.push_back(a);
@@ -294,7 +321,8 @@ private:
             y = Clamp(y + (turn++ % 2 == 0 ? 1.2f : -1.2f), 1.0f, 8.0f);
             snake.points.push_back({moment.pulse, x, y});
         }
-        if (snake.points.size() < 2 || snake.points.back().pulse - head.pulse < music::kPulsesPerBeat * 3 / 4) return std::nullopt;
+        if (snake.points.size() < 2 || snake.points.back().pulse - head.pulse < music::kPulsesPerBeat * 3 / 4)
+            return std::nullopt;
         return snake;
     }
 
@@ -373,16 +401,19 @@ void AddFakes(ChartLayout& layout, const Track& track, const std::vector<const M
         for (const Moment& m : track.analysis.moments) {
             if (m.pulse < moment->pulse || m.pulse > end || (m.strength < 2 && m.pulse != moment->pulse)) continue;
             const float t = static_cast<float>(snake.points.size());
-            snake.points.push_back({m.pulse, Clamp(6.0f + 3.5f * std::sin(t * 0.9f), 1.0f, 11.0f), Clamp(4.5f + 2.5f * std::cos(t * 0.9f), 1.0f, 8.0f)});
+            snake.points.push_back({m.pulse, Clamp(6.0f + 3.5f * std::sin(t * 0.9f), 1.0f, 11.0f),
+                                    Clamp(4.5f + 2.5f * std::cos(t * 0.9f), 1.0f, 8.0f)});
         }
         if (snake.points.size() < 2) continue;
-        const auto at = std::lower_bound(layout.snakes.begin(), layout.snakes.end(), snake.points.front().pulse,
-                                         [](const PlacedSnake& s, std::int64_t pulse) { return s.points.front().pulse < pulse; });
+        const auto at =
+            std::lower_bound(layout.snakes.begin(), layout.snakes.end(), snake.points.front().pulse,
+                             [](const PlacedSnake& s, std::int64_t pulse) { return s.points.front().pulse < pulse; });
         layout.snakes.insert(at, snake);
         break;
     }
     layout.notes.insert(layout.notes.end(), fakes.begin(), fakes.end());
-    std::stable_sort(layout.notes.begin(), layout.notes.end(), [](const PlacedNote& a, const PlacedNote& b) { return a.pulse < b.pulse; });
+    std::stable_sort(layout.notes.begin(), layout.notes.end(),
+                     [](const PlacedNote& a, const PlacedNote& b) { return a.pulse < b.pulse; });
 }
 
 // The field speeds up through a build into a full section and settles on its first beat; Chaotic also slows
@@ -402,7 +433,8 @@ void AddSpeedChanges(ChartLayout& layout, const Track& track) {
             layout.speedChanges.push_back({previousStart, start - previousStart, 1.0f, kRush, 0.5f});
             layout.speedChanges.push_back({start, beat, kRush, 1.0f, 0.0f});
             lastEnd = start + beat;
-        } else if (track.style.difficulty == ChartDifficulty::Chaotic && energy[s] < 0.5 && start >= lastEnd && s + 1 < form.size()) {
+        } else if (track.style.difficulty == ChartDifficulty::Chaotic && energy[s] < 0.5 && start >= lastEnd &&
+                   s + 1 < form.size()) {
             const double next = track.Seconds(form[s + 1].firstPulse);
             if (next - start < 4 * beat) continue;
             layout.speedChanges.push_back({start, 2 * beat, 1.0f, kDrift, -0.5f});
@@ -515,8 +547,12 @@ std::vector<GeneratedChart> GenerateCharts(const music::Score& score, const std:
         previousLevel = chart.level;
         chart.notes = density.notes;
         chart.notesPerSecond = density.mean;
-        chart.text = WriteChartText({.title = request.title, .difficulty = style.difficulty, .bpm = score.bpm,
-                                     .beatsPerBar = score.beatsPerBar, .offset = analysis.offset, .delays = used},
+        chart.text = WriteChartText({.title = request.title,
+                                     .difficulty = style.difficulty,
+                                     .bpm = score.bpm,
+                                     .beatsPerBar = score.beatsPerBar,
+                                     .offset = analysis.offset,
+                                     .delays = used},
                                     layout);
         charts.push_back(std::move(chart));
     }

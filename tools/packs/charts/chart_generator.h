@@ -33,13 +33,14 @@ struct GeneratedChart {
 };
 
 struct ChartRequest {
-    std::string trackId;       // the track's folder name; a few tracks carry special notes
-    std::string title;         // for the opening comment
-    bool chaotic = false;      // also make a Chaotic chart
+    std::string trackId;   // the track's folder name; a few tracks carry special notes
+    std::string title;     // for the opening comment
+    bool chaotic = false;  // also make a Chaotic chart
 };
 
 // The charts of one track, Detected first. The same score, delays and request give the same texts.
-[[nodiscard]] std::vector<GeneratedChart> GenerateCharts(const music::Score& score, const std::vector<VoiceDelay>& delays,
+[[nodiscard]] std::vector<GeneratedChart> GenerateCharts(const music::Score& score,
+                                                         const std::vector<VoiceDelay>& delays,
                                                          const ChartRequest& request);
 
 // "Detected", "Invaded", "Massive", "Chaotic"; the file name is the same in lower case.

@@ -12,9 +12,9 @@ enum class Flavor { Plain, CV, Fake, TslT, TslS, TslL };
 
 struct PlacedNote {
     std::int64_t pulse = 0;
-    bool space = false;   // a space note at (x, y); else an edge note on `edge` at `position`
+    bool space = false;  // a space note at (x, y); else an edge note on `edge` at `position`
     bool link = false;
-    int edge = 0;         // 0 left, 1 right, 2 up, 3 down
+    int edge = 0;  // 0 left, 1 right, 2 up, 3 down
     float position = 0;
     float x = 0, y = 0;
     Flavor flavor = Flavor::Plain;
@@ -36,8 +36,8 @@ struct SpeedChange {
 };
 
 struct ChartLayout {
-    std::vector<PlacedNote> notes;   // by pulse
-    std::vector<PlacedSnake> snakes; // by head pulse
+    std::vector<PlacedNote> notes;    // by pulse
+    std::vector<PlacedSnake> snakes;  // by head pulse
     std::vector<SpeedChange> speedChanges;
     std::vector<std::int64_t> segmentStarts;  // section starts after the first, where the chart restarts its count
     std::vector<bool> segmentHidesBars;

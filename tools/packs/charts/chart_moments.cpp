@@ -9,10 +9,10 @@
 namespace zv::packs::charts {
 namespace {
 
-constexpr double kMaxDelaySpread = 0.008;   // seconds: the used voices' delays all lie within this of each other
-constexpr double kOffsetStep = 0.0001;      // the chart's offset is written in tenths of a millisecond
-constexpr int kHeardVelocity = 56;          // drum hits softer than this (ghosts) are felt, not played
-constexpr int kBassCeiling = 52;            // a voice whose notes average below this pitch is a bass
+constexpr double kMaxDelaySpread = 0.008;  // seconds: the used voices' delays all lie within this of each other
+constexpr double kOffsetStep = 0.0001;     // the chart's offset is written in tenths of a millisecond
+constexpr int kHeardVelocity = 56;         // drum hits softer than this (ghosts) are felt, not played
+constexpr int kBassCeiling = 52;           // a voice whose notes average below this pitch is a bass
 
 enum class Role { Drums, Bass, Melody, Harmony };
 
@@ -20,11 +20,28 @@ enum class Drum { Kick, Snare, Crash, Hat, Tom, Perc };
 
 Drum DrumOf(int key) {
     switch (key) {
-        case 35: case 36: return Drum::Kick;
-        case 37: case 38: case 39: case 40: return Drum::Snare;
-        case 49: case 52: case 55: case 57: return Drum::Crash;
-        case 42: case 44: case 46: case 51: case 53: case 59: return Drum::Hat;
-        case 41: case 43: case 45: case 47: case 48: case 50: return Drum::Tom;
+        case 35:
+        case 36: return Drum::Kick;
+        case 37:
+        case 38:
+        case 39:
+        case 40: return Drum::Snare;
+        case 49:
+        case 52:
+        case 55:
+        case 57: return Drum::Crash;
+        case 42:
+        case 44:
+        case 46:
+        case 51:
+        case 53:
+        case 59: return Drum::Hat;
+        case 41:
+        case 43:
+        case 45:
+        case 47:
+        case 48:
+        case 50: return Drum::Tom;
         default: return Drum::Perc;
     }
 }

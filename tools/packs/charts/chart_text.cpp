@@ -36,7 +36,9 @@ std::string PointName(Flavor flavor, bool longNames) {
 }
 
 // Enough digits that the time comes back to the same pulse.
-std::string TimeText(double seconds) { return fmt::format("{:.9f}", seconds); }
+std::string TimeText(double seconds) {
+    return fmt::format("{:.9f}", seconds);
+}
 
 std::string Number(double value, int decimals = 3) {
     std::string text = fmt::format("{:.{}f}", value, decimals);
@@ -62,7 +64,8 @@ std::string WriteChartText(const ChartHeader& header, const ChartLayout& layout)
     };
     line(fmt::format("#,{} ({}), made from its score", header.title, DifficultyName(difficulty)));
     line("#,the voices it stands on and the delay in ms from a note to its sound:");
-    for (const VoiceDelay& delay : header.delays) line(fmt::format("#,delay,{},{}", delay.voice, Number(delay.seconds * 1000.0)));
+    for (const VoiceDelay& delay : header.delays)
+        line(fmt::format("#,delay,{},{}", delay.voice, Number(delay.seconds * 1000.0)));
     line(fmt::format("Offset,{}", Number(header.offset, 4)));
     line("StartAt,0");
 
@@ -79,10 +82,11 @@ std::string WriteChartText(const ChartHeader& header, const ChartLayout& layout)
         // Every segment made ahead; each is switched on where its section begins.
         for (std::size_t i = 0; i < segments.size(); ++i) {
             if (i % 2 == 0) {
-                line(fmt::format("CreateBeatShift,{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm), header.beatsPerBar));
+                line(fmt::format("CreateBeatShift,{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm),
+                                 header.beatsPerBar));
             } else {
-                line(fmt::format("CreateBeatShiftEx,{},{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm), pulsesPerBar,
-                                 hides(i) ? 1 : 0));
+                line(fmt::format("CreateBeatShiftEx,{},{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm),
+                                 pulsesPerBar, hides(i) ? 1 : 0));
             }
         }
         line("ActivateBeatShift,-1");
@@ -105,11 +109,12 @@ std::string WriteChartText(const ChartHeader& header, const ChartLayout& layout)
         switch (difficulty) {
             case ChartDifficulty::Detected: break;
             case ChartDifficulty::Invaded:
-                line(fmt::format("BeatShift,{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm), header.beatsPerBar));
+                line(fmt::format("BeatShift,{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm),
+                                 header.beatsPerBar));
                 break;
             case ChartDifficulty::Massive:
-                line(fmt::format("BeatShiftEx,{},{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm), pulsesPerBar,
-                                 hides(i) ? 1 : 0));
+                line(fmt::format("BeatShiftEx,{},{},{},{}", TimeText(seconds(segments[i])), Number(header.bpm),
+                                 pulsesPerBar, hides(i) ? 1 : 0));
                 break;
             case ChartDifficulty::Chaotic: line(fmt::format("ActivateBeatShift,{}", i)); break;
         }
@@ -118,11 +123,11 @@ std::string WriteChartText(const ChartHeader& header, const ChartLayout& layout)
     const auto writeNote = [&](const PlacedNote& note) {
         const int kind = note.link ? 1 : 0;
         if (note.space) {
-            line(fmt::format("{},{},{},{},{}", NoteName('S', note.flavor, longNames), kind, Number(note.x), Number(note.y),
-                             note.pulse - pulseOffset));
+            line(fmt::format("{},{},{},{},{}", NoteName('S', note.flavor, longNames), kind, Number(note.x),
+                             Number(note.y), note.pulse - pulseOffset));
         } else {
-            line(fmt::format("{},{},{},{},{}", NoteName('E', note.flavor, longNames), kind, note.edge, Number(note.position),
-                             note.pulse - pulseOffset));
+            line(fmt::format("{},{},{},{},{}", NoteName('E', note.flavor, longNames), kind, note.edge,
+                             Number(note.position), note.pulse - pulseOffset));
         }
     };
     const auto writeSnake = [&](const PlacedSnake& snake) {
@@ -137,7 +142,8 @@ std::string WriteChartText(const ChartHeader& header, const ChartLayout& layout)
         constexpr std::int64_t kNever = INT64_MAX;
         const std::int64_t segmentAt = nextSegment < segments.size() ? segments[nextSegment] : kNever;
         const std::int64_t noteAt = nextNote < layout.notes.size() ? layout.notes[nextNote].pulse : kNever;
-        const std::int64_t snakeAt = nextSnake < layout.snakes.size() ? layout.snakes[nextSnake].points.front().pulse : kNever;
+        const std::int64_t snakeAt =
+            nextSnake < layout.snakes.size() ? layout.snakes[nextSnake].points.front().pulse : kNever;
         const std::int64_t first = std::min({segmentAt, noteAt, snakeAt});
         if (first == kNever) break;
         if (segmentAt == first) {

@@ -21,12 +21,24 @@ void Check(int code, std::string_view what);
 // FFmpeg's notes on stream time stamps are no faults here; real faults come back as error codes.
 void QuietFfmpeg();
 
-struct CodecDeleter { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
-struct FrameDeleter { void operator()(AVFrame* f) const { av_frame_free(&f); } };
-struct PacketDeleter { void operator()(AVPacket* p) const { av_packet_free(&p); } };
-struct ScaleDeleter { void operator()(SwsContext* s) const { sws_freeContext(s); } };
-struct OutputDeleter { void operator()(AVFormatContext* f) const { avformat_free_context(f); } };
-struct InputDeleter { void operator()(AVFormatContext* f) const { avformat_close_input(&f); } };
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ScaleDeleter {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct OutputDeleter {
+    void operator()(AVFormatContext* f) const { avformat_free_context(f); }
+};
+struct InputDeleter {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
 struct IoDeleter {
     void operator()(AVIOContext* io) const {
         if (!io) return;

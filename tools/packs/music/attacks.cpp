@@ -32,11 +32,13 @@ float LevelAt(const Pcm& pcm, std::size_t frame) {
 std::optional<double> DelayAt(const Pcm& pcm, double time) {
     const auto frameOf = [](double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate); };
     float height = 0;
-    for (std::size_t f = frameOf(time); f < frameOf(time + kLookAhead); f += kLevelFrames / 4) height = std::max(height, LevelAt(pcm, f));
+    for (std::size_t f = frameOf(time); f < frameOf(time + kLookAhead); f += kLevelFrames / 4)
+        height = std::max(height, LevelAt(pcm, f));
     if (height < 1e-4f) return std::nullopt;
     // A start over a voice still ringing shows no rise of its own; only clear rises are measured.
     float before = 0;
-    for (std::size_t f = frameOf(time - kQuietBefore); f < frameOf(time - kEarliest); f += kLevelFrames / 4) before = std::max(before, LevelAt(pcm, f));
+    for (std::size_t f = frameOf(time - kQuietBefore); f < frameOf(time - kEarliest); f += kLevelFrames / 4)
+        before = std::max(before, LevelAt(pcm, f));
     if (before > kClearRise * height) return std::nullopt;
     for (std::size_t f = frameOf(time - kEarliest); f < frameOf(time + kLookAhead); ++f) {
         if (LevelAt(pcm, f) >= 0.5f * height) return static_cast<double>(f) / kSampleRate - time;
@@ -56,7 +58,8 @@ std::vector<VoiceAttack> MeasureAttacks(const Score& score, const std::filesyste
             attacks.push_back(attack);
             continue;
         }
-        const Pcm decoded = DecodeAudio(EncodeOggOpus(RenderScore(solo, {.soundFont = soundFont, .tailSeconds = 1.0}), kBitsPerSecond));
+        const Pcm decoded =
+            DecodeAudio(EncodeOggOpus(RenderScore(solo, {.soundFont = soundFont, .tailSeconds = 1.0}), kBitsPerSecond));
         std::set<std::int64_t> starts;
         for (const Note& note : solo.notes) starts.insert(note.pulse);
         std::vector<double> delays;
@@ -72,9 +75,10 @@ std::vector<VoiceAttack> MeasureAttacks(const Score& score, const std::filesyste
             std::vector<double> sorted = delays;
             std::sort(sorted.begin(), sorted.end());
             attack.medianDelay = sorted[sorted.size() / 2];
-            attack.withinWindow = static_cast<double>(std::count_if(delays.begin(), delays.end(), [](double d) {
-                                      return std::abs(d) <= kOnsetWindow;
-                                  })) / static_cast<double>(delays.size());
+            attack.withinWindow =
+                static_cast<double>(
+                    std::count_if(delays.begin(), delays.end(), [](double d) { return std::abs(d) <= kOnsetWindow; })) /
+                static_cast<double>(delays.size());
         }
         attacks.push_back(attack);
     }

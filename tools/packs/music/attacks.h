@@ -15,9 +15,9 @@ inline constexpr double kOnsetWindow = 0.005;  // seconds: how close a sound mus
 
 struct VoiceAttack {
     std::string voice;
-    int notes = 0;                // clear starts measured: distinct, rising out of quiet
-    double medianDelay = 0;       // seconds from the note's time to its sound reaching half its height
-    double withinWindow = 0;      // share of notes heard within kOnsetWindow of their time, 0..1
+    int notes = 0;            // clear starts measured: distinct, rising out of quiet
+    double medianDelay = 0;   // seconds from the note's time to its sound reaching half its height
+    double withinWindow = 0;  // share of notes heard within kOnsetWindow of their time, 0..1
 };
 
 // Renders each voice alone, encodes and decodes it, and measures every note start. Slow: one render per voice.

@@ -31,8 +31,9 @@ std::vector<std::string> HarmonyClashes(const Score& score) {
         if (inChord || !clash) continue;
         const std::int64_t bar = note.pulse / score.PulsesPerBar();
         const std::int64_t beat = note.pulse % score.PulsesPerBar() / kPulsesPerBeat;
-        clashes.push_back(fmt::format("{}, bar {} beat {}: {}{} over a chord on {}", score.voices[note.voice].name, bar + 1,
-                                      beat + 1, kPitchNames[pitchClass], note.pitch / 12 - 1, kPitchNames[chord.root]));
+        clashes.push_back(fmt::format("{}, bar {} beat {}: {}{} over a chord on {}", score.voices[note.voice].name,
+                                      bar + 1, beat + 1, kPitchNames[pitchClass], note.pitch / 12 - 1,
+                                      kPitchNames[chord.root]));
     }
     return clashes;
 }

@@ -11,9 +11,9 @@ namespace {
 
 constexpr double kAbsoluteGate = -70.0;
 constexpr double kRelativeGate = -10.0;
-constexpr int kBlockFrames = kSampleRate * 4 / 10;  // 400 ms
-constexpr int kHopFrames = kBlockFrames / 4;        // 75 % overlap
-constexpr int kLookAheadFrames = kSampleRate / 200; // 5 ms
+constexpr int kBlockFrames = kSampleRate * 4 / 10;   // 400 ms
+constexpr int kHopFrames = kBlockFrames / 4;         // 75 % overlap
+constexpr int kLookAheadFrames = kSampleRate / 200;  // 5 ms
 constexpr double kReleaseSeconds = 0.12;
 
 // A biquad in direct form I, on doubles so the long sums stay exact enough.
@@ -22,16 +22,25 @@ struct Biquad {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     double Step(double x) {
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
 
 // The two stages of K-weighting at 48 kHz: a high shelf for the head, then a high pass.
-Biquad ShelfStage() { return {1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585}; }
-Biquad HighPassStage() { return {1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621}; }
+Biquad ShelfStage() {
+    return {1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
+}
+Biquad HighPassStage() {
+    return {1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+}
 
-double LoudnessOfPower(double power) { return -0.691 + 10.0 * std::log10(std::max(power, 1e-12)); }
+double LoudnessOfPower(double power) {
+    return -0.691 + 10.0 * std::log10(std::max(power, 1e-12));
+}
 
 }  // namespace
 
@@ -58,7 +67,10 @@ double IntegratedLoudness(const Pcm& pcm) {
         double sum = 0;
         int count = 0;
         for (double power : blocks) {
-            if (LoudnessOfPower(power) > gate) { sum += power; ++count; }
+            if (LoudnessOfPower(power) > gate) {
+                sum += power;
+                ++count;
+            }
         }
         return count == 0 ? 0.0 : sum / count;
     };

@@ -131,10 +131,14 @@ Pcm DecodeAudio(std::string_view bytes) {
             for (int i = 0; i < frame->nb_samples; ++i) {
                 for (int c = 0; c < 2; ++c) {
                     float value = 0;
-                    if (format == AV_SAMPLE_FMT_FLTP) value = reinterpret_cast<const float*>(frame->data[c])[i];
-                    else if (format == AV_SAMPLE_FMT_FLT) value = reinterpret_cast<const float*>(frame->data[0])[i * 2 + c];
-                    else if (format == AV_SAMPLE_FMT_S16) value = reinterpret_cast<const int16_t*>(frame->data[0])[i * 2 + c] / 32768.0f;
-                    else throw std::runtime_error("unexpected sample format");
+                    if (format == AV_SAMPLE_FMT_FLTP)
+                        value = reinterpret_cast<const float*>(frame->data[c])[i];
+                    else if (format == AV_SAMPLE_FMT_FLT)
+                        value = reinterpret_cast<const float*>(frame->data[0])[i * 2 + c];
+                    else if (format == AV_SAMPLE_FMT_S16)
+                        value = reinterpret_cast<const int16_t*>(frame->data[0])[i * 2 + c] / 32768.0f;
+                    else
+                        throw std::runtime_error("unexpected sample format");
                     pcm.samples.push_back(value);
                 }
             }

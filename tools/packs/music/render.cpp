@@ -35,23 +35,32 @@ void SilenceFluidLog() {
     });
 }
 
-struct SettingsDeleter { void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); } };
-struct SynthDeleter { void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); } };
+struct SettingsDeleter {
+    void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
+};
+struct SynthDeleter {
+    void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
+};
 
-int MidiValue(float unit) { return std::clamp(static_cast<int>(std::lround(unit * 127.0f)), 0, 127); }
+int MidiValue(float unit) {
+    return std::clamp(static_cast<int>(std::lround(unit * 127.0f)), 0, 127);
+}
 
 }  // namespace
 
 std::filesystem::path FindSoundFont() {
-    for (const char* candidate : {"/usr/share/sounds/sf3/MuseScore_General_Lite.sf3", "/usr/share/sounds/sf3/MuseScore_General.sf3",
-                                  "/usr/share/sounds/sf2/MuseScore_General_Lite.sf2", "/usr/share/sounds/sf3/default-GM.sf3"}) {
+    for (const char* candidate :
+         {"/usr/share/sounds/sf3/MuseScore_General_Lite.sf3", "/usr/share/sounds/sf3/MuseScore_General.sf3",
+          "/usr/share/sounds/sf2/MuseScore_General_Lite.sf2", "/usr/share/sounds/sf3/default-GM.sf3"}) {
         std::error_code error;
         if (std::filesystem::exists(candidate, error)) return std::filesystem::canonical(candidate, error);
     }
     return {};
 }
 
-long long PulseSample(const Score& score, long long pulse) { return std::llround(score.Seconds(pulse) * kSampleRate); }
+long long PulseSample(const Score& score, long long pulse) {
+    return std::llround(score.Seconds(pulse) * kSampleRate);
+}
 
 Pcm RenderScore(const Score& score, const RenderSettings& settings) {
     SilenceFluidLog();
@@ -72,7 +81,8 @@ Pcm RenderScore(const Score& score, const RenderSettings& settings) {
     fluid_synth_set_reverb_group_width(synth.get(), -1, 0.9);
     fluid_synth_set_reverb_group_level(synth.get(), -1, 0.7);
     const int font = fluid_synth_sfload(synth.get(), settings.soundFont.c_str(), 0);
-    if (font == FLUID_FAILED) throw std::runtime_error(fmt::format("cannot load the sound font {}", settings.soundFont.string()));
+    if (font == FLUID_FAILED)
+        throw std::runtime_error(fmt::format("cannot load the sound font {}", settings.soundFont.string()));
 
     for (std::size_t i = 0; i < score.voices.size(); ++i) {
         const Voice& voice = score.voices[i];
@@ -83,7 +93,8 @@ Pcm RenderScore(const Score& score, const RenderSettings& settings) {
                                                  voice.program, voice.name));
         }
         fluid_synth_cc(synth.get(), channel, 7, MidiValue(voice.volume));
-        fluid_synth_cc(synth.get(), channel, 10, std::clamp(64 + static_cast<int>(std::lround(voice.pan * 63.0f)), 0, 127));
+        fluid_synth_cc(synth.get(), channel, 10,
+                       std::clamp(64 + static_cast<int>(std::lround(voice.pan * 63.0f)), 0, 127));
         fluid_synth_cc(synth.get(), channel, 91, MidiValue(voice.reverb));
         fluid_synth_cc(synth.get(), channel, 93, MidiValue(voice.chorus));
         fluid_synth_cc(synth.get(), channel, 11, 127);
@@ -94,7 +105,8 @@ Pcm RenderScore(const Score& score, const RenderSettings& settings) {
     for (const Note& note : score.notes) {
         const long long on = PulseSample(score, note.pulse);
         // Drum hits ring on their own; melodic notes are gated.
-        const long long off = std::max(on + 1, PulseSample(score, note.pulse + note.length) - (score.voices[note.voice].kit ? 0 : kGateFrames));
+        const long long off = std::max(
+            on + 1, PulseSample(score, note.pulse + note.length) - (score.voices[note.voice].kit ? 0 : kGateFrames));
         events.push_back({on, 1, note.voice, note.pitch, note.velocity});
         events.push_back({off, 0, note.voice, note.pitch, 0});
     }
@@ -117,8 +129,10 @@ Pcm RenderScore(const Score& score, const RenderSettings& settings) {
     };
     for (const Event& event : events) {
         renderTo(std::min(event.sample, totalFrames));
-        if (event.order == 1) fluid_synth_noteon(synth.get(), event.channel, event.key, event.velocity);
-        else fluid_synth_noteoff(synth.get(), event.channel, event.key);
+        if (event.order == 1)
+            fluid_synth_noteon(synth.get(), event.channel, event.key, event.velocity);
+        else
+            fluid_synth_noteoff(synth.get(), event.channel, event.key);
     }
     renderTo(totalFrames);
 

@@ -18,8 +18,8 @@ struct Pcm {
 
 struct RenderSettings {
     std::filesystem::path soundFont;
-    double tailSeconds = 3.0;   // rendered after the last bar so that reverb and releases ring out
-    double fadeSeconds = 2.0;   // faded at the very end of that tail
+    double tailSeconds = 3.0;  // rendered after the last bar so that reverb and releases ring out
+    double fadeSeconds = 2.0;  // faded at the very end of that tail
 };
 
 // The sound font that the build uses when none is named: the small General MIDI set of the Debian package.

@@ -17,8 +17,8 @@ inline constexpr int kDefaultVelocity = 96;
 
 struct Atom {
     enum class Kind { Absolute, Degree, Chord } kind = Kind::Absolute;
-    int value = 0;        // pitch, or chord degree
-    int octave = 0;       // octave marks
+    int value = 0;   // pitch, or chord degree
+    int octave = 0;  // octave marks
     int velocity = kDefaultVelocity;
 };
 
@@ -51,8 +51,8 @@ struct SectionDef {
 };
 
 struct ScoreDefinition {
-    std::string file;                                    // names faults
-    Score score;                                         // tempo, meter, voices and preview already set
+    std::string file;  // names faults
+    Score score;       // tempo, meter, voices and preview already set
     double swing = 0;
     std::map<std::pair<int, std::string>, Pattern> patterns;  // by voice and name; sections point into it
     std::map<std::string, SectionDef> sections;
@@ -61,7 +61,9 @@ struct ScoreDefinition {
     int previewLine = 0;
 };
 
-[[nodiscard]] inline int StepsPerBar(const Score& score) { return score.beatsPerBar * score.stepsPerBeat; }
+[[nodiscard]] inline int StepsPerBar(const Score& score) {
+    return score.beatsPerBar * score.stepsPerBeat;
+}
 
 // Lays the form out bar by bar: every note at its pulse, every chord change, the sections as played.
 // Throws ScoreError for a section that cannot be played (chord notes without chords, notes out of range).

@@ -25,11 +25,11 @@ struct DrumLane {
 };
 // General MIDI percussion keys by the lane names a kit pattern uses.
 constexpr DrumLane kDrumLanes[] = {
-    {"kick", 36},   {"kick2", 35}, {"snare", 38}, {"snare2", 40}, {"rim", 37},    {"clap", 39},  {"chh", 42},
-    {"phh", 44},    {"ohh", 46},   {"crash", 49}, {"crash2", 57}, {"ride", 51},   {"bell", 53},  {"splash", 55},
-    {"china", 52},  {"tom1", 50},  {"tom2", 48},  {"tom3", 45},   {"tom4", 41},   {"tamb", 54},  {"cowbell", 56},
-    {"shaker", 70}, {"cabasa", 69}, {"clave", 75}, {"conga", 63}, {"conga2", 64}, {"bongo", 60}, {"bongo2", 61},
-    {"snap", 39},   {"agogo", 67}, {"triangle", 81}, {"woodblock", 76},
+    {"kick", 36},   {"kick2", 35},  {"snare", 38},    {"snare2", 40},    {"rim", 37},    {"clap", 39},  {"chh", 42},
+    {"phh", 44},    {"ohh", 46},    {"crash", 49},    {"crash2", 57},    {"ride", 51},   {"bell", 53},  {"splash", 55},
+    {"china", 52},  {"tom1", 50},   {"tom2", 48},     {"tom3", 45},      {"tom4", 41},   {"tamb", 54},  {"cowbell", 56},
+    {"shaker", 70}, {"cabasa", 69}, {"clave", 75},    {"conga", 63},     {"conga2", 64}, {"bongo", 60}, {"bongo2", 61},
+    {"snap", 39},   {"agogo", 67},  {"triangle", 81}, {"woodblock", 76},
 };
 
 struct Line {
@@ -37,7 +37,6 @@ struct Line {
     bool indented = false;
     std::vector<std::string> words;
 };
-
 
 class Parser {
 public:
@@ -115,7 +114,8 @@ private:
 
     int Integer(int line, const std::string& text) const {
         const double value = NumberText(line, text);
-        if (value != std::floor(value) || std::abs(value) > 1e6) Fail(line, fmt::format("'{}' is not a whole number", text));
+        if (value != std::floor(value) || std::abs(value) > 1e6)
+            Fail(line, fmt::format("'{}' is not a whole number", text));
         return static_cast<int>(value);
     }
 
@@ -175,22 +175,34 @@ private:
     void VoiceStatement(const Line& head) {
         if (head.words.size() < 2) Fail(head.number, "a voice needs a name");
         Voice voice{.name = head.words[1]};
-        if (voiceIndex_.contains(voice.name)) Fail(head.number, fmt::format("voice '{}' is declared twice", voice.name));
-        if (voice.name == "chords" || voice.name == "level") Fail(head.number, fmt::format("'{}' is a section word, not a voice name", voice.name));
+        if (voiceIndex_.contains(voice.name))
+            Fail(head.number, fmt::format("voice '{}' is declared twice", voice.name));
+        if (voice.name == "chords" || voice.name == "level")
+            Fail(head.number, fmt::format("'{}' is a section word, not a voice name", voice.name));
         for (std::size_t i = 2; i < head.words.size(); ++i) {
             const std::string& setting = head.words[i];
             const std::size_t equals = setting.find('=');
             if (equals == std::string::npos) Fail(head.number, fmt::format("'{}' should read name=value", setting));
             const std::string key = setting.substr(0, equals);
             const std::string value = setting.substr(equals + 1);
-            if (key == "program") voice.program = Integer(head.number, value);
-            else if (key == "bank") voice.bank = Integer(head.number, value);
-            else if (key == "kit") { voice.kit = true; voice.bank = 128; voice.program = Integer(head.number, value); }
-            else if (key == "volume") voice.volume = static_cast<float>(NumberText(head.number, value));
-            else if (key == "pan") voice.pan = static_cast<float>(NumberText(head.number, value));
-            else if (key == "reverb") voice.reverb = static_cast<float>(NumberText(head.number, value));
-            else if (key == "chorus") voice.chorus = static_cast<float>(NumberText(head.number, value));
-            else if (key == "transpose") voice.transpose = Integer(head.number, value);
+            if (key == "program")
+                voice.program = Integer(head.number, value);
+            else if (key == "bank")
+                voice.bank = Integer(head.number, value);
+            else if (key == "kit") {
+                voice.kit = true;
+                voice.bank = 128;
+                voice.program = Integer(head.number, value);
+            } else if (key == "volume")
+                voice.volume = static_cast<float>(NumberText(head.number, value));
+            else if (key == "pan")
+                voice.pan = static_cast<float>(NumberText(head.number, value));
+            else if (key == "reverb")
+                voice.reverb = static_cast<float>(NumberText(head.number, value));
+            else if (key == "chorus")
+                voice.chorus = static_cast<float>(NumberText(head.number, value));
+            else if (key == "transpose")
+                voice.transpose = Integer(head.number, value);
             else if (key == "low") {
                 const std::optional<int> pitch = ParseNoteName(value);
                 if (!pitch) Fail(head.number, fmt::format("'{}' is not a note name", value));
@@ -215,7 +227,8 @@ private:
         if (head.words.size() != 3) Fail(head.number, "write: pattern VOICE NAME");
         const int voice = VoiceIndex(head.number, head.words[1]);
         const std::string& name = head.words[2];
-        if (name == "_" || name.find('^') != std::string::npos) Fail(head.number, "'_' and '^' are not allowed in names");
+        if (name == "_" || name.find('^') != std::string::npos)
+            Fail(head.number, "'_' and '^' are not allowed in names");
         if (patterns_.contains({voice, name})) Fail(head.number, fmt::format("pattern '{}' is written twice", name));
         if (body.empty()) Fail(head.number, "a pattern needs indented lines");
         Pattern pattern = score_.voices[voice].kit ? KitPattern(body) : PitchedPattern(body);
@@ -245,14 +258,16 @@ private:
                 }
             }
             if ((entry->second.size() - before) % StepsPerBar() != 0) {
-                Fail(line->number, fmt::format("this lane has {} steps, not whole {}-step bars", entry->second.size() - before, StepsPerBar()));
+                Fail(line->number, fmt::format("this lane has {} steps, not whole {}-step bars",
+                                               entry->second.size() - before, StepsPerBar()));
             }
         }
         Pattern pattern;
         const std::size_t length = lanes.front().second.size();
         for (const auto& [note, hits] : lanes) {
             if (hits.size() != length) {
-                Fail(body.front()->number, fmt::format("drum lanes differ in length ({} and {} steps)", length, hits.size()));
+                Fail(body.front()->number,
+                     fmt::format("drum lanes differ in length ({} and {} steps)", length, hits.size()));
             }
         }
         pattern.steps.resize(length);
@@ -260,7 +275,10 @@ private:
             for (const auto& [note, hits] : lanes) {
                 const char c = hits[s];
                 if (c == '.') continue;
-                const int velocity = c == 'X' ? kAccentVelocity + 4 : c == 'o' ? kSoftVelocity : c == 'g' ? kGhostVelocity : 100;
+                const int velocity = c == 'X'   ? kAccentVelocity + 4
+                                     : c == 'o' ? kSoftVelocity
+                                     : c == 'g' ? kGhostVelocity
+                                                : 100;
                 pattern.steps[s].kind = Step::Kind::Strike;
                 pattern.steps[s].atoms.push_back({.kind = Atom::Kind::Absolute, .value = note, .velocity = velocity});
             }
@@ -285,7 +303,8 @@ private:
             }
             // One line, whole bars: a miscounted bar shows on its own line instead of shifting the rest.
             if ((pattern.steps.size() - before) % StepsPerBar() != 0) {
-                Fail(line->number, fmt::format("this line has {} steps, not whole {}-step bars", pattern.steps.size() - before, StepsPerBar()));
+                Fail(line->number, fmt::format("this line has {} steps, not whole {}-step bars",
+                                               pattern.steps.size() - before, StepsPerBar()));
             }
         }
         return pattern;
@@ -307,12 +326,16 @@ private:
 
     Atom ParseAtom(int line, std::string text) const {
         Atom atom;
-        while (!text.empty() && (text.back() == '!' || text.back() == '?' || text.back() == '\'' || text.back() == ',')) {
+        while (!text.empty() &&
+               (text.back() == '!' || text.back() == '?' || text.back() == '\'' || text.back() == ',')) {
             const char mark = text.back();
             text.pop_back();
-            if (mark == '!') atom.velocity = kAccentVelocity;
-            else if (mark == '?') atom.velocity = atom.velocity == kSoftVelocity ? kGhostVelocity : kSoftVelocity;
-            else atom.octave += mark == '\'' ? 1 : -1;
+            if (mark == '!')
+                atom.velocity = kAccentVelocity;
+            else if (mark == '?')
+                atom.velocity = atom.velocity == kSoftVelocity ? kGhostVelocity : kSoftVelocity;
+            else
+                atom.octave += mark == '\'' ? 1 : -1;
         }
         if (text == "c") {
             atom.kind = Atom::Kind::Chord;
@@ -346,19 +369,22 @@ private:
             const std::string& what = line->words[0];
             if (what == "chords") {
                 section.chords.clear();
-                for (std::size_t i = 1; i < line->words.size(); ++i) section.chords.push_back(ParseChordSpan(*line, line->words[i]));
+                for (std::size_t i = 1; i < line->words.size(); ++i)
+                    section.chords.push_back(ParseChordSpan(*line, line->words[i]));
                 if (section.chords.empty()) Fail(line->number, "chords needs at least one chord");
             } else if (what == "level") {
                 if (line->words.size() != 3) Fail(line->number, "write: level FROM TO");
                 section.levelFrom = static_cast<float>(NumberText(line->number, line->words[1]));
                 section.levelTo = static_cast<float>(NumberText(line->number, line->words[2]));
-                if (section.levelFrom <= 0 || section.levelTo <= 0 || section.levelFrom > 1.5f || section.levelTo > 1.5f) {
+                if (section.levelFrom <= 0 || section.levelTo <= 0 || section.levelFrom > 1.5f ||
+                    section.levelTo > 1.5f) {
                     Fail(line->number, "a level lies above 0 and at most 1.5");
                 }
             } else {
                 const int voice = VoiceIndex(line->number, what);
                 std::vector<PatternRef> refs;
-                for (std::size_t i = 1; i < line->words.size(); ++i) refs.push_back(ParsePatternRef(*line, voice, line->words[i]));
+                for (std::size_t i = 1; i < line->words.size(); ++i)
+                    refs.push_back(ParsePatternRef(*line, voice, line->words[i]));
                 if (refs.empty() || (refs.size() == 1 && refs[0].pattern == nullptr && line->words[1] == "-")) {
                     section.parts.erase(voice);  // "VOICE -" silences a voice taken over with "from"
                 } else {
@@ -408,7 +434,6 @@ private:
         return ref;
     }
 
-
     std::string file_;
     std::vector<Line> lines_;
     Score score_;
@@ -422,6 +447,8 @@ private:
 
 }  // namespace
 
-Score ParseScore(std::string_view text, std::string_view fileName) { return Parser(text, fileName).Run(); }
+Score ParseScore(std::string_view text, std::string_view fileName) {
+    return Parser(text, fileName).Run();
+}
 
 }  // namespace zv::packs::music

@@ -172,6 +172,8 @@ private:
 
 }  // namespace
 
-Score PlayOut(ScoreDefinition definition) { return Player(std::move(definition)).Run(); }
+Score PlayOut(ScoreDefinition definition) {
+    return Player(std::move(definition)).Run();
+}
 
 }  // namespace zv::packs::music

@@ -20,17 +20,19 @@ struct Quality {
 
 const std::vector<Quality>& Qualities() {
     static const std::vector<Quality> table = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"5", {0, 7, 12}},         {"7", {0, 4, 7, 10}},
-        {"maj7", {0, 4, 7, 11}},  {"m7", {0, 3, 7, 10}},     {"mmaj7", {0, 3, 7, 11}},  {"6", {0, 4, 7, 9}},
-        {"m6", {0, 3, 7, 9}},     {"9", {0, 4, 7, 10, 14}},  {"maj9", {0, 4, 7, 11, 14}}, {"m9", {0, 3, 7, 10, 14}},
-        {"add9", {0, 4, 7, 14}},  {"madd9", {0, 3, 7, 14}},  {"sus2", {0, 2, 7}},       {"sus4", {0, 5, 7}},
-        {"7sus4", {0, 5, 7, 10}}, {"dim", {0, 3, 6}},        {"dim7", {0, 3, 6, 9}},    {"m7b5", {0, 3, 6, 10}},
+        {"", {0, 4, 7}},          {"m", {0, 3, 7}},         {"5", {0, 7, 12}},           {"7", {0, 4, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},  {"m7", {0, 3, 7, 10}},    {"mmaj7", {0, 3, 7, 11}},    {"6", {0, 4, 7, 9}},
+        {"m6", {0, 3, 7, 9}},     {"9", {0, 4, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}}, {"m9", {0, 3, 7, 10, 14}},
+        {"add9", {0, 4, 7, 14}},  {"madd9", {0, 3, 7, 14}}, {"sus2", {0, 2, 7}},         {"sus4", {0, 5, 7}},
+        {"7sus4", {0, 5, 7, 10}}, {"dim", {0, 3, 6}},       {"dim7", {0, 3, 6, 9}},      {"m7b5", {0, 3, 6, 10}},
         {"aug", {0, 4, 8}},
     };
     return table;
 }
 
-int PitchClassOf(char letter) { return kLetterPitchClass[static_cast<std::size_t>(letter - 'a')]; }
+int PitchClassOf(char letter) {
+    return kLetterPitchClass[static_cast<std::size_t>(letter - 'a')];
+}
 
 }  // namespace
 
@@ -40,11 +42,19 @@ std::optional<int> ParseNoteName(std::string_view text) {
     if (letter < 'a' || letter > 'g') return std::nullopt;
     int pitchClass = PitchClassOf(letter);
     std::size_t at = 1;
-    if (text[at] == '#') { ++pitchClass; ++at; }
-    else if (text[at] == 'b' && at + 1 < text.size()) { --pitchClass; ++at; }
+    if (text[at] == '#') {
+        ++pitchClass;
+        ++at;
+    } else if (text[at] == 'b' && at + 1 < text.size()) {
+        --pitchClass;
+        ++at;
+    }
     if (at >= text.size()) return std::nullopt;
     bool negative = false;
-    if (text[at] == '-') { negative = true; ++at; }
+    if (text[at] == '-') {
+        negative = true;
+        ++at;
+    }
     if (at + 1 != text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return std::nullopt;
     const int octave = (text[at] - '0') * (negative ? -1 : 1);
     const int pitch = (octave + 1) * 12 + pitchClass;
@@ -57,8 +67,13 @@ std::optional<Chord> ParseChordSymbol(std::string_view text) {
     Chord chord;
     chord.root = PitchClassOf(static_cast<char>(text[0] - 'A' + 'a'));
     std::size_t at = 1;
-    if (at < text.size() && text[at] == '#') { chord.root += 1; ++at; }
-    else if (at < text.size() && text[at] == 'b') { chord.root += 11; ++at; }
+    if (at < text.size() && text[at] == '#') {
+        chord.root += 1;
+        ++at;
+    } else if (at < text.size() && text[at] == 'b') {
+        chord.root += 11;
+        ++at;
+    }
     chord.root %= 12;
     const std::string_view suffix = text.substr(at);
     for (const Quality& quality : Qualities()) {
@@ -122,7 +137,10 @@ std::vector<int> VoiceChord(const Chord& chord, int low, const std::vector<int>&
         }
         // The root on top sounds weak in a comp; avoid it when another voicing is as close.
         if (voicing.back() % 12 == chord.root) cost += 1;
-        if (cost < bestCost) { bestCost = cost; best = voicing; }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = voicing;
+        }
         std::size_t digit = 0;
         while (digit < pick.size() && ++pick[digit] == options[digit].size()) pick[digit++] = 0;
         if (digit == pick.size()) break;

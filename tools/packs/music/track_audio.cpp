@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kPreviewFadeIn = 0.4;
 constexpr double kPreviewFadeOut = 2.5;
-constexpr int kAlignmentSearch = 960;        // frames either way
-constexpr double kAlignmentWindow = 4.0;     // seconds compared
+constexpr int kAlignmentSearch = 960;     // frames either way
+constexpr double kAlignmentWindow = 4.0;  // seconds compared
 
 // The section the preview is cut from: the one the score names, else the one with the most notes per bar.
 std::size_t PreviewSection(const Score& score) {
@@ -43,8 +43,12 @@ int Alignment(const Pcm& reference, const Pcm& decoded) {
     double bestEnergy = -1;
     for (std::size_t at = kAlignmentSearch; at + window + kAlignmentSearch < frames; at += window / 2) {
         double energy = 0;
-        for (std::size_t i = at; i < at + window; i += 16) energy += reference.samples[i * 2] * reference.samples[i * 2];
-        if (energy > bestEnergy) { bestEnergy = energy; start = at; }
+        for (std::size_t i = at; i < at + window; i += 16)
+            energy += reference.samples[i * 2] * reference.samples[i * 2];
+        if (energy > bestEnergy) {
+            bestEnergy = energy;
+            start = at;
+        }
     }
     int bestLag = 0;
     double bestScore = -1e300;
@@ -54,7 +58,10 @@ int Alignment(const Pcm& reference, const Pcm& decoded) {
             const std::size_t j = static_cast<std::size_t>(static_cast<long long>(i) + lag);
             score += static_cast<double>(reference.samples[i * 2]) * decoded.samples[j * 2];
         }
-        if (score > bestScore) { bestScore = score; bestLag = lag; }
+        if (score > bestScore) {
+            bestScore = score;
+            bestLag = lag;
+        }
     }
     return bestLag;
 }
@@ -72,7 +79,8 @@ TrackAudio MakeTrackAudio(const Score& score, const std::filesystem::path& sound
     audio.peak = SamplePeak(decoded);
     audio.alignmentFrames = Alignment(pcm, decoded);
     if (std::abs(audio.loudness - kTargetLufs) > kLoudnessTolerance) {
-        throw std::runtime_error(fmt::format("the music reaches only {:.1f} LUFS of {:.1f}", audio.loudness, kTargetLufs));
+        throw std::runtime_error(
+            fmt::format("the music reaches only {:.1f} LUFS of {:.1f}", audio.loudness, kTargetLufs));
     }
     if (audio.peak >= 1.0f) throw std::runtime_error(fmt::format("the encoded music clips (peak {:.3f})", audio.peak));
     if (std::abs(audio.alignmentFrames) > kMaxAlignmentFrames) {
@@ -81,9 +89,12 @@ TrackAudio MakeTrackAudio(const Score& score, const std::filesystem::path& sound
 
     for (std::size_t i = 0; i < score.form.size(); ++i) {
         const auto from = static_cast<std::size_t>(PulseSample(score, score.form[i].firstPulse));
-        const auto to = i + 1 < score.form.size() ? static_cast<std::size_t>(PulseSample(score, score.form[i + 1].firstPulse)) : pcm.Frames();
+        const auto to = i + 1 < score.form.size()
+                            ? static_cast<std::size_t>(PulseSample(score, score.form[i + 1].firstPulse))
+                            : pcm.Frames();
         Pcm part;
-        part.samples.assign(pcm.samples.begin() + static_cast<std::ptrdiff_t>(from * 2), pcm.samples.begin() + static_cast<std::ptrdiff_t>(to * 2));
+        part.samples.assign(pcm.samples.begin() + static_cast<std::ptrdiff_t>(from * 2),
+                            pcm.samples.begin() + static_cast<std::ptrdiff_t>(to * 2));
         audio.sectionLoudness.emplace_back(score.form[i].name, IntegratedLoudness(part));
     }
 

@@ -59,9 +59,13 @@ std::vector<std::string> Words(std::string_view line) {
 }
 
 Layer ParseLayer(std::string_view file, int line, const std::vector<std::string>& words) {
-    static const std::map<std::string, Wave, std::less<>> waves = {
-        {"sine", Wave::Sine}, {"triangle", Wave::Triangle}, {"square", Wave::Square}, {"saw", Wave::Saw}, {"noise", Wave::Noise}};
-    if (words.size() < 2 || !waves.contains(words[1])) Fail(file, line, "write: layer sine|triangle|square|saw|noise key=value ...");
+    static const std::map<std::string, Wave, std::less<>> waves = {{"sine", Wave::Sine},
+                                                                   {"triangle", Wave::Triangle},
+                                                                   {"square", Wave::Square},
+                                                                   {"saw", Wave::Saw},
+                                                                   {"noise", Wave::Noise}};
+    if (words.size() < 2 || !waves.contains(words[1]))
+        Fail(file, line, "write: layer sine|triangle|square|saw|noise key=value ...");
     Layer layer;
     layer.wave = waves.find(words[1])->second;
     for (std::size_t i = 2; i < words.size(); ++i) {
@@ -73,19 +77,28 @@ Layer ParseLayer(std::string_view file, int line, const std::vector<std::string>
             const std::size_t colon = value.find(':');
             layer.from = ParseNumber(file, line, value.substr(0, colon));
             layer.to = colon == std::string::npos ? layer.from : ParseNumber(file, line, value.substr(colon + 1));
-            if (layer.from <= 0 || layer.to <= 0 || layer.from > 20000 || layer.to > 20000) Fail(file, line, "freq lies in 0..20000 Hz");
+            if (layer.from <= 0 || layer.to <= 0 || layer.from > 20000 || layer.to > 20000)
+                Fail(file, line, "freq lies in 0..20000 Hz");
             continue;
         }
         const double number = ParseNumber(file, line, value);
         if (number < 0) Fail(file, line, fmt::format("{} cannot be negative", key));
-        if (key == "glide") layer.glide = number;
-        else if (key == "attack") layer.attack = number;
-        else if (key == "decay") layer.decay = number;
-        else if (key == "delay") layer.delay = number;
-        else if (key == "level") layer.level = number;
-        else if (key == "lowpass") layer.lowpass = number;
-        else if (key == "highpass") layer.highpass = number;
-        else Fail(file, line, fmt::format("unknown layer setting '{}'", key));
+        if (key == "glide")
+            layer.glide = number;
+        else if (key == "attack")
+            layer.attack = number;
+        else if (key == "decay")
+            layer.decay = number;
+        else if (key == "delay")
+            layer.delay = number;
+        else if (key == "level")
+            layer.level = number;
+        else if (key == "lowpass")
+            layer.lowpass = number;
+        else if (key == "highpass")
+            layer.highpass = number;
+        else
+            Fail(file, line, fmt::format("unknown layer setting '{}'", key));
     }
     return layer;
 }
@@ -122,7 +135,9 @@ Effect ParseEffect(std::string_view text, std::string_view file) {
 }
 
 // One-pole filter coefficient for a cut-off at `hertz`.
-double OnePole(double hertz) { return 1.0 - std::exp(-2.0 * std::numbers::pi * hertz / kEffectSampleRate); }
+double OnePole(double hertz) {
+    return 1.0 - std::exp(-2.0 * std::numbers::pi * hertz / kEffectSampleRate);
+}
 
 void AddLayer(const Layer& layer, double length, std::vector<double>& out) {
     const std::size_t first = static_cast<std::size_t>(std::llround(layer.delay * kEffectSampleRate));
@@ -164,15 +179,17 @@ std::vector<float> RenderSoundEffect(std::string_view text, std::string_view fil
     std::vector<double> mix(static_cast<std::size_t>(std::llround(effect.length * kEffectSampleRate)), 0.0);
     for (const Layer& layer : effect.layers) AddLayer(layer, effect.length, mix);
     const std::size_t fade = std::min(mix.size(), static_cast<std::size_t>(kEndFadeSeconds * kEffectSampleRate));
-    for (std::size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
+    for (std::size_t i = 0; i < fade; ++i)
+        mix[mix.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     double peak = 0;
     for (double s : mix) peak = std::max(peak, std::abs(s));
     if (peak <= 0) throw std::runtime_error(fmt::format("{}: the sound is silent", fileName));
     std::vector<float> samples(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i) samples[i] = static_cast<float>(mix[i] / peak * effect.gain);
     if (LeadingSilence(samples) > kMaxLeadingSilenceFrames) {
-        throw std::runtime_error(fmt::format("{}: the sound begins with {:.1f} ms of silence", fileName,
-                                             1000.0 * static_cast<double>(LeadingSilence(samples)) / kEffectSampleRate));
+        throw std::runtime_error(
+            fmt::format("{}: the sound begins with {:.1f} ms of silence", fileName,
+                        1000.0 * static_cast<double>(LeadingSilence(samples)) / kEffectSampleRate));
     }
     return samples;
 }
@@ -188,8 +205,13 @@ std::size_t LeadingSilence(const std::vector<float>& samples) {
 
 std::string EncodeWav(const std::vector<float>& samples, int sampleRate) {
     std::string out;
-    const auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
-    const auto put16 = [&](std::uint16_t v) { out.push_back(static_cast<char>(v & 0xff)); out.push_back(static_cast<char>(v >> 8)); };
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const auto put16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xff));
+        out.push_back(static_cast<char>(v >> 8));
+    };
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     out += "RIFF";
     put32(36 + dataBytes);

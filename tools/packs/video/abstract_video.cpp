@@ -39,7 +39,8 @@ using media::ScaleDeleter;
 using Bytes = media::MemoryFile;
 
 std::array<double, 3> ParseColour(const std::string& word) {
-    if (word.size() != 7 || word[0] != '#' || !std::all_of(word.begin() + 1, word.end(), [](unsigned char c) { return std::isxdigit(c) != 0; })) {
+    if (word.size() != 7 || word[0] != '#' ||
+        !std::all_of(word.begin() + 1, word.end(), [](unsigned char c) { return std::isxdigit(c) != 0; })) {
         throw std::invalid_argument("a colour is #RRGGBB");
     }
     const unsigned long value = std::stoul(word.substr(1), nullptr, 16);
@@ -47,7 +48,9 @@ std::array<double, 3> ParseColour(const std::string& word) {
 }
 
 // One light colour by index, cycling through the lights after the background.
-const std::array<double, 3>& Light(const VideoRecipe& r, std::size_t i) { return r.colors[1 + i % (r.colors.size() - 1)]; }
+const std::array<double, 3>& Light(const VideoRecipe& r, std::size_t i) {
+    return r.colors[1 + i % (r.colors.size() - 1)];
+}
 
 void Glow(cairo_t* c, double x, double y, double radius, const std::array<double, 3>& colour, double alpha) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, radius);
@@ -74,7 +77,8 @@ void DrawFrame(cairo_t* c, const VideoRecipe& r, double t, const std::vector<dou
             cairo_set_source_rgba(c, col[0], col[1], col[2], (1 - grow) * 0.9);
             cairo_set_line_width(c, u * (0.004 + 0.01 * (1 - grow)));
             const double start = noise[static_cast<std::size_t>(k)] * 2 * kPi + phase * 2 * kPi * (k % 2 ? 1 : -1);
-            cairo_arc(c, w / 2, h / 2, u * (0.05 + grow * 0.75), start, start + kPi * (1.2 + noise[static_cast<std::size_t>(k) + 10]));
+            cairo_arc(c, w / 2, h / 2, u * (0.05 + grow * 0.75), start,
+                      start + kPi * (1.2 + noise[static_cast<std::size_t>(k) + 10]));
             cairo_stroke(c);
         }
         Glow(c, w / 2, h / 2, u * 0.12, {1, 1, 1}, 0.9);
@@ -113,7 +117,9 @@ void DrawFrame(cairo_t* c, const VideoRecipe& r, double t, const std::vector<dou
         const double barWidth = w / bars;
         for (int k = 0; k < bars; ++k) {
             double level = 0;
-            for (int p = 1; p <= 3; ++p) level += std::sin(2 * kPi * (phase * p * 2 + noise[static_cast<std::size_t>(k + p * 7) % noise.size()])) / p;
+            for (int p = 1; p <= 3; ++p)
+                level +=
+                    std::sin(2 * kPi * (phase * p * 2 + noise[static_cast<std::size_t>(k + p * 7) % noise.size()])) / p;
             level = 0.15 + 0.35 * (0.5 + 0.5 * level / 1.84) * (1 - std::abs(k - bars / 2.0) / bars);
             const auto& col = Light(r, static_cast<std::size_t>(k / 12));
             cairo_set_source_rgba(c, col[0], col[1], col[2], 0.9);
@@ -125,7 +131,9 @@ void DrawFrame(cairo_t* c, const VideoRecipe& r, double t, const std::vector<dou
 
 }  // namespace
 
-int VideoRecipe::Frames() const { return std::max(1, static_cast<int>(std::lround(seconds * fps))); }
+int VideoRecipe::Frames() const {
+    return std::max(1, static_cast<int>(std::lround(seconds * fps)));
+}
 
 VideoRecipe ParseVideoRecipe(std::string_view text, const std::string& where) {
     VideoRecipe recipe;
@@ -145,7 +153,8 @@ VideoRecipe ParseVideoRecipe(std::string_view text, const std::string& where) {
         std::string key;
         if (!(words >> key)) continue;
         const auto fail = [&](std::string_view what) {
-            throw std::runtime_error(where.empty() ? fmt::format("line {}: {}", number, what) : fmt::format("{}:{}: {}", where, number, what));
+            throw std::runtime_error(where.empty() ? fmt::format("line {}: {}", number, what)
+                                                   : fmt::format("{}:{}: {}", where, number, what));
         };
         try {
             if (key == "size") {
@@ -156,7 +165,8 @@ VideoRecipe ParseVideoRecipe(std::string_view text, const std::string& where) {
                 if (!(words >> recipe.seconds)) fail("seconds takes a number");
             } else if (key == "style") {
                 words >> recipe.style;
-                if (std::none_of(std::begin(kStyles), std::end(kStyles), [&](const char* s) { return recipe.style == s; })) {
+                if (std::none_of(std::begin(kStyles), std::end(kStyles),
+                                 [&](const char* s) { return recipe.style == s; })) {
                     fail("style is rings, tunnel, drift or bars");
                 }
             } else if (key == "seed") {
@@ -171,7 +181,9 @@ VideoRecipe ParseVideoRecipe(std::string_view text, const std::string& where) {
             fail("a colour is #RRGGBB");
         }
     }
-    const auto fail = [&](std::string_view what) { throw std::runtime_error(where.empty() ? std::string(what) : fmt::format("{}: {}", where, what)); };
+    const auto fail = [&](std::string_view what) {
+        throw std::runtime_error(where.empty() ? std::string(what) : fmt::format("{}: {}", where, what));
+    };
     if (recipe.width < 16 || recipe.height < 16 || recipe.width > kLargestWidth || recipe.height > kLargestHeight ||
         recipe.width % 2 != 0 || recipe.height % 2 != 0) {
         fail(fmt::format("the size must be even and within 16 x 16 to {} x {}", kLargestWidth, kLargestHeight));
@@ -231,12 +243,13 @@ std::string RenderVideo(const VideoRecipe& recipe, const std::string& where) {
     std::vector<double> noise(256);
     for (double& n : noise) n = unit(random);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, recipe.width, recipe.height);
-    const auto releaseSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>(surface, cairo_surface_destroy);
+    const auto releaseSurface =
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>(surface, cairo_surface_destroy);
     cairo_t* cairo = cairo_create(surface);
     const auto releaseCairo = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>(cairo, cairo_destroy);
-    std::unique_ptr<SwsContext, ScaleDeleter> scale(sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_BGR0, recipe.width,
-                                                                   recipe.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
-                                                                   nullptr, nullptr, nullptr));
+    std::unique_ptr<SwsContext, ScaleDeleter> scale(
+        sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_BGR0, recipe.width, recipe.height, AV_PIX_FMT_YUV420P,
+                       SWS_BILINEAR | SWS_BITEXACT, nullptr, nullptr, nullptr));
     if (!scale) throw std::runtime_error(fmt::format("{}: no colour conversion for this size", where));
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
     frame->format = AV_PIX_FMT_YUV420P;
@@ -261,7 +274,9 @@ std::string RenderVideo(const VideoRecipe& recipe, const std::string& where) {
     return std::move(bytes.data);
 }
 
-std::string VideoEncoderVersion() { return fmt::format("{} {}", LIBAVCODEC_IDENT, LIBAVFORMAT_IDENT); }
+std::string VideoEncoderVersion() {
+    return fmt::format("{} {}", LIBAVCODEC_IDENT, LIBAVFORMAT_IDENT);
+}
 
 VideoProbe ProbeVideo(std::string_view data) {
     media::QuietFfmpeg();
