@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "content/catalogue/arranged_album_meta.h"
+#include "core/scenes/scene_man.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
@@ -12,6 +14,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "front/menu/album_selector.h"
 #include "front/menu/paged_scroll.h"
+#include "front/menu_widgets/async_picture.h"
 #include "online/host/operation_host.h"
 #include "ui/common/ui_manager.h"
 #include "ui/widgets/node.h"
@@ -26,6 +29,10 @@ using namespace kit;
 constexpr glm::vec2 kPage{1600.0f, 680.0f};
 constexpr glm::vec2 kSmallItem{220.0f, 88.0f};
 constexpr glm::vec2 kStatCell{400.0f, 136.0f};
+
+std::string AlbumArtKey(const std::string& scopedId, const char* kind) {
+    return fmt::format("album/{}/{}", scopedId, kind);
+}
 
 Color AlbumColour(const ArrangedAlbum& album) {
     return Color{album.color[0], album.color[1], album.color[2], album.color[3]};
@@ -61,8 +68,13 @@ void BuildPage(Node fronts, Node backs, AlbumSelector& selector, const ArrangedA
     Node front = fronts.Add(fmt::format("Page {}", index), Box{.anchor = Anchor::Centre, .offset = {0, 120}, .size = kPage});
     front.Get().AddComponent<CanvasGroup>();
     Node card = front.Add("Card", Panel{.anchor = Anchor::Fill, .size = kPage, .look = PanelLook::Tinted(colour)});
-    card.Add("Emblem", Panel{.anchor = Anchor::Left, .offset = {120, 0}, .size = {440, 440},
-                             .look = PanelLook::Filled(colour.WithAlpha(0.85f))});
+    // The album's page picture in a frame of its colour; the colour alone shows until the picture has arrived.
+    Node emblem = card.Add("Emblem", Panel{.anchor = Anchor::Left, .offset = {64, 0}, .size = {544, 544},
+                                           .look = PanelLook::Filled(colour.WithAlpha(0.85f))});
+    Node art = emblem.Add("Art", Box{.anchor = Anchor::Fill, .offset = {0, 0}});
+    AsyncPicture& picture = AddAsyncPicture(art.Get());
+    if (picture.image) picture.image->preserveAspect = false;
+    picture.Show(AlbumArtKey(album.scopedId, "background"));
     card.Add("Title", Text{.text = album.titleUntranslated, .anchor = Anchor::TopLeft, .offset = {640, -120},
                            .size = {880, 120}, .type = theme::kTypeHeading, .bold = true});
     card.Add("Full Name", Text{.text = album.fullNameUntranslated, .anchor = Anchor::TopLeft, .offset = {640, -250},
@@ -91,6 +103,45 @@ Label* Stat(Node stats, const char* name, const char* captionKey, glm::vec2 cell
 
 }  // namespace
 
+AlbumLogos::AlbumLogos(AlbumSelector& selector) : selector_(&selector) {}
+
+void AlbumLogos::Start() {
+    Assets* assets = GetWorld().TryService<Assets>();
+    for (const AlbumSelector::ArrangedAlbumInScene& album : selector_->albums) {
+        const std::string key = AlbumArtKey(album.scopedId, "logo");
+        handles_.push_back(assets && assets->Has(key) ? assets->LoadSprite(key) : SpriteHandle());
+    }
+}
+
+void AlbumLogos::Update() {
+    if (pending_ == 0 || !selector_) return;
+    pending_ = 0;
+    for (size_t i = 0; i < handles_.size() && i < selector_->albums.size(); ++i) {
+        SpriteHandle& handle = handles_[i];
+        if (!handle.Valid()) continue;
+        if (!handle.Done()) {
+            ++pending_;
+            continue;
+        }
+        AlbumSelector::ArrangedAlbumInScene& album = selector_->albums[i];
+        if (handle.Ready() && album.logo != handle.Get()) {
+            album.logo = handle.Get();
+            // The small list's items show the logo in white once it is there.
+            for (const Ref<Image>& item : album.smallListItemImages) {
+                if (Image* image = item.TryGet()) {
+                    image->SetSprite(album.logo);
+                    image->color = kWhite;
+                }
+            }
+        }
+    }
+}
+
+void AlbumLogos::OnDestroyed() {
+    for (SpriteHandle& handle : handles_) handle.Release();
+    handles_.clear();
+}
+
 AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
     AlbumSelector& selector = group.Get().AddComponent<AlbumSelector>();
     selector.uiManager = manager;
@@ -105,6 +156,8 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
         for (size_t i = 0; i < all.size(); ++i) BuildPage(fronts, backs, selector, all[i], int(i));
     }
 
+    group.Get().AddComponent<AlbumLogos>(selector);
+
     // The page strip lies over the pages: a drag moves them, a tap opens the album in the centre.
     FullScreenVirtualScrollRect& full =
         AddStrip<FullScreenVirtualScrollRect>(group, "Full Screen Strip", Anchor::Centre, {0, 120}, {2560, kPage.y});
@@ -113,6 +166,17 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
     full.GetObject().AddComponent<zv::Button>().onClick.Connect(selector.Watch(), [target = &selector] {
         target->LoadAlbumScene();
     });
+
+    // Back to the menu, as from every screen that the menu leads to.
+    group.Add("Back", IconButton{.icon = Icon::Back, .anchor = Anchor::TopLeft, .offset = {48, -32}, .size = {112, 112},
+                                 .framed = false})
+        .OnClick(selector.Watch(), [] {
+            if (SceneMan* man = SceneMan::Instance()) {
+                man->IssueTransition("Scenes/Menu", false);
+            } else if (World* world = World::TryCurrent()) {
+                world->Scenes().Load("Scenes/Menu");
+            }
+        });
 
     group.Add("Left", IconButton{.icon = Icon::Back, .anchor = Anchor::Left, .offset = {theme::kMargin, 120}})
         .OnClick(selector, &AlbumSelector::PressLeftButton);
@@ -142,8 +206,8 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
     selector.chosenAlbumBorder = frame.Shape();
     Image& chosen = frame.Add("Tint", Box{.anchor = Anchor::Bottom, .size = {220, 6}}).Get().AddComponent<Image>();
     selector.chosenAlbum = &chosen;
-    Image& fullLogo = group.Add("Album Logo", Box{.anchor = Anchor::TopLeft, .offset = {theme::kMargin, -60},
-                                                   .size = {480, 120}})
+    Image& fullLogo = group.Add("Album Logo", Box{.anchor = Anchor::TopLeft, .offset = {200, -36},
+                                                   .size = {400, 160}})
                           .Get()
                           .AddComponent<Image>();
     fullLogo.preserveAspect = true;

@@ -22,6 +22,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scrollbar.h"
 #include "engine/widgets/soft_mask.h"
+#include "collection/skins/skin_loader.h"
 #include "front/result/result_controller.h"
 #include "front/result/result_slidable.h"
 #include "front/menu_widgets/reward_bar.h"
@@ -369,6 +370,21 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     bg.color = kClear;
     bg.raycastTarget = false;
     result.resultBackgroundImage = Ref<Image>(&bg);
+
+    // The player's character stands behind the record at the right, in the skin in use and its grade's picture.
+    Node holder = panel.Add("Character", Box{.anchor = Anchor::BottomRight, .offset = {-560, 660}, .size = {0, 0}});
+    holder.Get().GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    Node stage = holder.Add("Skin", Box{.anchor = Anchor::Centre, .size = {900, 1300}});
+    auto& tachie = stage.Get().AddComponent<SkinLoader>();
+    Object& layer = stage.Get().AddChild("Layer");
+    layer.AddComponent<RectTransform>().sizeDelta = {900, 1300};
+    layer.AddComponent<Image>().raycastTarget = false;
+    layer.SetActive(false);
+    result.tachieDisplay = Ref<SkinLoader>(&tachie);
+    Object& rolling = panel.Get().AddChild("Rolling Audio");
+    rolling.AddComponent<LoopingCue>();
+    rolling.SetActive(false);
+    result.rollingAudio = Ref<Object>(&rolling);
     Label* title = nullptr;
     ButtonNode back = BuildHeader(panel, "result_title", &title);
     back.OnClick(result, &ResultController::BackClick);
