@@ -24,6 +24,7 @@
 #include "front/result/result_controller.h"
 #include "front/select/select_controller.h"
 #include "front/select/song_item.h"
+#include "front/title/front_text.h"
 #include "online/backend/backend_api.h"
 #include "online/client_fixture.h"
 #include "online/wire/headers.h"
@@ -59,18 +60,27 @@ protected:
         Prefs().SetInt("intro_done", 1);
     }
 
+    // The first object of the name at any depth, in the order the scene is built.
+    static Object* Deep(Object& at, const std::string& name) {
+        for (const auto& child : at.Children()) {
+            if (child->Destroyed()) continue;
+            if (child->Name() == name) return child.get();
+            if (Object* found = Deep(*child, name)) return found;
+        }
+        return nullptr;
+    }
     Object* Named(const std::string& name) {
         const Scene* scene = GameWorld().Scenes().Active();
         if (!scene) return nullptr;
         for (Object* root : scene->Roots()) {
             if (root->Name() == name) return root;
-            if (Object* found = root->FindChild(name)) return found;
+            if (Object* found = Deep(*root, name)) return found;
         }
         return nullptr;
     }
     Object* Under(const std::string& parent, const std::string& name) {
         Object* p = Named(parent);
-        return p ? p->FindChild(name) : nullptr;
+        return p ? Deep(*p, name) : nullptr;
     }
 
     // A finger on the centre of the object's rectangle, down in one frame and up in the next, as a player taps.
@@ -78,22 +88,26 @@ protected:
         if (!object || !object->ActiveInHierarchy()) return false;
         const auto* rect = object->GetComponent<RectTransform>();
         if (!rect) return false;
-        glm::vec3 corners[4];
-        rect->WorldCorners(corners);
-        const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-        // As a player does, wait until nothing covers it (a fading cover, a dialog closing).
+        const auto centreOf = [rect] {
+            glm::vec3 corners[4];
+            rect->WorldCorners(corners);
+            return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        };
+        // As a player does, wait until it is laid out and nothing covers it (a fading cover, a dialog closing).
         EventSystem* events = GameWorld().TryService<EventSystem>();
         const auto reachable = [&] {
-            for (Object* hit = events ? events->Hit(centre) : nullptr; hit; hit = hit->Parent()) {
+            for (Object* hit = events ? events->Hit(centreOf()) : nullptr; hit; hit = hit->Parent()) {
                 if (hit == object) return true;
             }
             return false;
         };
         if (!FramesUntil(reachable, std::chrono::seconds(10))) {
-            Object* top = events ? events->Hit(centre) : nullptr;
-            ADD_FAILURE() << object->Name() << " stays covered by " << (top ? top->Name() : std::string("nothing"));
+            Object* top = events ? events->Hit(centreOf()) : nullptr;
+            ADD_FAILURE() << object->Name() << " stays covered by " << (top ? top->Name() : std::string("nothing"))
+                          << " at " << centreOf().x << "," << centreOf().y << " in " << Active();
             return false;
         }
+        const glm::vec2 centre = centreOf();
         const int id = ++finger_;
         host_->Input().Inject({TouchPhase::Began, id, centre.x, centre.y, host_->Manual()->Seconds()});
         Frame();
@@ -102,6 +116,25 @@ protected:
         return true;
     }
     bool TouchOn(const std::string& parent, const std::string& name) { return TouchOn(Under(parent, name)); }
+    // One tap at once when nothing covers the object; otherwise only a frame.
+    void TapIfReachable(Object* object) {
+        const auto* rect = object && object->ActiveInHierarchy() ? object->GetComponent<RectTransform>() : nullptr;
+        EventSystem* events = GameWorld().TryService<EventSystem>();
+        if (!rect || !events) return Frame();
+        glm::vec3 corners[4];
+        rect->WorldCorners(corners);
+        const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        for (Object* hit = events->Hit(centre); hit; hit = hit->Parent()) {
+            if (hit == object) {
+                const int id = ++finger_;
+                host_->Input().Inject({TouchPhase::Began, id, centre.x, centre.y, host_->Manual()->Seconds()});
+                Frame();
+                host_->Input().Inject({TouchPhase::Ended, id, centre.x, centre.y, host_->Manual()->Seconds()});
+                break;
+            }
+        }
+        Frame();
+    }
 
     // From the title to the menu with its opening done.
     bool ToMenu() {
@@ -268,6 +301,155 @@ TEST_F(WholeLoop, TitleMenuAlbumTrackPlayResultAndBackTwiceThenTheBestScoreOutli
         ASSERT_TRUE(restored) << chart;
         EXPECT_EQ(restored->score, score) << chart;
     }
+}
+
+TEST_F(WholeLoop, TheMailIsReadAndClaimedFromTheMenu) {
+    SeedAccount();
+    ASSERT_TRUE(ToMenu());
+    BackendAPI& api = *Services().online->api;
+    // The new account's welcome mail waits unread: the button wears its badge.
+    ASSERT_TRUE(FramesUntil([&] { return Under("Mail", "New") && Under("Mail", "New")->ActiveSelf(); }));
+    const int particles = DictStorage(TheSave()).DataParticle();
+    ASSERT_TRUE(TouchOn("Menu", "Mail"));
+    Object* panel = Under("Mailbox Layer", "Mailbox");
+    ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+    Mailbox& mailbox = *panel->GetComponent<Mailbox>();
+    ASSERT_TRUE(FramesUntil([&] { return mailbox.Opened() && !mailbox.activeMailId.empty(); }));
+    ASSERT_TRUE(Mailbox::mailEntries());
+    const wire::MailEntry& mail = Mailbox::mailEntries()->mail.front();
+    EXPECT_EQ(mailbox.title->Text(), mail.title);
+    EXPECT_TRUE(mail.is_read);
+    EXPECT_FALSE(api.HasUnreadMails);
+    Frames(30);
+    Picture(*host_, "loop-mailbox.png");
+    Frame();
+    EXPECT_FALSE(Under("Mail", "New")->ActiveSelf());
+
+    ASSERT_TRUE(TouchOn("Mailbox", "Claim"));
+    ASSERT_TRUE(FramesUntil([&] { return !mailbox.Claiming() && Mailbox::mailEntries()->mail.front().is_get_item; }));
+    ASSERT_TRUE(FramesUntil([&] { return DictStorage(TheSave()).DataParticle() > particles; }));
+    EXPECT_EQ(DictStorage(TheSave()).DataParticle(), particles + 3000);
+    EXPECT_FALSE(mailbox.itemButton->Interactable()) << "a claimed mail cannot be claimed again";
+    ASSERT_TRUE(TouchOn("Mailbox", "Close"));
+    EXPECT_FALSE(panel->ActiveInHierarchy());
+}
+
+TEST_F(WholeLoop, TheCarnivalIsEnteredThroughItsStoryPlayedAndLeftThenEnteredAgainAtOnce) {
+    SeedAccount([](SaveState& save) {
+        // Past the opening story and thirty levels of exploration: the entrance is open.
+        StoryUnlockStorage(save).View("1-6");
+        for (const char* chapter : {"prelude", "chapter1", "chapter2"}) StoryExplorationStorage(save).UpsertExplore(chapter, 1000000);
+    });
+    ASSERT_TRUE(ToMenu());
+    GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+    EXPECT_FALSE(Under("Menu", "Carnival Outro")->ActiveSelf());
+
+    // The first time: the introduction, then the carnival's list on its Chaotic charts.
+    ASSERT_TRUE(TouchOn("Menu", "Carnival"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Story"; }))
+        << "level " << StoryExplorationStorage(TheSave()).TotalLevel() << ", notices " << notices.size() << " "
+        << (notices.empty() ? "" : notices.back());
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, "DM-1");
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::FirstForcePlay);
+    // The story read by tapping it on, a tap whenever its page takes one.
+    const auto readThrough = [&](const char* until) {
+        return FramesUntil([&] {
+            if (Active() == "Story") TapIfReachable(Named("Tap Area"));
+            return Active() == until;
+        }, std::chrono::seconds(60));
+    };
+    ASSERT_TRUE(readThrough("UI"));
+    ASSERT_TRUE(FramesUntil([&] { return Panel("List") && Panel("List")->ActiveInHierarchy() && List(); }));
+    Frames(20);
+    EXPECT_EQ(List()->selectedAddress, "s/timesup") << "the first carnival opens on its own track";
+    EXPECT_EQ(SelectController::CurrentAlbumIndex(), -1);
+
+    // Leaving the list under the first carnival owes its closing story, which the menu offers.
+    ASSERT_TRUE(TouchOn("List", "Back"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Menu" && Under("Menu", "Carnival Outro"); }));
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::UnlockNotice);
+    ASSERT_TRUE(FramesUntil([&] { return Under("Menu", "Carnival Outro")->ActiveInHierarchy(); }));
+    ASSERT_TRUE(TouchOn("Menu", "Carnival Outro"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Story"; }));
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, "DM-4");
+    EXPECT_TRUE(DictStorage(TheSave()).IsFirstCarnivalDone());
+    ASSERT_TRUE(readThrough("Menu"));
+    ASSERT_TRUE(FramesUntil([&] { return Find<MenuStartUp>("Menu") && Find<MenuStartUp>("Menu")->OpeningEnded(); }));
+    EXPECT_FALSE(Under("Menu", "Carnival Outro")->ActiveSelf());
+
+    // From then on the entrance leads straight into the list, and leaving it drops the signal.
+    ASSERT_TRUE(TouchOn("Menu", "Carnival"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("List") && Panel("List")->ActiveInHierarchy(); }));
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::Reentrance);
+    Frames(20);
+    ASSERT_TRUE(TouchOn("List", "Back"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Menu"; }));
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::None);
+}
+
+// A login reply, sealed as the backend seals it, with the given minimum and latest versions.
+std::string LoginReply(int minimum, int latest) {
+    return Json{{"status", "OK"}, {"last_device_id", ""}, {"latest_ver", latest}, {"api_min_ver", minimum},
+                {"battle_token", "b"}, {"web_token", "w"}, {"timestamp", 1700000000}}
+        .dump();
+}
+
+TEST_F(WholeLoop, AClientBelowTheMinimumVersionIsSentToTheStoreFromTheTitle) {
+    SeedAccount();
+    TTSManager* title = BootToTitle();
+    ASSERT_TRUE(title);
+    int storeVisits = 0;
+    Services().openStorePage = [&storeVisits] { ++storeVisits; };
+
+    // A client below the backend's minimum version is sent to the store.
+    const server::HttpReply old = Sealed(LoginReply(wire::kApiVersion + 1, wire::kApiVersion + 1));
+    backend_->SetFaultSeam([old](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/server/user/login")) return old;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(TouchOn(Named("Tap Area")));
+    ASSERT_TRUE(FramesUntil([&] { return !notices.empty() && !title->loginLock; }));
+    EXPECT_NE(notices.back().find(FrontText("dialog_body_please_update")), std::string::npos) << notices.back();
+    EXPECT_EQ(storeVisits, 1);
+    EXPECT_EQ(Active(), "TapToStart");
+}
+
+TEST_F(WholeLoop, ABannedAccountGetsItsNoticeWithTheMarkupExpanded) {
+    SeedAccount();
+    TTSManager* title = BootToTitle();
+    ASSERT_TRUE(title);
+    server::HttpReply ban;
+    ban.status = 403;
+    ban.headers.emplace_back(std::string(wire::header::kBanMessage),
+                             wire::Base64Encode("Closed until {unix:86400} for {username}."));
+    backend_->SetFaultSeam([ban](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/server/user/login")) return ban;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(TouchOn(Named("Tap Area")));
+    ASSERT_TRUE(FramesUntil([&] { return !notices.empty(); })) << "lock " << title->loginLock;
+    EXPECT_NE(notices.front().find("Closed until "), std::string::npos) << notices.front();
+    EXPECT_EQ(notices.front().find("{unix:"), std::string::npos) << notices.front();
+    EXPECT_EQ(notices.front().find("{username}"), std::string::npos) << notices.front();
+    EXPECT_EQ(Active(), "TapToStart");
+}
+
+TEST_F(WholeLoop, AServerThatIsGoneGivesTheNetworkErrorAndTheTitleTakesTheNextTap) {
+    SeedAccount();
+    TTSManager* title = BootToTitle();
+    ASSERT_TRUE(title);
+    backend_->SetFaultSeam([](const server::HttpRequest&) -> std::optional<server::HttpReply> {
+        server::HttpReply gone;
+        gone.closeWithoutReply = true;
+        return gone;
+    });
+    ASSERT_TRUE(TouchOn(Named("Tap Area")));
+    ASSERT_TRUE(FramesUntil([&] { return !notices.empty() && !title->loginLock; }, std::chrono::seconds(60)));
+    EXPECT_EQ(Active(), "TapToStart");
+    backend_->SetFaultSeam(nullptr);
+    notices.clear();
+    ASSERT_TRUE(TouchOn(Named("Tap Area")));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Menu"; }));
 }
 
 }  // namespace

@@ -217,9 +217,10 @@ void BuildMenu(Scene& scene) {
     carnival.unlockTips2 = tip("Story", "menu_carnival_tip_story");
     carnival.unlockTips3 = tip("Both", "menu_carnival_tip_both");
 
-    // After the first carnival's forced play: the closing story, which opens the carnival for good.
+    // After the first carnival's forced play: the closing story, which opens the carnival for good. It stands where
+    // the lock hints do, which an open entrance no longer shows.
     ButtonNode outro = root.Add("Carnival Outro", kit::Button{.text = "menu_carnival_outro", .anchor = Anchor::TopRight,
-                                                              .offset = {kColumnX - 272, -984 - kTile.y - 32},
+                                                              .offset = {kColumnX - 688, -864},
                                                               .size = {400, theme::kTouchTarget},
                                                               .look = PanelLook::Tinted(theme::kOrange)});
     CarnivalOutroStory& closing = outro.Get().AddComponent<CarnivalOutroStory>();
