@@ -498,6 +498,9 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     };
     world.SetService(front);
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
+    // The backend client for the screens that ask the world for it (the store, the collection, the story's road);
+    // the wiring owns it.
+    world.SetService(std::shared_ptr<BackendAPI>(std::shared_ptr<void>(), &api));
     out = std::move(wiring);
     return std::nullopt;
 }

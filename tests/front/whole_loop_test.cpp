@@ -4,6 +4,7 @@
 // server is in maintenance, the client too old, the account banned or the server gone.
 #include "front/front_fixture.h"
 
+
 #include <map>
 
 #include "core/handover/global_static_info.h"

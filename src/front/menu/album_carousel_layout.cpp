@@ -65,7 +65,7 @@ void BuildPage(Node fronts, Node backs, AlbumSelector& selector, const ArrangedA
     haze.color = colour.WithAlpha(0.16f);
     haze.raycastTarget = false;
 
-    Node front = fronts.Add(fmt::format("Page {}", index), Box{.anchor = Anchor::Centre, .offset = {0, 120}, .size = kPage});
+    Node front = fronts.Add(fmt::format("Page {}", index), Box{.anchor = Anchor::Centre, .size = kPage});
     front.Get().AddComponent<CanvasGroup>();
     Node card = front.Add("Card", Panel{.anchor = Anchor::Fill, .size = kPage, .look = PanelLook::Tinted(colour)});
     // The album's page picture in a frame of its colour; the colour alone shows until the picture has arrived.
@@ -148,7 +148,9 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
     selector.pWorker = &group.Get().AddComponent<PWorker>();
 
     Node backs = group.Add("Backgrounds", Box{.anchor = Anchor::Fill});
-    Node fronts = group.Add("Pages", Box{.anchor = Anchor::Fill});
+    // The pages sit a little above the middle; the selector moves their parent sideways from its own origin.
+    Node pageArea = group.Add("Page Area", Box{.anchor = Anchor::Centre, .offset = {0, 120}, .size = {2560, 1440}});
+    Node fronts = pageArea.Add("Pages", Box{.anchor = Anchor::Fill});
     selector.backgroundObjectParent = &backs.Rect();
     selector.frontObjectParent = &fronts.Rect();
     if (ArrangedAlbumMeta::CommonInstance()) {
@@ -178,10 +180,10 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
             }
         });
 
-    group.Add("Left", IconButton{.icon = Icon::Back, .anchor = Anchor::Left, .offset = {theme::kMargin, 120}})
+    group.Add("Left", IconButton{.icon = Icon::Back, .anchor = Anchor::Left, .offset = {theme::kMargin, 300}})
         .OnClick(selector, &AlbumSelector::PressLeftButton);
     ButtonNode right = group.Add("Right", IconButton{.icon = Icon::Play, .anchor = Anchor::Right,
-                                                     .offset = {-theme::kMargin, 120}});
+                                                     .offset = {-theme::kMargin, 300}});
     right.OnClick(selector, &AlbumSelector::PressRightButton);
 
     // The logo strip: the small list of every album, moving under the chosen one's frame.
@@ -189,13 +191,38 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
         AddStrip<LogoVirtualScorllRect>(group, "Logo Strip", Anchor::Bottom, {0, 150}, {2560, 120});
     selector.logoVirtualScorllRect = &logo;
     logo.width = 2560.0f;
+    // Two halves, each masked to its side of the strip's centre, each with a row of every album that the selector
+    // moves; both rows put the album in the centre at the centre, so the two halves show it whole in the frame.
     Node list = logo.GetObject().FindChild("Content") ? Node(*logo.GetObject().FindChild("Content")) : Node(logo.GetObject());
-    Node leftList = list.Add("Small List Left", Box{.anchor = Anchor::Left, .size = {0, kSmallItem.y}});
-    Node rightList = list.Add("Small List Right", Box{.anchor = Anchor::Right, .size = {0, kSmallItem.y}});
-    selector.smallListLeft = &leftList.Rect();
-    selector.smallListRight = &rightList.Rect();
-    selector.smallListItemPreset = [](Object& parent) -> Ref<Image> {
-        Node item = Node(parent).Add("Item", Panel{.anchor = Anchor::Centre, .size = kSmallItem});
+    const auto makeHalf = [&list](const char* name, bool left) -> RectTransform& {
+        Node side = list.Add(std::string(name) + " Half", Box{.anchor = left ? Anchor::Left : Anchor::Right,
+                                                             .size = {1280.0f, 120}});
+        side.Get().AddComponent<RectMask>();
+        Object& row = side.Get().AddChild(name);
+        auto& rect = row.AddComponent<RectTransform>();
+        // The row's inner end lies at the strip's centre.
+        rect.SetAnchors({left ? 1.0f : 0.0f, 0.5f}, {left ? 1.0f : 0.0f, 0.5f});
+        rect.pivot = {left ? 1.0f : 0.0f, 0.5f};
+        rect.sizeDelta = {0.0f, kSmallItem.y};
+        return rect;
+    };
+    RectTransform& leftList = makeHalf("Small List Left", true);
+    RectTransform& rightList = makeHalf("Small List Right", false);
+    selector.smallListLeft = &leftList;
+    selector.smallListRight = &rightList;
+    const float half = AlbumSelector::kSmallListStep * 0.5f;  // the rows' own positions are half a cell apart
+    selector.smallListItemPreset = [half](Object& parent) -> Ref<Image> {
+        // One cell of the row per album, in album order.
+        int index = 0;
+        for (const auto& child : parent.Children()) index += child->Destroyed() ? 0 : 1;
+        auto* row = parent.GetComponent<RectTransform>();
+        const bool left = row && row->pivot.x > 0.5f;
+        if (row) row->sizeDelta.x = float(index + 1) * AlbumSelector::kSmallListStep;
+        Node item = Node(parent).Add("Item", Panel{.anchor = Anchor::Left, .size = kSmallItem});
+        if (auto* rect = item.Get().GetComponent<RectTransform>()) {
+            rect->anchoredPosition.x = float(index) * AlbumSelector::kSmallListStep +
+                                       (AlbumSelector::kSmallListStep - kSmallItem.x) * 0.5f + (left ? -half : half);
+        }
         Image& image = item.Add("Logo", Box{.anchor = Anchor::Centre, .size = {200, 72}}).Get().AddComponent<Image>();
         image.preserveAspect = true;
         image.raycastTarget = false;

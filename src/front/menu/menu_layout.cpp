@@ -185,7 +185,7 @@ void BuildMenu(Scene& scene) {
     menu.RankButton = &rank.button.Widget();
     menu.RankButtonImage = rank.panel.Get().GetComponent<Graphic>();
     Node season = rank.panel.Add("Season", Caption{.text = "menu_season_open", .anchor = Anchor::TopRight,
-                                                   .offset = {-32, -76}, .size = {260, 40}, .color = theme::kGreen,
+                                                   .offset = {-32, -76}, .size = {440, 40}, .color = theme::kGreen,
                                                    .align = Align::Right});
     menu.SeasonOpenTips = &season.Get();
     menu.SeasonOpenTipsImage = season.TextLabel();

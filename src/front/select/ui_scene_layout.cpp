@@ -132,13 +132,15 @@ void BuildRow(Object& row, SelectController& screen) {
     item.newMark = Ref<Object>(&fresh.Get());
     item.newLabel = Ref<Label>(LabelOf(fresh));
     item.originalMark = Ref<Object>();
+    // A locked row keeps its cover in view; the lock lies over the texts, dark enough that its own line reads alone.
     Node lock = boardNode.Add("Lock", Panel{.anchor = Anchor::Fill, .look = PanelLook::Plain()});
-    lock.Shape()->look.fill = {theme::kInk.WithAlpha(0.82f), theme::kInk.WithAlpha(0.72f)};
+    if (auto* rect = lock.Get().GetComponent<RectTransform>()) rect->Stretch(176, 0, 0, 0);
+    lock.Shape()->look.fill = {theme::kInk.WithAlpha(0.94f), theme::kInk.WithAlpha(0.9f)};
     lock.Shape()->raycastTarget = false;
     Node sign = lock.Add("Sign", Box{.anchor = Anchor::Right, .offset = {-196, 0}, .size = {64, 64}});
     sign.Get().AddComponent<IconShape>().icon = Icon::Close;
     sign.Get().GetComponent<IconShape>()->color = theme::kDimText;
-    Node requirement = lock.Add("Requirement", Text{.raw = "", .anchor = Anchor::Left, .offset = {200, 0},
+    Node requirement = lock.Add("Requirement", Text{.raw = "", .anchor = Anchor::Left, .offset = {24, 0},
                                                     .size = {560, 150}, .type = theme::kTypeSmall,
                                                     .color = theme::kDimText, .prose = true});
     item.unlockRequirement = Ref<Label>(LabelOf(requirement));
