@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "collection/skins/skin_loader.h"
 #include "core/handover/global_static_info.h"
 #include "core/save/best_score.h"
 #include "core/save/dict_storage.h"
@@ -245,6 +246,8 @@ TEST_F(WholeLoop, TitleMenuAlbumTrackPlayResultAndBackTwiceThenTheBestScoreOutli
         EXPECT_TRUE(result.UploadOk());
         EXPECT_TRUE(result.Tolled());
         EXPECT_EQ(result.lost->Text(), "0");
+        // The player's character stands beside the record in the skin in use.
+        EXPECT_TRUE(FramesUntil([&] { return result.tachieDisplay && result.tachieDisplay->LayerCount() > 0; }));
         int tall = 0;
         for (const Ref<Image>& bar : result.judgeTimingStatRects) tall += bar->color.a == 1.0f ? 1 : 0;
         EXPECT_GE(tall, 1) << "the taps are in the histogram";

@@ -149,7 +149,7 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
 
     Node backs = group.Add("Backgrounds", Box{.anchor = Anchor::Fill});
     // The pages sit a little above the middle; the selector moves their parent sideways from its own origin.
-    Node pageArea = group.Add("Page Area", Box{.anchor = Anchor::Centre, .offset = {0, 120}, .size = {2560, 1440}});
+    Node pageArea = group.Add("Page Area", Box{.anchor = Anchor::Centre, .offset = {0, 40}, .size = {2560, 1440}});
     Node fronts = pageArea.Add("Pages", Box{.anchor = Anchor::Fill});
     selector.backgroundObjectParent = &backs.Rect();
     selector.frontObjectParent = &fronts.Rect();
@@ -162,7 +162,7 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
 
     // The page strip lies over the pages: a drag moves them, a tap opens the album in the centre.
     FullScreenVirtualScrollRect& full =
-        AddStrip<FullScreenVirtualScrollRect>(group, "Full Screen Strip", Anchor::Centre, {0, 120}, {2560, kPage.y});
+        AddStrip<FullScreenVirtualScrollRect>(group, "Full Screen Strip", Anchor::Centre, {0, 40}, {2560, kPage.y});
     selector.fullScreenVirtualScrollRect = &full;
     selector.width = 2560.0f;
     full.GetObject().AddComponent<zv::Button>().onClick.Connect(selector.Watch(), [target = &selector] {

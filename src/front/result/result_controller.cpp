@@ -227,11 +227,7 @@ Routine ResultController::Opening() {
     setText(allCombo, "/ " + std::to_string(r.decrypted + r.received + r.lost));
 
     // The character: the voice of the clear kind, then the current skin in its grade's picture.
-    if (SkinLoader* tachie = tachieDisplay.TryGet()) {
-        const int clearType = ClearType(r);
-        if (clearType != -1) tachie->StartRoutine(tachie->ResultVoiceEvent(_isClear && r.score > _oldBest, clearType));
-        tachie->LoadCurrentWithScore(r.score, r.score >= GradeScore[3]);
-    }
+    StartRoutine(ShowCharacter(ClearType(r), _isClear && r.score > _oldBest, r.score));
 
     TryUpdateScore(newPlayRecord);
     IsNewRecord = _oldBest < r.score;
@@ -284,6 +280,15 @@ Routine ResultController::Opening() {
             }
         }
     }
+}
+
+Routine ResultController::ShowCharacter(int clearType, bool newScore, int score) {
+    // The panel's children are switched on after the panel itself: the picture waits for the next frame.
+    co_await NextFrame{};
+    SkinLoader* tachie = tachieDisplay.TryGet();
+    if (!tachie || !tachie->GetObject().ActiveInHierarchy()) co_return;
+    if (clearType != -1) tachie->StartRoutine(tachie->ResultVoiceEvent(newScore, clearType));
+    tachie->LoadCurrentWithScore(score, score >= GradeScore[3]);
 }
 
 Routine ResultController::RevealWait() {

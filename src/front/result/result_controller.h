@@ -114,6 +114,7 @@ protected:
 private:
     Routine Opening();
     Routine RevealWait();
+    Routine ShowCharacter(int clearType, bool newScore, int score);
     Routine MusicFadeIn();
     Routine Toll(std::vector<std::string> tracks, std::vector<std::string> sections, std::vector<std::string> skins);
     Routine NoticeChain(std::vector<std::string> tracks, std::vector<std::string> sections,

@@ -373,9 +373,10 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     bg.raycastTarget = false;
     result.resultBackgroundImage = Ref<Image>(&bg);
 
-    // The player's character stands behind the record at the right, in the skin in use and its grade's picture.
-    Node holder = panel.Add("Character", Box{.anchor = Anchor::BottomRight, .offset = {-560, 660}, .size = {0, 0}});
-    holder.Get().GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    // The player's character stands in the top right corner beside the grade, in the skin in use and its grade's
+    // picture.
+    Node holder = panel.Add("Character", Box{.anchor = Anchor::TopRight, .offset = {-215, -440}, .size = {0, 0}});
+    holder.Get().GetTransform().SetLocalScale({0.36f, 0.36f, 1.0f});
     Node stage = holder.Add("Skin", Box{.anchor = Anchor::Centre, .size = {900, 1300}});
     auto& tachie = stage.Get().AddComponent<SkinLoader>();
     Object& layer = stage.Get().AddChild("Layer");
@@ -420,11 +421,11 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
                                                                      .offset = {1296, -524}, .size = {520, 40},
                                                                      .color = theme::kCyan})));
 
-    Node grade = panel.Add("Grade", Panel{.anchor = Anchor::TopRight, .offset = {-120, -176}, .size = {420, 460},
+    Node grade = panel.Add("Grade", Panel{.anchor = Anchor::TopRight, .offset = {-420, -196}, .size = {340, 400},
                                           .look = PanelLook::Tinted(theme::kGold)});
     result.gradePlate = Ref<PanelShape>(grade.Shape());
     result.gradeText = Ref<Label>(LabelOf(grade.Add("Text", Figure{.value = "", .anchor = Anchor::Centre,
-                                                                   .size = {400, 220}, .type = 150.0f,
+                                                                   .size = {320, 220}, .type = 140.0f,
                                                                    .color = theme::kGold, .align = Align::Centre})));
     Node glow = grade.Add("Infinity", Box{.anchor = Anchor::Bottom, .offset = {0, 40}, .size = {300, 6}});
     glow.Get().AddComponent<Image>().color = theme::kGold;
