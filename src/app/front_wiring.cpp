@@ -6,8 +6,11 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/app_services.h"
 #include "app/catalogue_loading.h"
+#include "base/bounded_json.h"
 #include "base/clock.h"
 #include "base/durable_file.h"
 #include "base/log.h"
@@ -37,6 +40,7 @@
 #include "engine/scene/world.h"
 #include "front/boot/boot_layout.h"
 #include "front/boot/front_services.h"
+#include "front/menu_widgets/mail_markup.h"
 #include "front/menu_widgets/user_header.h"
 #include "front/title/front_text.h"
 #include "i18n/localisation.h"
@@ -77,8 +81,8 @@ public:
                                     [answer] { *answer = false; }, std::move(yesText), std::move(noText));
     }
     std::string Text(const std::string& key) override { return FrontText(key); }
-    // Ban notices arrive with mail markup; until the mail markup is joined in they show as written.
-    std::string ExpandMarkup(const std::string& text) override { return text; }
+    // Ban notices arrive with the mail markup: the player's name and moments in the device's own format.
+    std::string ExpandMarkup(const std::string& text) override { return ExpandMailMarkup(text); }
     void Quit() override { host_->Quit(); }
 
 private:
@@ -490,10 +494,26 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         story::StoryHandOver::StoryTitle = start.storyTitle;
         if (start.script) story::StoryHandOver::Script = start.script;
         story::StoryHandOver::hijack = start.hijack;
+        if (start.autoPlayDataMining) story::StoryHandOver::AutoPlayDataMiningStory = *start.autoPlayDataMining;
     };
-    front->storyScript = [assets](const std::string& key) -> std::optional<std::string> {
-        if (!assets->Has(key)) return std::nullopt;
-        return assets->ReadNow(key);
+    // The carnival's stories ("story/DM-1" ...) are kept per language, in the player's language or else English.
+    Preferences* preferences = app.preferences.get();
+    front->storyScript = [assets, preferences](const std::string& key) -> std::optional<std::string> {
+        if (assets->Has(key)) return assets->ReadNow(key);
+        const std::string story = key.substr(key.rfind('/') + 1);
+        const std::string language = preferences ? preferences->GetString("language", "en") : std::string("en");
+        for (const std::string& list : {"story/carnival/" + language, std::string("story/carnival/en")}) {
+            if (!assets->Has(list)) continue;
+            const auto text = assets->ReadNow(list);
+            nlohmann::ordered_json json;
+            if (!text || ParseBoundedJson(*text, json) || !json.is_object()) {
+                log::Error("The carnival stories of {} cannot be read.", list);
+                continue;
+            }
+            const auto found = json.find(story);
+            if (found != json.end() && found->is_string()) return found->get<std::string>();
+        }
+        return std::nullopt;
     };
     // The selection's way into an album's side chapter, or a relic's: the chapter becomes the selected one and its
     // screen opens behind the cover.

@@ -81,6 +81,7 @@ struct StoryStart {
     std::string storyTitle;
     std::optional<std::string> script;
     std::optional<std::string> hijack;  // the scene after the story
+    std::optional<bool> autoPlayDataMining;  // the carnival's stories read as a chain; unset: left as it is
 };
 
 struct FrontServices {

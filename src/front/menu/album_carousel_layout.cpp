@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "content/catalogue/arranged_album_meta.h"
+#include "core/scenes/scene_man.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
@@ -12,6 +14,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "front/menu/album_selector.h"
 #include "front/menu/paged_scroll.h"
+#include "front/menu_widgets/async_picture.h"
 #include "online/host/operation_host.h"
 #include "ui/common/ui_manager.h"
 #include "ui/widgets/node.h"
@@ -26,6 +29,10 @@ using namespace kit;
 constexpr glm::vec2 kPage{1600.0f, 680.0f};
 constexpr glm::vec2 kSmallItem{220.0f, 88.0f};
 constexpr glm::vec2 kStatCell{400.0f, 136.0f};
+
+std::string AlbumArtKey(const std::string& scopedId, const char* kind) {
+    return fmt::format("album/{}/{}", scopedId, kind);
+}
 
 Color AlbumColour(const ArrangedAlbum& album) {
     return Color{album.color[0], album.color[1], album.color[2], album.color[3]};
@@ -58,11 +65,16 @@ void BuildPage(Node fronts, Node backs, AlbumSelector& selector, const ArrangedA
     haze.color = colour.WithAlpha(0.16f);
     haze.raycastTarget = false;
 
-    Node front = fronts.Add(fmt::format("Page {}", index), Box{.anchor = Anchor::Centre, .offset = {0, 120}, .size = kPage});
+    Node front = fronts.Add(fmt::format("Page {}", index), Box{.anchor = Anchor::Centre, .size = kPage});
     front.Get().AddComponent<CanvasGroup>();
     Node card = front.Add("Card", Panel{.anchor = Anchor::Fill, .size = kPage, .look = PanelLook::Tinted(colour)});
-    card.Add("Emblem", Panel{.anchor = Anchor::Left, .offset = {120, 0}, .size = {440, 440},
-                             .look = PanelLook::Filled(colour.WithAlpha(0.85f))});
+    // The album's page picture in a frame of its colour; the colour alone shows until the picture has arrived.
+    Node emblem = card.Add("Emblem", Panel{.anchor = Anchor::Left, .offset = {64, 0}, .size = {544, 544},
+                                           .look = PanelLook::Filled(colour.WithAlpha(0.85f))});
+    Node art = emblem.Add("Art", Box{.anchor = Anchor::Fill, .offset = {0, 0}});
+    AsyncPicture& picture = AddAsyncPicture(art.Get());
+    if (picture.image) picture.image->preserveAspect = false;
+    picture.Show(AlbumArtKey(album.scopedId, "background"));
     card.Add("Title", Text{.text = album.titleUntranslated, .anchor = Anchor::TopLeft, .offset = {640, -120},
                            .size = {880, 120}, .type = theme::kTypeHeading, .bold = true});
     card.Add("Full Name", Text{.text = album.fullNameUntranslated, .anchor = Anchor::TopLeft, .offset = {640, -250},
@@ -91,13 +103,54 @@ Label* Stat(Node stats, const char* name, const char* captionKey, glm::vec2 cell
 
 }  // namespace
 
+AlbumLogos::AlbumLogos(AlbumSelector& selector) : selector_(&selector) {}
+
+void AlbumLogos::Start() {
+    Assets* assets = GetWorld().TryService<Assets>();
+    for (const AlbumSelector::ArrangedAlbumInScene& album : selector_->albums) {
+        const std::string key = AlbumArtKey(album.scopedId, "logo");
+        handles_.push_back(assets && assets->Has(key) ? assets->LoadSprite(key) : SpriteHandle());
+    }
+}
+
+void AlbumLogos::Update() {
+    if (pending_ == 0 || !selector_) return;
+    pending_ = 0;
+    for (size_t i = 0; i < handles_.size() && i < selector_->albums.size(); ++i) {
+        SpriteHandle& handle = handles_[i];
+        if (!handle.Valid()) continue;
+        if (!handle.Done()) {
+            ++pending_;
+            continue;
+        }
+        AlbumSelector::ArrangedAlbumInScene& album = selector_->albums[i];
+        if (handle.Ready() && album.logo != handle.Get()) {
+            album.logo = handle.Get();
+            // The small list's items show the logo in white once it is there.
+            for (const Ref<Image>& item : album.smallListItemImages) {
+                if (Image* image = item.TryGet()) {
+                    image->SetSprite(album.logo);
+                    image->color = kWhite;
+                }
+            }
+        }
+    }
+}
+
+void AlbumLogos::OnDestroyed() {
+    for (SpriteHandle& handle : handles_) handle.Release();
+    handles_.clear();
+}
+
 AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
     AlbumSelector& selector = group.Get().AddComponent<AlbumSelector>();
     selector.uiManager = manager;
     selector.pWorker = &group.Get().AddComponent<PWorker>();
 
     Node backs = group.Add("Backgrounds", Box{.anchor = Anchor::Fill});
-    Node fronts = group.Add("Pages", Box{.anchor = Anchor::Fill});
+    // The pages sit a little above the middle; the selector moves their parent sideways from its own origin.
+    Node pageArea = group.Add("Page Area", Box{.anchor = Anchor::Centre, .offset = {0, 40}, .size = {2560, 1440}});
+    Node fronts = pageArea.Add("Pages", Box{.anchor = Anchor::Fill});
     selector.backgroundObjectParent = &backs.Rect();
     selector.frontObjectParent = &fronts.Rect();
     if (ArrangedAlbumMeta::CommonInstance()) {
@@ -105,19 +158,32 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
         for (size_t i = 0; i < all.size(); ++i) BuildPage(fronts, backs, selector, all[i], int(i));
     }
 
+    group.Get().AddComponent<AlbumLogos>(selector);
+
     // The page strip lies over the pages: a drag moves them, a tap opens the album in the centre.
     FullScreenVirtualScrollRect& full =
-        AddStrip<FullScreenVirtualScrollRect>(group, "Full Screen Strip", Anchor::Centre, {0, 120}, {2560, kPage.y});
+        AddStrip<FullScreenVirtualScrollRect>(group, "Full Screen Strip", Anchor::Centre, {0, 40}, {2560, kPage.y});
     selector.fullScreenVirtualScrollRect = &full;
     selector.width = 2560.0f;
     full.GetObject().AddComponent<zv::Button>().onClick.Connect(selector.Watch(), [target = &selector] {
         target->LoadAlbumScene();
     });
 
-    group.Add("Left", IconButton{.icon = Icon::Back, .anchor = Anchor::Left, .offset = {theme::kMargin, 120}})
+    // Back to the menu, as from every screen that the menu leads to.
+    group.Add("Back", IconButton{.icon = Icon::Back, .anchor = Anchor::TopLeft, .offset = {48, -32}, .size = {112, 112},
+                                 .framed = false})
+        .OnClick(selector.Watch(), [] {
+            if (SceneMan* man = SceneMan::Instance()) {
+                man->IssueTransition("Scenes/Menu", false);
+            } else if (World* world = World::TryCurrent()) {
+                world->Scenes().Load("Scenes/Menu");
+            }
+        });
+
+    group.Add("Left", IconButton{.icon = Icon::Back, .anchor = Anchor::Left, .offset = {theme::kMargin, 300}})
         .OnClick(selector, &AlbumSelector::PressLeftButton);
     ButtonNode right = group.Add("Right", IconButton{.icon = Icon::Play, .anchor = Anchor::Right,
-                                                     .offset = {-theme::kMargin, 120}});
+                                                     .offset = {-theme::kMargin, 300}});
     right.OnClick(selector, &AlbumSelector::PressRightButton);
 
     // The logo strip: the small list of every album, moving under the chosen one's frame.
@@ -125,13 +191,38 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
         AddStrip<LogoVirtualScorllRect>(group, "Logo Strip", Anchor::Bottom, {0, 150}, {2560, 120});
     selector.logoVirtualScorllRect = &logo;
     logo.width = 2560.0f;
+    // Two halves, each masked to its side of the strip's centre, each with a row of every album that the selector
+    // moves; both rows put the album in the centre at the centre, so the two halves show it whole in the frame.
     Node list = logo.GetObject().FindChild("Content") ? Node(*logo.GetObject().FindChild("Content")) : Node(logo.GetObject());
-    Node leftList = list.Add("Small List Left", Box{.anchor = Anchor::Left, .size = {0, kSmallItem.y}});
-    Node rightList = list.Add("Small List Right", Box{.anchor = Anchor::Right, .size = {0, kSmallItem.y}});
-    selector.smallListLeft = &leftList.Rect();
-    selector.smallListRight = &rightList.Rect();
-    selector.smallListItemPreset = [](Object& parent) -> Ref<Image> {
-        Node item = Node(parent).Add("Item", Panel{.anchor = Anchor::Centre, .size = kSmallItem});
+    const auto makeHalf = [&list](const char* name, bool left) -> RectTransform& {
+        Node side = list.Add(std::string(name) + " Half", Box{.anchor = left ? Anchor::Left : Anchor::Right,
+                                                             .size = {1280.0f, 120}});
+        side.Get().AddComponent<RectMask>();
+        Object& row = side.Get().AddChild(name);
+        auto& rect = row.AddComponent<RectTransform>();
+        // The row's inner end lies at the strip's centre.
+        rect.SetAnchors({left ? 1.0f : 0.0f, 0.5f}, {left ? 1.0f : 0.0f, 0.5f});
+        rect.pivot = {left ? 1.0f : 0.0f, 0.5f};
+        rect.sizeDelta = {0.0f, kSmallItem.y};
+        return rect;
+    };
+    RectTransform& leftList = makeHalf("Small List Left", true);
+    RectTransform& rightList = makeHalf("Small List Right", false);
+    selector.smallListLeft = &leftList;
+    selector.smallListRight = &rightList;
+    const float half = AlbumSelector::kSmallListStep * 0.5f;  // the rows' own positions are half a cell apart
+    selector.smallListItemPreset = [half](Object& parent) -> Ref<Image> {
+        // One cell of the row per album, in album order.
+        int index = 0;
+        for (const auto& child : parent.Children()) index += child->Destroyed() ? 0 : 1;
+        auto* row = parent.GetComponent<RectTransform>();
+        const bool left = row && row->pivot.x > 0.5f;
+        if (row) row->sizeDelta.x = float(index + 1) * AlbumSelector::kSmallListStep;
+        Node item = Node(parent).Add("Item", Panel{.anchor = Anchor::Left, .size = kSmallItem});
+        if (auto* rect = item.Get().GetComponent<RectTransform>()) {
+            rect->anchoredPosition.x = float(index) * AlbumSelector::kSmallListStep +
+                                       (AlbumSelector::kSmallListStep - kSmallItem.x) * 0.5f + (left ? -half : half);
+        }
         Image& image = item.Add("Logo", Box{.anchor = Anchor::Centre, .size = {200, 72}}).Get().AddComponent<Image>();
         image.preserveAspect = true;
         image.raycastTarget = false;
@@ -142,8 +233,8 @@ AlbumSelector& BuildAlbumCarousel(Node group, ui::UIManager* manager) {
     selector.chosenAlbumBorder = frame.Shape();
     Image& chosen = frame.Add("Tint", Box{.anchor = Anchor::Bottom, .size = {220, 6}}).Get().AddComponent<Image>();
     selector.chosenAlbum = &chosen;
-    Image& fullLogo = group.Add("Album Logo", Box{.anchor = Anchor::TopLeft, .offset = {theme::kMargin, -60},
-                                                   .size = {480, 120}})
+    Image& fullLogo = group.Add("Album Logo", Box{.anchor = Anchor::TopLeft, .offset = {200, -36},
+                                                   .size = {400, 160}})
                           .Get()
                           .AddComponent<Image>();
     fullLogo.preserveAspect = true;

@@ -3,6 +3,11 @@
 // and the two ways into the track list. The selection scene calls it with the group's node and its panel manager.
 #pragma once
 
+#include <vector>
+
+#include "engine/assets/assets.h"
+#include "engine/scene/component.h"
+
 namespace zv {
 
 class AlbumSelector;
@@ -14,5 +19,23 @@ class Node;
 }
 
 AlbumSelector& BuildAlbumCarousel(kit::Node group, ui::UIManager* manager);
+
+// Loads every album's logo without holding up a frame and hands each to its album and small-list items as it
+// arrives; the loads are released with the carousel.
+class AlbumLogos : public Component {
+public:
+    explicit AlbumLogos(AlbumSelector& selector);
+    [[nodiscard]] const char* TypeName() const override { return "AlbumLogos"; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroyed() override;
+
+private:
+    AlbumSelector* selector_;
+    std::vector<SpriteHandle> handles_;
+    int pending_ = 1;
+};
 
 }  // namespace zv

@@ -427,7 +427,11 @@ void AlbumSelector::UpdateSmallScrollView(int albumIndex) {
     if (smallListRight) smallListRight->anchoredPosition.x = (f + 1.0f) * -kSmallListStep;
     const int i = NearestAlbum(albumIndex, FrontX(), width, count);
     if (albumIndexText) albumIndexText->SetText(fmt::format("{}/{}", i + 1, count));
-    if (albumFullLogo) albumFullLogo->SetSprite(albums[size_t(i)].logo);
+    if (albumFullLogo) {
+        albumFullLogo->SetSprite(albums[size_t(i)].logo);
+        // No logo yet: nothing rather than a blank plate.
+        albumFullLogo->color = kWhite.WithAlpha(albums[size_t(i)].logo ? 1.0f : 0.0f);
+    }
     const auto& all = ArrangedAlbumMeta::All();
     if (size_t(i) < all.size()) {
         const Color colour = ToColor(all[size_t(i)].color);

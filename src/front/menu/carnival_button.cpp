@@ -90,7 +90,9 @@ void CarnivalButton::Start() {
         // For the rest of the run: the signal survives the track list, the play and the loading detour only.
         static Connection listener;
         listener = GetWorld().Scenes().activeChanged.Connect([](Scene*, Scene* next) {
-            const std::string name = next ? next->Name() : std::string();
+            // Between the unloading of one scene and the loading of the next no scene is active: not a move.
+            if (!next) return;
+            const std::string name = next->Name();
             log::Info("-> {}", name);
             GlobalStaticInfo* info = GlobalStaticInfo::Instance();
             if (info && info->carnivalSignal == ECarnivalSignal::Reentrance && name != "GamePlay" && name != "UI" &&

@@ -17,8 +17,13 @@
 #include "front/menu/carnival_button.h"
 #include "front/menu/menu_start_up.h"
 #include "front/boot/front_services.h"
+#include "front/menu_widgets/mailbox.h"
+#include "front/menu_widgets/quick_nav.h"
 #include "front/menu_widgets/user_header.h"
 #include "online/signin/platform_user.h"
+#include "online/backend/backend_api.h"
+#include "core/handover/global_static_info.h"
+#include "core/save/dict_storage.h"
 #include "core/save/save_state.h"
 #include "engine/platform/preferences.h"
 #include "online/client/online_client.h"
@@ -181,7 +186,7 @@ void BuildMenu(Scene& scene) {
     menu.RankButton = &rank.button.Widget();
     menu.RankButtonImage = rank.panel.Get().GetComponent<Graphic>();
     Node season = rank.panel.Add("Season", Caption{.text = "menu_season_open", .anchor = Anchor::TopRight,
-                                                   .offset = {-32, -76}, .size = {260, 40}, .color = theme::kGreen,
+                                                   .offset = {-32, -76}, .size = {440, 40}, .color = theme::kGreen,
                                                    .align = Align::Right});
     menu.SeasonOpenTips = &season.Get();
     menu.SeasonOpenTipsImage = season.TextLabel();
@@ -213,16 +218,41 @@ void BuildMenu(Scene& scene) {
     carnival.unlockTips2 = tip("Story", "menu_carnival_tip_story");
     carnival.unlockTips3 = tip("Both", "menu_carnival_tip_both");
 
+    // After the first carnival's forced play: the closing story, which opens the carnival for good. It stands where
+    // the lock hints do, which an open entrance no longer shows.
+    ButtonNode outro = root.Add("Carnival Outro", kit::Button{.text = "menu_carnival_outro", .anchor = Anchor::TopRight,
+                                                              .offset = {kColumnX - 688, -864},
+                                                              .size = {400, theme::kTouchTarget},
+                                                              .look = PanelLook::Tinted(theme::kOrange)});
+    CarnivalOutroStory& closing = outro.Get().AddComponent<CarnivalOutroStory>();
+    outro.OnClick(closing, &CarnivalOutroStory::CarnivalNoticeStory);
+    {
+        FrontServices* services = World::Current().TryService<FrontServices>();
+        const GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+        const bool owed = info && info->carnivalSignal == ECarnivalSignal::UnlockNotice &&
+                          !DictStorage(services && services->save ? *services->save : TheSave()).IsFirstCarnivalDone();
+        outro.Get().SetActive(owed);
+    }
+
     // The small buttons along the bottom.
     Node row = root.Add("Small", Row{.anchor = Anchor::BottomRight, .offset = {kColumnX, 88}, .gap = theme::kGapWide});
     row.Add("Store", kit::Button{.text = "menu_store", .size = {380, 128}}).OnClick(menu.Watch(), [] {
         Go("Scenes/Store");
     });
-    Slot(row, "Mailbox Slot", Anchor::Centre, {0, 0}, {380, 128}, Builders().mailbox);
-    Object* mailSlot = row.Get().FindChild("Mailbox Slot");
-    if (!Builders().mailbox && mailSlot) {
-        Node(*mailSlot).Add("Mail", kit::Button{.text = "menu_mail", .anchor = Anchor::Fill});
+    // The mail button in the row; the mailbox panel it opens lies over the whole menu (built last, below).
+    Object* menuRoot = &canvasObject;
+    auto mailbox = Builders().mailbox;
+    if (!mailbox) {
+        mailbox = [menuRoot](Object& slot) {
+            FrontServices* services = World::Current().TryService<FrontServices>();
+            BackendAPI* api = services && services->online ? services->online->api.get() : nullptr;
+            BuildMailButton(Node(slot), api, [menuRoot] {
+                Object* layer = menuRoot->FindChild("Mailbox Layer");
+                if (Object* panel = layer ? layer->FindChild("Mailbox") : nullptr) panel->SetActive(true);
+            });
+        };
     }
+    Slot(row, "Mailbox Slot", Anchor::Centre, {0, 0}, {380, 128}, mailbox);
     CommonEvents* events = canvasObject.GetComponent<CommonEvents>();
     row.Add("Settings", kit::Button{.text = "menu_settings", .size = {380, 128}})
         .OnClick(menu.Watch(), [events] { events->LoadSceneAdditive("Scenes/Settings"); });
@@ -248,7 +278,31 @@ void BuildMenu(Scene& scene) {
         };
     }
     Slot(root, "User Header Slot", Anchor::TopRight, {kColumnX, -40}, {1232, 128}, header);
-    Slot(root, "Quick Navigation Slot", Anchor::Left, {0, 0}, {700, 1440}, Builders().quickNavigation);
+    auto quickNavigation = Builders().quickNavigation;
+    if (!quickNavigation) {
+        // The board is made once, by the first menu, and lives across loads on its own canvas.
+        quickNavigation = [](Object&) {
+            World& world = World::Current();
+            Scene& kept = world.Scenes().Persistent();
+            if (QuickNav::Instance() || kept.FindRoot("Quick Navigation")) return;
+            FrontServices* services = world.TryService<FrontServices>();
+            SaveState& save = services && services->save ? *services->save : TheSave();
+            Object& board = world.CreateObject("Quick Navigation", &kept);
+            BuildQuickNav(board, save, services ? services->appVersion : std::string("1.0.0"), false);
+        };
+    }
+    Slot(root, "Quick Navigation Slot", Anchor::Left, {0, 0}, {700, 1440}, quickNavigation);
+
+    // The mailbox over everything; hidden until the mail button opens it, its mails loaded at its first showing.
+    if (!Builders().mailbox) {
+        Node layer = root.Add("Mailbox Layer", Box{.anchor = Anchor::Fill});
+        FrontServices* services = World::Current().TryService<FrontServices>();
+        MailboxPorts ports;
+        ports.api = services && services->online ? services->online->api.get() : nullptr;
+        ports.save = services && services->save ? services->save : &TheSave();
+        Mailbox& panel = BuildMailbox(layer, std::move(ports));
+        panel.GetObject().SetActive(false);
+    }
 }
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "front/menu/menu_start_up.h"
 
+#include "front/menu_widgets/quick_nav.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -301,7 +303,11 @@ void MenuStartUp::Go(const std::string& scene) {
     }
 }
 
-void MenuStartUp::QuickPlayClick() { Go(kUiScene); }
+void MenuStartUp::QuickPlayClick() {
+    // The play button leads to the albums, never into the carnival's list.
+    QuickPageSetup::ResetCarnival();
+    Go(kUiScene);
+}
 
 void MenuStartUp::TryOpenChallengeScene() {
     if (Storage(Services()).StoryUnlock().HasViewed(kOpenerSection)) {

@@ -407,7 +407,7 @@ void MailButtonController::Update() {
 Mailbox& BuildMailbox(Node parent, MailboxPorts ports) {
     Node root = parent.Add("Mailbox", Box{.anchor = Anchor::Fill});
     Node shade = root.Add("Shade", Box{.anchor = Anchor::Fill});
-    shade.Get().AddComponent<Image>().color = theme::kInkDeep.WithAlpha(0.72f);
+    shade.Get().AddComponent<Image>().color = theme::kInkDeep.WithAlpha(0.9f);
     Node panel = root.Add("Panel", Panel{.size = {2240, 1220}});
     auto& mailbox = root.Get().AddComponent<Mailbox>(std::move(ports));
 

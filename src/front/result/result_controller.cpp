@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/text_format.h"
+#include "collection/skins/skin_loader.h"
 #include "collection/skins/song_data_handler.h"
 #include "content/catalogue/arranged_album_meta.h"
 #include "content/catalogue/asset_address.h"
@@ -225,11 +226,17 @@ Routine ResultController::Opening() {
     setText(maxCombo, std::to_string(r.maxCombo));
     setText(allCombo, "/ " + std::to_string(r.decrypted + r.received + r.lost));
 
+    // The character: the voice of the clear kind, then the current skin in its grade's picture.
+    StartRoutine(ShowCharacter(ClearType(r), _isClear && r.score > _oldBest, r.score));
+
     TryUpdateScore(newPlayRecord);
     IsNewRecord = _oldBest < r.score;
     if (Label* mark = newBestMark.TryGet()) mark->GetObject().SetActive(IsNewRecord);
 
     _gradeIndex = kit::Grades::IndexOf(r.score);
+    if (Assets* assets = GetWorld().TryService<Assets>(); assets && assets->Has(GradeClipKey(_gradeIndex))) {
+        gradeClip_ = assets->LoadClip(GradeClipKey(_gradeIndex));
+    }
     if (Label* g = gradeText.TryGet()) {
         g->SetText(std::string(GradeNames[size_t(_gradeIndex)]));
         g->color = GradeColour(_gradeIndex);
@@ -273,6 +280,15 @@ Routine ResultController::Opening() {
             }
         }
     }
+}
+
+Routine ResultController::ShowCharacter(int clearType, bool newScore, int score) {
+    // The panel's children are switched on after the panel itself: the picture waits for the next frame.
+    co_await NextFrame{};
+    SkinLoader* tachie = tachieDisplay.TryGet();
+    if (!tachie || !tachie->GetObject().ActiveInHierarchy()) co_return;
+    if (clearType != -1) tachie->StartRoutine(tachie->ResultVoiceEvent(newScore, clearType));
+    tachie->LoadCurrentWithScore(score, score >= GradeScore[3]);
 }
 
 Routine ResultController::RevealWait() {
@@ -350,6 +366,13 @@ void ResultController::EnableButtons() {
 
 void ResultController::ActivateGradeAnimation() {
     if (kit::PanelShape* plate = gradePlate.TryGet()) plate->highlight = IsNewRecord ? 1.0f : 0.5f;
+    // The grade sounds as it lands.
+    AudioService* audio = GetWorld().TryService<AudioService>();
+    if (audio && gradeClip_.Ready()) {
+        gradeVoice_ = audio->Mixer().CreateSource();
+        gradeVoice_.SetClip(gradeClip_.Get());
+        gradeVoice_.Play();
+    }
 }
 
 void ResultController::ActivateParticlesAndBlur() {
@@ -682,6 +705,45 @@ void ResultController::OnDestroyed() {
     backgroundHandle_.Release();
     music_.Stop();
     musicHandle_.Release();
+    gradeVoice_.Stop();
+    gradeClip_.Release();
+}
+
+const char* GradeClipKey(int gradeIndex) {
+    if (gradeIndex < 2) return "sounds/grade_infinite";
+    if (gradeIndex < 4) return "sounds/grade_triple";
+    if (gradeIndex < 8) return "sounds/grade_double";
+    return "sounds/grade_plain";
+}
+
+void LoopingCue::OnEnabled() {
+    wanted_ = true;
+    Assets* assets = GetWorld().TryService<Assets>();
+    if (!clip_.Valid() && assets && assets->Has(key)) clip_ = assets->LoadClip(key);
+}
+
+void LoopingCue::Update() {
+    // The clip may still be decoding when the roll begins; it joins the roll when it has arrived.
+    if (!wanted_ || started_ || !clip_.Ready()) return;
+    AudioService* audio = GetWorld().TryService<AudioService>();
+    if (!audio) return;
+    started_ = true;
+    source_ = audio->Mixer().CreateSource();
+    source_.SetClip(clip_.Get());
+    source_.SetLoop(true);
+    source_.SetVolume(0.5f);
+    source_.Play();
+}
+
+void LoopingCue::OnDisabled() {
+    wanted_ = false;
+    started_ = false;
+    source_.Stop();
+}
+
+void LoopingCue::OnDestroyed() {
+    source_.Stop();
+    clip_.Release();
 }
 
 }  // namespace zv::front

@@ -18,6 +18,7 @@
 
 namespace zv {
 class NewRewardBar;
+class SkinLoader;
 class Animator;
 class Button;
 class CanvasGroup;
@@ -61,6 +62,8 @@ public:
     Ref<Object> pWorker;
     Ref<Animator> animator;
     Ref<Object> gradeInfinityBlur, gradeAaaBlur, gradeParticles, rollingAudio;
+    // The player's character beside the record, in the skin in use and its grade's picture; it speaks the result.
+    Ref<SkinLoader> tachieDisplay;
     bool test = false;
     // The picture the album carousel shows for the album of a track; none: the backdrop stays.
     std::function<SpritePtr(const std::string& track)> albumPicture;
@@ -111,6 +114,7 @@ protected:
 private:
     Routine Opening();
     Routine RevealWait();
+    Routine ShowCharacter(int clearType, bool newScore, int score);
     Routine MusicFadeIn();
     Routine Toll(std::vector<std::string> tracks, std::vector<std::string> sections, std::vector<std::string> skins);
     Routine NoticeChain(std::vector<std::string> tracks, std::vector<std::string> sections,
@@ -131,6 +135,31 @@ private:
     SpriteHandle backgroundHandle_;
     ClipHandle musicHandle_;
     audio::AudioSource music_;
+    ClipHandle gradeClip_;
+    audio::AudioSource gradeVoice_;
 };
+
+// The sound of the rolling score: a loop that sounds while its object is active (the reveal switches it).
+class LoopingCue : public Component {
+public:
+    std::string key = "sounds/result_roll";
+    [[nodiscard]] bool Sounding() const { return source_.IsPlaying(); }
+    [[nodiscard]] const char* TypeName() const override { return "LoopingCue"; }
+
+protected:
+    void OnEnabled() override;
+    void Update() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    ClipHandle clip_;
+    audio::AudioSource source_;
+    bool wanted_ = false;
+    bool started_ = false;
+};
+
+// The grade's own sound: a sting whose brightness follows the grade, from the top two to the lowest three.
+[[nodiscard]] const char* GradeClipKey(int gradeIndex);
 
 }  // namespace zv::front

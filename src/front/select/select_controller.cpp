@@ -1,5 +1,9 @@
 #include "front/select/select_controller.h"
 
+#include "core/scenes/data_bus.h"
+#include "front/boot/front_services.h"
+#include "front/menu/carnival_button.h"
+
 #include "base/log.h"
 #include "base/text_format.h"
 #include "content/catalogue/asset_address.h"
@@ -758,7 +762,11 @@ void SelectController::Back() {
 }
 
 void SelectController::ToStory() {
-    if (Carnival() || CurrentAlbumIndex() < 0) return;
+    if (Carnival()) {
+        ReadCarnivalStories();
+        return;
+    }
+    if (CurrentAlbumIndex() < 0) return;
     ArrangedAlbumMeta* albums = ArrangedAlbumMeta::CommonInstance();
     FrontPorts* ports = Ports();
     if (ports && ports->albums) albums = ports->albums;
@@ -795,6 +803,31 @@ void SelectController::ToStory() {
     } else {
         log::Error("非法故事ID跳转 :{}", album.SideChaptersId);
     }
+}
+
+void SelectController::ReadCarnivalStories() {
+    FrontServices* services = GetWorld().TryService<FrontServices>();
+    std::vector<std::any> scripts;
+    for (int i = 1; i <= 4; ++i) {
+        std::optional<std::string> script;
+        if (services && services->storyScript) script = services->storyScript(fmt::format("story/DM-{}", i));
+        scripts.emplace_back(script.value_or(std::string()));
+    }
+    if (DataBus::Instance()) {
+        // How many of the chain have been read, changed in place by the story player; it stays until taken off.
+        DataBus::GetOnNewPassenger(std::make_shared<DataBus::Passenger>(
+            "int/DM/read",
+            [](DataBus::Passenger::Resolve resolve) {
+                resolve({std::make_shared<DataBus::PackageVar<int>>(DataBus::PackageVar<int>{1})});
+            },
+            [](std::function<void()> done) { done(); }, AutoGetOffType::Never));
+        DataBus::GetOnNewPassenger(std::make_shared<DataBus::Passenger>(
+            "string/DM-*", [scripts](DataBus::Passenger::Resolve resolve) { resolve(scripts); },
+            [](std::function<void()> done) { done(); }, AutoGetOffType::AfterLoadSpecificScene, "Scenes/Menu"));
+    }
+    if (services && services->prepareStory) services->prepareStory(StoryStart{.autoPlayDataMining = true});
+    const std::string first = std::any_cast<std::string>(scripts.front());
+    CarnivalButton::StartCarnivalIntro(services, first, "DM-1", "Scenes/Story");
 }
 
 std::optional<std::string> SelectController::BackgroundKeyOf(const SongMeta::Item& track) const {

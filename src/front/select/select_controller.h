@@ -119,6 +119,8 @@ public:
     void StartClick();
     void Back();
     void ToStory();
+    // The carnival's story chain: its scripts and reading count on the data bus, then the first story.
+    void ReadCarnivalStories();
     void SpShowEvent();
     // The information panel of the selected entry.
     void UpdateGlobalInfoDisp();

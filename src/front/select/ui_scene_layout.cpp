@@ -22,6 +22,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scrollbar.h"
 #include "engine/widgets/soft_mask.h"
+#include "collection/skins/skin_loader.h"
 #include "front/result/result_controller.h"
 #include "front/result/result_slidable.h"
 #include "front/menu_widgets/reward_bar.h"
@@ -131,13 +132,15 @@ void BuildRow(Object& row, SelectController& screen) {
     item.newMark = Ref<Object>(&fresh.Get());
     item.newLabel = Ref<Label>(LabelOf(fresh));
     item.originalMark = Ref<Object>();
+    // A locked row keeps its cover in view; the lock lies over the texts, dark enough that its own line reads alone.
     Node lock = boardNode.Add("Lock", Panel{.anchor = Anchor::Fill, .look = PanelLook::Plain()});
-    lock.Shape()->look.fill = {theme::kInk.WithAlpha(0.82f), theme::kInk.WithAlpha(0.72f)};
+    if (auto* rect = lock.Get().GetComponent<RectTransform>()) rect->Stretch(176, 0, 0, 0);
+    lock.Shape()->look.fill = {theme::kInk.WithAlpha(0.94f), theme::kInk.WithAlpha(0.9f)};
     lock.Shape()->raycastTarget = false;
     Node sign = lock.Add("Sign", Box{.anchor = Anchor::Right, .offset = {-196, 0}, .size = {64, 64}});
     sign.Get().AddComponent<IconShape>().icon = Icon::Close;
     sign.Get().GetComponent<IconShape>()->color = theme::kDimText;
-    Node requirement = lock.Add("Requirement", Text{.raw = "", .anchor = Anchor::Left, .offset = {200, 0},
+    Node requirement = lock.Add("Requirement", Text{.raw = "", .anchor = Anchor::Left, .offset = {24, 0},
                                                     .size = {560, 150}, .type = theme::kTypeSmall,
                                                     .color = theme::kDimText, .prose = true});
     item.unlockRequirement = Ref<Label>(LabelOf(requirement));
@@ -369,6 +372,22 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     bg.color = kClear;
     bg.raycastTarget = false;
     result.resultBackgroundImage = Ref<Image>(&bg);
+
+    // The player's character stands in the top right corner beside the grade, in the skin in use and its grade's
+    // picture.
+    Node holder = panel.Add("Character", Box{.anchor = Anchor::TopRight, .offset = {-215, -440}, .size = {0, 0}});
+    holder.Get().GetTransform().SetLocalScale({0.36f, 0.36f, 1.0f});
+    Node stage = holder.Add("Skin", Box{.anchor = Anchor::Centre, .size = {900, 1300}});
+    auto& tachie = stage.Get().AddComponent<SkinLoader>();
+    Object& layer = stage.Get().AddChild("Layer");
+    layer.AddComponent<RectTransform>().sizeDelta = {900, 1300};
+    layer.AddComponent<Image>().raycastTarget = false;
+    layer.SetActive(false);
+    result.tachieDisplay = Ref<SkinLoader>(&tachie);
+    Object& rolling = panel.Get().AddChild("Rolling Audio");
+    rolling.AddComponent<LoopingCue>();
+    rolling.SetActive(false);
+    result.rollingAudio = Ref<Object>(&rolling);
     Label* title = nullptr;
     ButtonNode back = BuildHeader(panel, "result_title", &title);
     back.OnClick(result, &ResultController::BackClick);
@@ -402,11 +421,11 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
                                                                      .offset = {1296, -524}, .size = {520, 40},
                                                                      .color = theme::kCyan})));
 
-    Node grade = panel.Add("Grade", Panel{.anchor = Anchor::TopRight, .offset = {-120, -176}, .size = {420, 460},
+    Node grade = panel.Add("Grade", Panel{.anchor = Anchor::TopRight, .offset = {-420, -196}, .size = {340, 400},
                                           .look = PanelLook::Tinted(theme::kGold)});
     result.gradePlate = Ref<PanelShape>(grade.Shape());
     result.gradeText = Ref<Label>(LabelOf(grade.Add("Text", Figure{.value = "", .anchor = Anchor::Centre,
-                                                                   .size = {400, 220}, .type = 150.0f,
+                                                                   .size = {320, 220}, .type = 140.0f,
                                                                    .color = theme::kGold, .align = Align::Centre})));
     Node glow = grade.Add("Infinity", Box{.anchor = Anchor::Bottom, .offset = {0, 40}, .size = {300, 6}});
     glow.Get().AddComponent<Image>().color = theme::kGold;
