@@ -50,6 +50,7 @@
 #include "progress/style_texts.h"
 #include "progress/style_unlocker.h"
 #include "story/player/story_hand_over.h"
+#include "story/scenes/story_scripts.h"
 #include "ui/common/ui_sound.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -472,9 +473,23 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         if (start.script) story::StoryHandOver::Script = start.script;
         story::StoryHandOver::hijack = start.hijack;
     };
-    front->storyScript = [assets](const std::string& key) -> std::optional<std::string> {
-        if (!assets->Has(key)) return std::nullopt;
-        return assets->ReadNow(key);
+    i18n::Localisation* scriptLanguage = app.localisation.get();
+    front->storyScript = [assets, scriptLanguage](const std::string& key) -> std::optional<std::string> {
+        if (assets->Has(key)) return assets->ReadNow(key);
+        // A story by its key ("story/DM-1") comes from the scripts of the player's language.
+        constexpr std::string_view kStory = "story/";
+        if (key.rfind(kStory, 0) != 0) return std::nullopt;
+        const std::string language = scriptLanguage ? scriptLanguage->Engine().Language() : std::string("en");
+        const std::string list = "story/scripts/" + language;
+        if (!assets->Has(list)) return std::nullopt;
+        const std::optional<std::string> json = assets->ReadNow(list);
+        if (!json) return std::nullopt;
+        const auto read = story::ReadStoryLanguage(language, *json);
+        if (!std::holds_alternative<story::StoryLanguage>(read)) return std::nullopt;
+        for (const story::StoryScriptAsset& asset : std::get<story::StoryLanguage>(read).assets) {
+            if (asset.name == key.substr(kStory.size())) return asset.text;
+        }
+        return std::nullopt;
     };
     world.SetService(front);
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
