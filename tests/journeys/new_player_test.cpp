@@ -1,12 +1,11 @@
 // A brand-new player on the whole game, by touch alone: the first launch with its consent and name, the
 // calibration that comes before the intro, the intro to its shattering end, the title again, the menu, the first
 // chapter's opening story and map, and a play of the first track to its result.
-#include "front/front_fixture.h"
+#include "journeys/journey_fixture.h"
 
 #include "content/chart/chart.h"
 #include "core/handover/global_static_info.h"
 #include "core/save/story_storages.h"
-#include "engine/assets/assets.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/widgets/rect_transform.h"
@@ -25,116 +24,7 @@
 namespace zv::front_testing {
 namespace {
 
-void Picture(Host& host, const std::string& name) {
-    if (const char* folder = std::getenv("ZV_JOURNEY_PICTURES")) host.RequestScreenshot(std::filesystem::path(folder) / name);
-}
-
-class NewPlayer : public FrontGame {
-protected:
-    // One frame of game time; open dialogs are answered with a finger on their buttons.
-    // While the backend is asked something, game time keeps to the wall clock, as request time-outs count on it.
-    void Step(double dt = kFrame) {
-        if (paced) {
-            const auto now = std::chrono::steady_clock::now();
-            const double wall = lastStep_ ? std::chrono::duration<double>(now - *lastStep_).count() : dt;
-            if (wall < dt) std::this_thread::sleep_for(std::chrono::duration<double>(dt - wall));
-            lastStep_ = std::chrono::steady_clock::now();
-        } else {
-            lastStep_.reset();
-        }
-        // Loads decode on workers in real time: the game waits for them in tiny frames, as a slow device would.
-        if (Assets* assets = GameWorld().TryService<Assets>()) {
-            for (int i = 0; i < 20000 && assets->Pending() > 0; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                host_->Frame(0.0001);
-            }
-        }
-        gameSeconds += dt;
-        host_->Frame(dt);
-        ui::Dialogs* dialogs = ui::Dialogs::Instance();
-        if (!dialogs) return;
-        auto open = [](const ui::DialogView& view) { return view.root && view.root->ActiveInHierarchy() && !view.answered; };
-        auto press = [this](const ui::DialogView& view, std::size_t index) {
-            if (index < view.buttons.size() && view.buttons[index].button) TapOn(view.buttons[index].button->GetObject());
-        };
-        if (open(dialogs->privacy)) press(dialogs->privacy, 0);
-        if (open(dialogs->confirm)) {
-            const std::string seen = (dialogs->confirm.title ? dialogs->confirm.title->Text() : std::string()) + "|" +
-                                     (dialogs->confirm.body ? dialogs->confirm.body->Text() : std::string());
-            if (notices.empty() || notices.back() != seen) notices.push_back(seen);
-            press(dialogs->confirm, 0);
-        }
-        for (ui::DialogView* view : {&dialogs->unlockTrack, &dialogs->charUnlock, &dialogs->unlockTitle, &dialogs->unlockFrame}) {
-            if (open(*view) && !view->buttons.empty()) press(*view, view == &dialogs->charUnlock ? view->buttons.size() - 1 : 0);
-        }
-        if (open(dialogs->username) && dialogs->username.input) {
-            if (dialogs->username.input->Text() != nameToEnter) dialogs->username.input->SetText(nameToEnter);
-            press(dialogs->username, 0);
-        }
-        if (open(dialogs->yesOrNo)) {
-            const std::string seen = dialogs->yesOrNo.body ? dialogs->yesOrNo.body->Text() : std::string();
-            if (questions.empty() || questions.back() != seen) questions.push_back(seen);
-            press(dialogs->yesOrNo, 0);
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done, double gameBound) {
-        const double until = gameSeconds + gameBound;
-        while (!done() && gameSeconds < until) {
-            Step();
-            std::this_thread::yield();
-        }
-        return done();
-    }
-    // A finger down and up on the middle of the object, a frame apart.
-    void TapOn(const Object& object) {
-        const auto* rect = object.GetComponent<RectTransform>();
-        if (rect == nullptr) return;
-        glm::vec3 corners[4];
-        rect->WorldCorners(corners);
-        const glm::vec2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        const int id = ++finger_;
-        host_->Input().Inject({TouchPhase::Began, id, at.x, at.y, host_->Manual()->Seconds()});
-        host_->Frame(kFrame);
-        gameSeconds += kFrame;
-        host_->Input().Inject({TouchPhase::Ended, id, at.x, at.y, host_->Manual()->Seconds()});
-    }
-    // The first active object of that name in any loaded scene.
-    Object* Named(const std::string& name) {
-        std::function<Object*(Object&)> walk = [&](Object& o) -> Object* {
-            if (!o.ActiveInHierarchy()) return nullptr;
-            if (o.Name() == name) return &o;
-            for (std::size_t i = 0; i < o.ChildCount(); ++i) {
-                if (Object* found = walk(*o.Child(i))) return found;
-            }
-            return nullptr;
-        };
-        for (Scene* scene : GameWorld().Scenes().Loaded()) {
-            for (Object* root : scene->Roots()) {
-                if (Object* found = walk(*root)) return found;
-            }
-        }
-        return nullptr;
-    }
-    template <class T>
-    T* Anywhere() {
-        for (Scene* scene : GameWorld().Scenes().Loaded()) {
-            for (Object* root : scene->Roots()) {
-                if (T* found = root->GetComponentInChildren<T>(false)) return found;
-            }
-        }
-        return nullptr;
-    }
-    bool TapNamed(const std::string& name, double bound = 20.0) {
-        if (!StepUntil([&] { return Named(name) != nullptr; }, bound)) return false;
-        TapOn(*Named(name));
-        Step();
-        return true;
-    }
-
-    bool paced = false;
-    int finger_ = 0;
-    std::optional<std::chrono::steady_clock::time_point> lastStep_;
-};
+class NewPlayer : public TouchGame {};
 
 TEST_F(NewPlayer, FromTheFirstLaunchToTheFirstResultByTouch) {
     nameToEnter = "Wren";
