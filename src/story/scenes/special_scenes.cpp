@@ -388,7 +388,7 @@ void BuildIntro(Scene& scene) {
             // Pieces overlap a little, and shade apart, so the wall reads as one surface with seams.
             Node piece = wall.Add("Piece " + std::to_string(row) + "-" + std::to_string(column),
                                   Box{.anchor = Anchor::Centre, .offset = at, .size = {kPiece + 2, kPiece + 2}});
-            const float shade = 0.02f + 0.025f * static_cast<float>((row * 7 + column * 3) % 4);
+            const float shade = 0.03f + 0.006f * static_cast<float>((row * 7 + column * 3) % 4);
             piece.Get().AddComponent<Image>().color = Color{shade, shade, shade * 1.3f, 1};
             intro.shards.push_back({.object = &piece.Get(), .at = at, .age = -1});
         }
