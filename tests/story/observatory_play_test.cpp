@@ -58,9 +58,9 @@ TEST(ObservatoryPlay, AnUntouchedPlayFailsAsTheTowerPhaseOpens) {
             world.Service<Assets>().SetCatalog(std::move(catalog), folder);
         }
     }
-    static GlobalStaticInfo info;
-    static const bool enabled = info.OnEnable();
-    (void)enabled;
+    // The cross-scene state of this play only; it stops being the instance when the test ends.
+    GlobalStaticInfo info;
+    ASSERT_TRUE(info.OnEnable()) << "another cross-scene state is still the instance";
     GlobalStaticInfo::IsBattleScene = false;
     GlobalStaticInfo::IsChallengeScene = false;
     info.selectedChapter = "chapter4";

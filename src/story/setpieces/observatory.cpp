@@ -126,7 +126,8 @@ ObservatoryLook ObservatoryLookAt(float now) {
     look.sides = now < 149;
     look.canvasAlpha = open;
     look.baseFill = open;
-    look.baseColor = Color{0, 0, 0, 0.5f * open};
+    // The bases show as a dim blue track, so the empty bar reads against the night.
+    look.baseColor = Color{0.22f, 0.28f, 0.45f, 0.5f * open};
     // 109 s: the hidden towers fade; 112 s they rise.
     const float fade = Progress(now, 109, 2.9f);
     look.towerAlpha = (1 - fade) * 0.32f;
