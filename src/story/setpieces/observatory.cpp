@@ -317,7 +317,9 @@ private:
         for (int i = 0; i < 4; ++i) {
             if (!towers[i]) continue;
             towers[i]->GetObject().SetActive(look.towers);
-            const glm::vec2 at = i == 2 ? FarOnCanvas(look.towerAt[i]) : OnCanvas(look.towerAt[i]);
+            const glm::vec2 at = i == 2   ? FarOnCanvas(look.towerAt[i])
+                                 : i == 3 ? glm::vec2{look.towerAt[i].x * 62.0f, look.towerAt[i].y * 40.0f - 640.0f}
+                                          : OnCanvas(look.towerAt[i]);
             if (auto* rect = towers[i]->GetObject().GetComponent<RectTransform>()) rect->anchoredPosition = at;
             towers[i]->color = i == 3 ? Color{look.bottomGrey, look.bottomGrey, look.bottomGrey, 1}
                                       : Color{0.75f, 0.3f, 0.35f, look.towerAlpha};
@@ -398,20 +400,31 @@ void GameplayObservatoryPlugin::Init(GameControl& game) {
     driver.group = &canvasObject.AddComponent<CanvasGroup>();
     driver.group->alpha = 0;
     driver.group->blocksRaycasts = false;
-    // Behind the rest: the towers that rise and sink, the clean towers and the station between them.
+    // Behind the notes, in the camera's view: the towers that rise and sink, the clean towers and the station.
+    Object& behindObject = world.CreateObject("ObservatoryBehind", game.GetObject().GetScene());
+    auto& behindCanvas = behindObject.AddComponent<Canvas>();
+    behindCanvas.mode = CanvasMode::ScreenCamera;
+    behindCanvas.worldCamera = game.mainCamera;
+    behindCanvas.planeDistance = 70.0f;  // inside the far plane, behind where the notes appear
+    behindCanvas.renderQueue = 1000;     // before the field
+    Object& picturesObject = behindObject.AddChild("Pictures");
+    auto& picturesRect = picturesObject.AddComponent<RectTransform>();
+    picturesRect.SetAnchors({0, 0}, {1, 1});
+    picturesRect.sizeDelta = {0, 0};
+    Node behind(picturesObject);
     const std::array<glm::vec2, 4> towerSizes{glm::vec2{220, 900}, glm::vec2{220, 900}, glm::vec2{160, 520},
                                               glm::vec2{1800, 120}};
     const char* towerNames[] = {"LTower", "RTower", "FarTower", "BottomTower"};
     for (int i = 0; i < 4; ++i) {
-        driver.towers[i] = Plain(root, towerNames[i], Box{.anchor = Anchor::Centre, .size = towerSizes[i]}, Color{});
+        driver.towers[i] = Plain(behind, towerNames[i], Box{.anchor = Anchor::Centre, .size = towerSizes[i]}, Color{});
     }
     const char* cleanNames[] = {"LTowerClean", "RTowerClean", "FarTowerClean"};
     for (int i = 0; i < 3; ++i) {
-        driver.clean[i] = Plain(root, cleanNames[i], Box{.anchor = Anchor::Centre, .size = i == 2 ? glm::vec2{120, 420}
+        driver.clean[i] = Plain(behind, cleanNames[i], Box{.anchor = Anchor::Centre, .size = i == 2 ? glm::vec2{120, 420}
                                                                                                    : glm::vec2{90, 640}},
                                 Color{});
     }
-    driver.station = Plain(root, "STATION", Box{.anchor = Anchor::Centre, .offset = {0, 420}, .size = {520, 64}}, Color{});
+    driver.station = Plain(behind, "STATION", Box{.anchor = Anchor::Centre, .offset = {0, 420}, .size = {520, 64}}, Color{});
     // The side bars: a base and a bar each, with the prepare percentage in a box that climbs with it.
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -1160.0f : 1160.0f;
