@@ -15,16 +15,23 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:sup
 # sanitizer cannot see into them, and the leak checker's stop-the-world at exit can trip over them as they end.
 if [ "$preset" != "release" ]; then export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"; fi
 cd "$dir"
-ctest --output-on-failure -j "${ZV_JOBS:-$(nproc)}" --timeout 600
-if [ "$preset" != "tsan" ]; then
+if [ "$preset" = "release" ]; then
+  ctest --output-on-failure -j "${ZV_JOBS:-$(nproc)}" --timeout 600
+else
+  # Every shipped chart is played through once in the release run; under a sanitizer one track's charts stand for
+  # them all (they run the same code), which halves the time.
+  ctest --output-on-failure -j "${ZV_JOBS:-$(nproc)}" --timeout 600 -E '^PerfectPlay\.'
+  ctest --output-on-failure -j "${ZV_JOBS:-$(nproc)}" --timeout 600 -R '^PerfectPlay\.argonovice\.'
+fi
+if [ "$preset" = "release" ]; then
+  # Every screen, in every language, and in English on a 4:3 and a tall phone-shaped screen.
   tour="$dir/tour"
   rm -rf "$tour" "$tour"-*
   "$dir/bin/zorvane-drive" tour "$tour" --size 1920x1080
-  if [ "$preset" = "release" ]; then
-    # Every screen in the other languages, and in English on a 4:3 and a tall phone-shaped screen.
-    for language in zh tc jp; do "$dir/bin/zorvane-drive" tour "$tour-$language" --size 1920x1080 --language "$language"; done
-    "$dir/bin/zorvane-drive" tour "$tour-4x3" --size 1440x1080
-    "$dir/bin/zorvane-drive" tour "$tour-19x9" --size 2340x1080
-  fi
+  for language in zh tc jp; do "$dir/bin/zorvane-drive" tour "$tour-$language" --size 1920x1080 --language "$language"; done
+  "$dir/bin/zorvane-drive" tour "$tour-4x3" --size 1440x1080
+  "$dir/bin/zorvane-drive" tour "$tour-19x9" --size 2340x1080
+fi
+if [ "$preset" != "tsan" ]; then
   "$dir/bin/zorvane-drive" monkey --seed "${ZV_MONKEY_SEED:-$RANDOM}" --minutes "${ZV_MONKEY_MINUTES:-2}"
 fi

@@ -100,7 +100,10 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
     services->device.screenWidth = host.ScreenWidth();
     services->device.screenHeight = host.ScreenHeight();
     services->preferences = std::make_shared<Preferences>(folders.config / "preferences.json");
-    services->http = std::make_shared<net::HttpClient>(host.RealClock());
+    // A backend with a certificate of its own is trusted by that certificate alone, in place of the system's.
+    net::HttpClientOptions httpOptions;
+    if (settings.Has("serverCertificate")) httpOptions.caFile = std::filesystem::path(settings.GetString("serverCertificate"));
+    services->http = std::make_shared<net::HttpClient>(host.RealClock(), httpOptions);
 
     services->serverUrl = settings.GetString("serverUrl");
     services->requestKey = settings.GetString("requestKey");

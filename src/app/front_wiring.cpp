@@ -11,7 +11,10 @@
 #include "base/clock.h"
 #include "base/durable_file.h"
 #include "base/log.h"
+#include "collection/collection/collection_scene.h"
+#include "collection/skins/skin_loader.h"
 #include "collection/skins/skin_manager.h"
+#include "play/audio/menu_music.h"
 #include "content/catalogue/song_meta.h"
 #include "collection/skins/skin_services.h"
 #include "collection/skins/sprite_ref.h"
@@ -40,6 +43,7 @@
 #include "modes/battle/battle_calls.h"
 #include "modes/battle/battle_session.h"
 #include "online/client/online_client.h"
+#include "online/signin/platform_user.h"
 #include "online/request/online_ui.h"
 #include "online/wire/battle_frame.h"
 #include "progress/achievement_hooks.h"
@@ -238,7 +242,7 @@ private:
 
 // The platform's cloud key-value store, kept as files in the data folder on this machine. The value of "db" is the
 // old local save's file as it stands: the platform's own cipher and compression are the platform's business.
-class LocalCloudSaving final : public CloudSaving {
+class LocalCloudSaving final : public TitleCloudSaving {
 public:
     LocalCloudSaving(std::filesystem::path folder, DbLifetime& db) : folder_(std::move(folder)), db_(&db) {}
     [[nodiscard]] std::optional<std::string> Read(const std::string& key) override {
@@ -491,8 +495,23 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         }
         return std::nullopt;
     };
+    // The selection's way into an album's side chapter, or a relic's: the chapter becomes the selected one and its
+    // screen opens behind the cover.
+    front->enterChapter = [](const std::string& chapterKey) {
+        if (auto* info = GlobalStaticInfo::Instance()) info->selectedChapter = chapterKey;
+        if (SceneMan* man = SceneMan::Instance()) man->IssueTransition("Scenes/StoryChapter", false);
+    };
     world.SetService(front);
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
+    // The collection, the store and the story screens reach the backend and the signed-in player here.
+    world.SetService(std::shared_ptr<BackendAPI>(std::shared_ptr<void>(), &api));
+    world.SetService(std::make_shared<MenuMusicControl>(MenuMusicControl{[](float volume) {
+        if (BGMManaging::instance) BGMManaging::instance->targetVolume = volume;
+    }}));
+    PlatformUser* platformUser = &w.platformUser;
+    world.SetService(std::make_shared<SignedInPlayer>(SignedInPlayer{[platformUser] {
+        return platformUser->LocalPlayer ? platformUser->LocalPlayer->Id : std::string();
+    }}));
     out = std::move(wiring);
     return std::nullopt;
 }

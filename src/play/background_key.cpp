@@ -6,6 +6,11 @@ namespace {
 constexpr int kChaotic = 4;
 }  // namespace
 
+std::string VideoBackgroundOf(const std::string& track) {
+    if (track == "s/onlyonelight_ed") return "video/ed01";
+    return {};
+}
+
 std::string BackgroundKeyOf(const BackgroundQuery& q, const BackgroundTables& tables) {
     std::string key = q.specialLifebar ? "main00" : "main01";
     bool matched = false;

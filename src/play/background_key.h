@@ -28,4 +28,8 @@ struct BackgroundQuery {
 
 [[nodiscard]] std::string BackgroundKeyOf(const BackgroundQuery& query, const BackgroundTables& tables);
 
+// The video that stands behind the field instead of the pictures, for the one track that has one; empty for every
+// other track.
+[[nodiscard]] std::string VideoBackgroundOf(const std::string& track);
+
 }  // namespace zv

@@ -15,6 +15,9 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/raw_image.h"
+#include "engine/video/video_player.h"
+#include "engine/video/video_surface.h"
 #include "play/audio/audio_latency_bound_predictor.h"
 #include "engine/scene/scene_manager.h"
 #include "play/audio/enhanced_audio_source.h"
@@ -112,7 +115,14 @@ void GameControl::SetGlobalArgs() {
 
 Routine GameControl::SetGamePlayBackground() {
     Assets* assets = GetWorld().TryService<Assets>();
-    if (assets == nullptr || backgroundKey.empty()) co_return;
+    if (assets == nullptr) co_return;
+    if (std::string video = VideoBackgroundOf(SelectedTrack()); !video.empty() && edVideoPlayer) {
+        // The video runs on the draw clock; the play goes on while it loads, and a video that fails leaves the
+        // field on its plain ink.
+        StartRoutine(LoadVideoBackground(std::move(video)));
+        co_return;
+    }
+    if (backgroundKey.empty()) co_return;
     _isLoadingBackground = true;
     const std::string folder = "bg/" + backgroundKey;
     spriteHandles_ = {assets->LoadSprite(folder + "/common"), assets->LoadSprite(folder + "/shine")};
@@ -133,6 +143,50 @@ Routine GameControl::SetGamePlayBackground() {
     show(gameplayShineImageTop, spriteHandles_[1]);
     show(gameplayShineImageBottom, spriteHandles_[1]);
     _isLoadingBackground = false;
+}
+
+Routine GameControl::LoadVideoBackground(std::string key) {
+    Assets* assets = GetWorld().TryService<Assets>();
+    if (assets == nullptr) co_return;
+    videoBytes_ = assets->LoadBytes(key);
+    const BytesHandle* bytes = &videoBytes_;
+    co_await Until([bytes] { return bytes->Done(); });
+    if (!videoBytes_.Ready()) {
+        log::Warning("no background video {}: {}", key, videoBytes_.Error());
+        co_return;
+    }
+    if (!edVideoPlayer) co_return;
+    const std::string& text = *videoBytes_.Get();
+    auto data = std::make_shared<std::vector<std::byte>>(text.size());
+    std::transform(text.begin(), text.end(), data->begin(), [](char c) { return static_cast<std::byte>(c); });
+    videoBytes_.Release();
+    video::VideoPlayer& player = edVideoPlayer->Player();
+    player.onError = [key](const std::string& error) { log::Warning("background video {} failed: {}", key, error); };
+    player.SetVolume(0.0f);
+    player.FollowTime(0.0);
+    player.Open(std::move(data), key);
+    edVideoPlayer->GetObject().SetActive(true);
+}
+
+void GameControl::FollowVideo(bool start) {
+    if (!edVideoPlayer || !edVideoPlayer->GetObject().ActiveInHierarchy()) return;
+    video::VideoPlayer& player = edVideoPlayer->Player();
+    const float drawTime = DrawClock();
+    if (player.State() == video::VideoState::Playing) player.FollowTime(std::max(0.0f, drawTime));
+    else if (start && drawTime >= 0.0f && edVideoPlayer->Enabled() &&
+             (player.State() == video::VideoState::Ready || player.State() == video::VideoState::Loading)) {
+        player.FollowTime(drawTime);
+        player.Play();
+    }
+    // Every image of the background shows the latest picture.
+    const std::shared_ptr<Texture> picture = edVideoPlayer->CurrentTexture();
+    if (!picture) return;
+    for (const Ref<RawImage>& image : edBackgroundImages) {
+        RawImage* target = image.TryGet();
+        if (target == nullptr || target->texture == picture) continue;
+        target->texture = picture;
+        target->uvRect = {0, 1, 1, 0};  // pictures come top row first
+    }
 }
 
 void GameControl::Start() {
@@ -209,6 +263,7 @@ void GameControl::Update() {
     if (_isLoadingBackground) return;
     const float dt = static_cast<float>(GetWorld().Time().deltaTime);
     RunPauseGuide();
+    FollowVideo(false);
     _rollingScore = RollScore(_rollingScore, targetScore, dt);
     if (score && !_scoreControled) {
         scoreText_.clear();
@@ -257,7 +312,9 @@ void GameControl::Update() {
     frame.sourceHasClip = song.HasClip();
     frame.loadingBackground = _isLoadingBackground;
     switch (endLatch_.Check(frame)) {
-        case EndAction::None: break;
+        case EndAction::None:
+            if (!frame.lifeIgnored && frame.logicallyPlaying) FollowVideo(true);
+            break;
         case EndAction::Fail: Fail(); break;
         case EndAction::End: StartRoutine(EndOfPlay()); break;
         case EndAction::EndUncleared:

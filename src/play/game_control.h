@@ -35,6 +35,8 @@ class StageShowPort;
 class GamePlayComboNumber;
 class GamePlayBorderNumber;
 class LifeBarDisplayManager;
+class RawImage;
+class VideoSurface;
 enum class LifeTypeEnum;
 
 class GameControl final : public Component, public JudgeHost {
@@ -87,6 +89,8 @@ public:
     Ref<Image> gameplayNormalImage;      // the background folder's common picture
     Ref<Image> gameplayShineImageTop;    // its shine, along the top and the bottom
     Ref<Image> gameplayShineImageBottom;
+    Ref<VideoSurface> edVideoPlayer;               // the video background, on the tracks that have one
+    std::vector<Ref<RawImage>> edBackgroundImages;  // show its pictures
 
     // 1 switches the bar to the white gauge and the VODEDADAVUZ rule, 0 back to the normal one; others nothing.
     void ChangeLifeBarType(int targetType);
@@ -150,8 +154,12 @@ private:
     void SetGlobalArgs();
     [[nodiscard]] std::unique_ptr<RootTimeVar> MakeTimeBase();
     [[nodiscard]] int MyBestScore() const;
-    // Loads the background folder's two pictures; the per-frame work waits for them.
+    // Loads the background folder's two pictures; the per-frame work waits for them. A track with a video
+    // background loads that instead, and the play does not wait for it.
     Routine SetGamePlayBackground();
+    Routine LoadVideoBackground(std::string key);
+    // The video follows the draw clock, and starts once the song plays and the draw clock has reached 0.
+    void FollowVideo(bool start);
     void Fail();
     void RunPauseGuide();
     Routine ShowPauseGuide();
@@ -173,6 +181,7 @@ private:
     int borderFrames_ = -1;  // frames until the bottom number first shows the full score
     int fadeFrames_ = 0;
     std::vector<SpriteHandle> spriteHandles_;
+    BytesHandle videoBytes_;
     Connection pauseConnection_;
     Connection focusConnection_;
 };

@@ -13,6 +13,8 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/raw_image.h"
+#include "engine/video/video_surface.h"
 #include "engine/widgets/rect_transform.h"
 #include "play/audio/song_clock.h"
 #include "play/coming_in.h"
@@ -125,6 +127,16 @@ void BuildGamePlay(Scene& scene) {
     game.gameplayNormalImage = backImage("Normal", {0, 0}, {1, 1}, 0.55f);
     game.gameplayShineImageTop = backImage("Shine (Top)", {0, 0.72f}, {1, 1}, 0.5f);
     game.gameplayShineImageBottom = backImage("Shine (Bottom)", {0, 0}, {1, 0.28f}, 0.5f);
+    // The video background of the tracks that have one, in place of the pictures; shown once it has loaded.
+    Object& videoObject = backObject.AddChild("Video");
+    videoObject.SetLayer(kBackgroundLayer);
+    videoObject.AddComponent<RectTransform>().SetAnchors({0, 0}, {1, 1});
+    auto& videoImage = videoObject.AddComponent<RawImage>();
+    videoImage.color = Color{1, 1, 1, 0.6f};
+    videoImage.raycastTarget = false;
+    game.edVideoPlayer = &videoObject.AddComponent<VideoSurface>();
+    game.edBackgroundImages.push_back(&videoImage);
+    videoObject.SetActive(false);
 
     Object& canvasObject = scene.CreateRoot("Canvas");
     game.canvas = &canvasObject.AddComponent<Canvas>();
@@ -148,6 +160,7 @@ void BuildGamePlay(Scene& scene) {
         if (viewsRef && viewsRef->Field()) {
             viewsRef->Field()->CornerCones();
             viewsRef->Field()->ActivateBgCone();
+            viewsRef->Field()->Background().Burst();  // and the grid's lights run out from its middle
         }
     };
     for (int i = 0; i < 2; ++i) {

@@ -1,6 +1,7 @@
 // The collection scene as the player meets it: its pages, the characters and their skins, the cosmetics and
 // the relics.
 #include "collection/collection/collection_scene.h"
+#include "collection/widgets/asset_picture.h"
 #include "collection/widgets/magnet_scroll_rect.h"
 #include "collection/widgets/touch_input_handler.h"
 #include "core/save/dict_storage.h"
@@ -12,6 +13,7 @@
 #include "engine/widgets/label.h"
 #include "scene_fixture.h"
 #include "collection/skins/skin_loader.h"
+#include "ui/settings/unbounded_menu.h"
 
 #include <atomic>
 
@@ -55,7 +57,11 @@ protected:
 };
 
 TEST_F(CollectionScene, PagesCrossFadeAndARequestDuringTheFadeIsDropped) {
+    auto music = std::make_shared<std::vector<float>>();
+    host->GetWorld().SetService(
+        std::make_shared<MenuMusicControl>(MenuMusicControl{[music](float v) { music->push_back(v); }}));
     CollectionManager* m = Open();
+    EXPECT_EQ(*music, std::vector<float>{1.0f});  // the menu music comes back to full on arrival
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->tabIndex, 0);
     Picture("collection-play-data");
@@ -195,6 +201,21 @@ TEST_F(CollectionScene, CosmeticsApplyTitlesFramesAndTitleScreens) {
             EXPECT_EQ(count->Text(), "1");
         }
     }
+    // The section index: titles with one entry per level, frames, title screens; an entry brings its divider to
+    // the top of the list and stays lit while its section is there.
+    ui::UnboundedMenu& index = *a.unboundedMenu;
+    ASSERT_EQ(index.items.size(), 3u);
+    ASSERT_EQ(index.items[0].subs.size(), 5u);
+    for (const auto& sub : index.items[0].subs) EXPECT_TRUE(sub.boundTransform);
+    index.items[1].animator->GetObject().GetComponent<Button>()->Press();
+    Frames(3);
+    EXPECT_TRUE(index.items[1].animator->TabActive());
+    EXPECT_FALSE(index.items[0].animator->TabActive());
+    index.items[0].subs[3].animator->GetObject().GetComponent<Button>()->Press();  // gold
+    Frames(3);
+    EXPECT_TRUE(index.items[0].animator->TabActive());
+    EXPECT_TRUE(index.items[0].subs[3].animator->TabActive());
+    EXPECT_FALSE(index.items[0].subs[0].animator->TabActive());
     // The title and the frame go to the backend; the title screen stays on the device.
     EXPECT_TRUE(FramesUntil([&] { return uploads.load() == 2; }));
     Picture("collection-cosmetics-chosen");
@@ -206,7 +227,7 @@ TEST_F(CollectionScene, RelicsShowTheirProgressAndLeadToTheirStories) {
     story.Unlock("R2-2");
     CollectionManager* m = Open();
     ASSERT_NE(m, nullptr);
-    Show(*m, 3);
+    Show(*m, 5);
     RelicItemManager& r = *m->relicItemManager;
     ASSERT_FALSE(r.RelicItemMap.empty());
     EXPECT_EQ(r.RelicItemMap.front().first, "old_sensor_parts");
@@ -219,6 +240,65 @@ TEST_F(CollectionScene, RelicsShowTheirProgressAndLeadToTheirStories) {
     r.Select("weilan_device");  // not owned: no entry, nothing changes
     EXPECT_EQ(r.lastSelectedRelicId, "old_sensor_parts");
     Picture("collection-relics");
+}
+
+TEST_F(CollectionScene, TheArchiveShowsEveryRelicAndCharacterAndOpensTheirPages) {
+    StoryUnlockStorage(save).Unlock("1-1");  // Zorv joins
+    SkinUnlockStorage(save).Unlock("vuderi/update");
+    DictStorage dict(save);
+    dict.SetCurrentCharacter("vuderi");
+    dict.SetActiveSkin("vuderi", "vuderi/update");
+    CollectionManager* m = Open();
+    ASSERT_NE(m, nullptr);
+    Show(*m, CollectionManager::kArchivePage);
+    ASSERT_TRUE(m->relicGrid);
+    // Every relic, found or not.
+    ASSERT_EQ(m->relicGrid->ChildCount(), m->sources->relics->relics.size());
+    for (const auto& child : m->relicGrid->Children()) EXPECT_TRUE(child->ActiveSelf()) << child->Name();
+
+    std::map<std::string, const CollectionManager::Character*> byId;
+    for (const auto& c : m->characters) byId[c.id] = &c;
+    ASSERT_TRUE(byId.contains("vuderi") && byId.contains("zorv") && byId.contains("corian"));
+    auto interactable = [](const CollectionManager::Character& c) {
+        return c.previewRoot->GetObject().GetComponent<Button>()->Interactable();
+    };
+    // The one in use is framed as such and shows the skin it wears; one not met is dark and cannot be opened.
+    EXPECT_EQ(byId["vuderi"]->previewRoot->color, m->charBackActive);
+    EXPECT_EQ(byId["vuderi"]->FrontImage()->color, m->charFrontActive);
+    const auto& vuderi = *byId["vuderi"];
+    ASSERT_EQ(vuderi.skinIds, (std::vector<std::string>{"vuderi/default", "vuderi/update"}));
+    EXPECT_NE(vuderi.skinPreviews[1], vuderi.skinPreviews[0]);
+    EXPECT_EQ(vuderi.PreviewImage()->GetObject().GetComponent<AssetPicture>()->Key(), vuderi.skinPreviews[1]);
+    EXPECT_EQ(byId["zorv"]->previewRoot->color, m->charBackInactive);
+    EXPECT_TRUE(interactable(*byId["zorv"]));
+    EXPECT_FALSE(interactable(*byId["corian"]));
+    EXPECT_EQ(byId["corian"]->PreviewImage()->GetObject().GetComponent<AssetPicture>()->loadedColor, m->pureColor);
+    EXPECT_EQ(byId["vuderi"]->NameText()->Text(), "Vuderi");
+    Picture("collection-archive");
+
+    byId["zorv"]->previewRoot->GetObject().GetComponent<Button>()->Press();
+    Frames(20);
+    EXPECT_EQ(m->tabIndex, CollectionManager::kProfilePage);
+    EXPECT_EQ(m->profileName->Text(), "Zorv");
+    EXPECT_NE(m->profileIntroduction->Text().find("astronomer"), std::string::npos);
+    EXPECT_EQ(m->profilePicture->GetObject().GetComponent<AssetPicture>()->Key(), "character/skin/zorv/default/body");
+    Picture("collection-profile");
+
+    // Back in the archive after another character was put in use: the frames follow.
+    DictStorage(save).SetCurrentCharacter("zorv");
+    Show(*m, CollectionManager::kArchivePage);
+    EXPECT_EQ(byId["zorv"]->previewRoot->color, m->charBackActive);
+    EXPECT_EQ(byId["vuderi"]->previewRoot->color, m->charBackInactive);
+    // A relic leads to its page, and to its chapter when one is named after it.
+    Object* butterfly = m->relicGrid->FindChild("butterfly");
+    ASSERT_NE(butterfly, nullptr);
+    butterfly->GetComponent<Button>()->Press();
+    Frames(20);
+    EXPECT_EQ(m->tabIndex, CollectionManager::kRelicPage);
+    EXPECT_EQ(m->relicName->Text(), "Paper Butterfly");
+    EXPECT_FALSE(m->relicDescription->Text().empty());
+    EXPECT_EQ(m->relicImage->GetObject().GetComponent<AssetPicture>()->Key(), "relic/butterfly");
+    Picture("collection-relic-page");
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ using testing::Parse;
 
 struct TemplateCase {
     const char* note;
-    SpecialNoteSwitches switches;
+    NoteStyleSwitches switches;
     TemplateChoice expected;
 };
 
 TEST(NoteViewRules, TemplatesByKindDoublesAndSpecialStyles) {
-    const SpecialNoteSwitches none{}, cv{true, false}, tsl{false, true}, both{true, true};
+    const NoteStyleSwitches none{}, cv{true, false}, tsl{false, true}, both{true, true};
     const TemplateCase cases[] = {
         {"E,0,0,1,0", none, {NoteStyleKind::Normal, NoteTemplate::Tap}},
         {"E,1,0,1,0", none, {NoteStyleKind::Normal, NoteTemplate::Link}},

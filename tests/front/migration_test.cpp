@@ -9,7 +9,7 @@
 namespace zv::front_testing {
 namespace {
 
-class FakeCloud final : public CloudSaving {
+class FakeCloud final : public TitleCloudSaving {
 public:
     std::optional<std::string> value;
     bool decrypts = true;

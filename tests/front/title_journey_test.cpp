@@ -13,6 +13,7 @@
 #include "front/menu/menu_start_up.h"
 #include "front/menu_widgets/user_header.h"
 #include "online/backend/backend_api.h"
+#include "online/signin/platform_user.h"
 #include "online/client_fixture.h"
 
 namespace zv::front_testing {
@@ -71,9 +72,8 @@ TEST_F(TitleJourney, BootTitleSignInAndMenu) {
     // The menu's account: the name from the backend, the local player, the track from the server copy.
     BackendAPI& api = *Services().online->api;
     EXPECT_EQ(api.Username, "Kit");
-    ASSERT_TRUE(Services().platformUser->localPlayer);
-    EXPECT_EQ(Services().platformUser->localPlayer->alias, "Kit");
-    EXPECT_EQ(Services().platformUser->localPlayer->displayName.rfind("Kit<color=#666>#", 0), 0u);
+    ASSERT_TRUE(Services().platformUser->LocalPlayer);
+    EXPECT_EQ(Services().platformUser->DisplayName().rfind("Kit<color=#666>#", 0), 0u);
     const StorageService storage{&TheSave(), nullptr};
     EXPECT_TRUE(storage.TrackUnlock().IsAnyDifficultyUnlocked("s/argonovice"));
     ASSERT_TRUE(FramesUntil([&] {

@@ -160,11 +160,11 @@ TEST_F(RankScenesTest, BothPlayersBanningOneChartMarksItForBoth) {
 // A chart the game cannot load leaves ban and pick: no lock is left, the carrier goes, and the battle ends for
 // the menu, from where the player can match again.
 TEST_F(RankScenesTest, AnAnnouncedChartThatCannotLoadEndsTheBattleCleanly) {
-    SelectSongManager& bp = BanPick();
+    const Ref<SelectSongManager> bp(&BanPick());
     socket->Deliver(Json{{"action", "annoFinnalChart"},
                          {"data", {{"banChartIndex", {-1, -1}}, {"trackId", "s/nosuchtrack"}, {"chartDiff", 1}}}});
     game->Frames(10);
-    EXPECT_FALSE(bp.TWorker);
+    EXPECT_TRUE(!bp || !bp->TWorker);  // the screen has gone with the scene, and the carrier with it or before
     EXPECT_FALSE(socket->open);
     EXPECT_TRUE(session.battleOverNeedTips);
     EXPECT_EQ(game->ActiveScene(), "Menu");

@@ -3,7 +3,14 @@
 #include "content/chart/parsa_zorv.h"
 #include "core/handover/global_static_info.h"
 #include "engine/audio/audio_clip.h"
+#include "base/durable_file.h"
+#include "engine/assets/assets.h"
 #include "engine/host/host.h"
+#include "engine/video/video_player.h"
+#include "engine/video/video_surface.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/raw_image.h"
+#include "packs/video/abstract_video.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
@@ -21,7 +28,15 @@
 #include "play/audio/enhanced_audio_source.h"
 #include "play/audio/song_clock.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +270,62 @@ TEST_F(GamePlaySceneTest, AOneSecondFrameKeepsTheTapsItHolds) {
     ASSERT_TRUE(stalled);
     ASSERT_TRUE(game.Record());
     EXPECT_EQ(game.Record()->decrypted, 3);
+}
+
+// A pack holding one video under "video/ed01", drawn by the content build's own renderer, and its catalog.
+struct VideoPack {
+    std::filesystem::path folder;
+    Catalog catalog;
+    VideoPack() {
+        folder = std::filesystem::temp_directory_path() / ("zv-play-video-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        const std::string webm = packs::RenderVideo(
+            packs::ParseVideoRecipe("size 64 36\nfps 12\nseconds 6\nstyle drift\nseed 2\ncolors #0B1226 #FFB38A #3FCBFF\n", ""), "");
+        std::string pack = "ZVPK-test-header";
+        const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(webm.data()), static_cast<uInt>(webm.size())));
+        nlohmann::json assets = nlohmann::json::object();
+        assets["video/ed01"] = {{"pack", "packs/v.zvpk"}, {"type", "video/webm"}, {"offset", pack.size()},
+                                {"size", webm.size()}, {"crc32", crc}};
+        pack += webm;
+        EXPECT_FALSE(WriteFileDurably(folder / "packs/v.zvpk", pack));
+        const nlohmann::json doc = {{"format", 1}, {"version", 1},
+                                    {"packs", {{"packs/v.zvpk", {{"size", pack.size()}, {"labels", {"Core"}}}}}},
+                                    {"assets", assets}};
+        EXPECT_FALSE(Catalog::Parse(doc.dump(), catalog));
+    }
+    ~VideoPack() { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(GamePlaySceneTest, TheEndingTrackPlaysItsVideoBehindTheFieldOnTheDrawClock) {
+    VideoPack pack;
+    World& world = host->GetWorld();
+    world.Service<Assets>().SetCatalog(pack.catalog, pack.folder);
+    Info().SetSelectedTrackAndChart("s/onlyonelight_ed", 0);
+    SilentSong(5.0);
+    bool sawStill = false, sawPicture = false, followed = true;
+    Play(60, {}, [&](GameControl& g, double dt) {
+        std::this_thread::yield();  // the loads and the decoding run on worker threads; the game clock does not
+        if (!g.edVideoPlayer) return dt;
+        const video::VideoPlayer& player = g.edVideoPlayer->Player();
+        if (g.DrawClock() < 0.0f && player.State() == video::VideoState::Playing) sawStill = true;  // must not be
+        if (player.State() == video::VideoState::Playing && g.DrawClock() > 0.5f) {
+            followed = followed && std::abs(player.Time() - g.DrawClock()) < 0.05;
+            if (RawImage* image = g.edBackgroundImages.front().TryGet(); image != nullptr && image->texture) {
+                // With ZV_VIDEO_PNG set, a picture of the field over its video.
+                if (const char* out = std::getenv("ZV_VIDEO_PNG"); out != nullptr && !sawPicture) host->RequestScreenshot(out);
+                sawPicture = true;
+            }
+        }
+        return dt;
+    });
+    EXPECT_FALSE(sawStill) << "the video started before the draw clock reached 0";
+    EXPECT_TRUE(sawPicture);
+    EXPECT_TRUE(followed);
+    // No still picture is loaded for it.
+    Scene* scene = world.Scenes().Find("GamePlay");
+    ASSERT_NE(scene, nullptr);
+    GameControl& game = *scene->FindRoot("GameControl")->GetComponent<GameControl>();
+    EXPECT_FALSE(game.gameplayNormalImage->GetObject().ActiveSelf());
 }
 
 }  // namespace

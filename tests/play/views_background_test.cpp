@@ -1,6 +1,8 @@
 #include "play/effects/judgement_effects.h"
 #include "play/views/background_rules.h"
+#include "play/views/field_background.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -168,6 +170,78 @@ TEST(BackgroundRules, SpeedChangeParticlesStreamAheadOfAChangeAndHoldWhileSuppre
         held += !SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60).emitting;
     EXPECT_NEAR(held, 60 * 60, 2);
     EXPECT_TRUE(SpeedChangeHintAt(5.0, 1.0f, 1.0f, 90.0f, changes, suppress, 1.0f / 60).emitting);
+}
+
+TEST(FieldBackground, ABurstCrawlsBothWaysLeavingCopiesThatGoAndTheGridRefillsByChance) {
+    FieldBackground background;
+    background.FixedStep();
+    EXPECT_EQ(background.Lights(), 1);  // an empty grid always gets a light
+    background.Burst();
+    background.Step(0.0f, 0.0, 1.0f, 1.0f, 90.0f);
+    EXPECT_EQ(background.Lights(), 1 + 2 + 4);  // two bursting lights, each with a copy up and one down
+    // Each step of a bursting light leaves two copies that go after 4 s, unless they leave the grid first.
+    int most = 0;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        background.Step(1.0f / 60, 0.0, 1.0f, 1.0f, 90.0f);
+        most = std::max(most, background.Lights());
+    }
+    EXPECT_GT(most, 12);
+    // All burst lights have crawled off the grid by now; only the background's own remain, at most the cap.
+    EXPECT_LE(background.Lights(), FieldBackgroundLook{}.maxFlashLights);
+    for (int step = 0; step < 50 * 120; ++step) background.FixedStep();
+    EXPECT_LE(background.Lights(), FieldBackgroundLook{}.maxFlashLights);
+    EXPECT_GE(background.Lights(), 1);
+}
+
+TEST(FieldBackground, StreaksRunOnlyAheadOfASpeedChangeAndTrianglesDriftAway) {
+    FieldBackground background;
+    background.SetView(2.0f, 16.0f / 9.0f);
+    background.SetSpeedChanges({{10.0, 12.0, 2.0f}});
+    for (int frame = 0; frame < 60; ++frame) background.Step(1.0f / 60, 5.0, 1.0f, 1.0f, 90.0f);
+    EXPECT_EQ(background.LiveStreaks(), 0);
+    for (int frame = 0; frame < 20; ++frame) background.Step(1.0f / 60, 9.8, 1.0f, 1.0f, 90.0f);
+    EXPECT_GT(background.LiveStreaks(), 0);
+    EXPECT_GT(background.Hint().speedMultiplier, 0.0f);
+    FieldBackground::supressParticles = 60.0f;
+    FieldBackground held;
+    held.SetSpeedChanges({{10.0, 12.0, 2.0f}});
+    for (int frame = 0; frame < 20; ++frame) held.Step(1.0f / 60, 9.8, 1.0f, 1.0f, 90.0f);
+    EXPECT_EQ(held.LiveStreaks(), 0);
+    FieldBackground::supressParticles = 0.0f;
+
+    // Among many changes only the near ones count, also after the clock went back.
+    FieldBackground many;
+    std::vector<SpeedWindow> changes;
+    for (int k = 0; k < 1000; ++k) changes.push_back({10.0 * k + 5.0, 10.0 * k + 6.0, k % 2 == 0 ? 2.0f : 0.5f});
+    many.SetSpeedChanges(changes);
+    many.Step(1.0f / 60, 9004.7, 1.0f, 1.0f, 90.0f);
+    EXPECT_GT(many.Hint().speedMultiplier, 0.0f);  // change 900 speeds up
+    many.Step(1.0f / 60, 9008.0, 1.0f, 1.0f, 90.0f);
+    EXPECT_EQ(many.Hint().speedMultiplier, 0.0f);
+    many.Step(1.0f / 60, 14.8, 1.0f, 1.0f, 90.0f);
+    EXPECT_LT(many.Hint().speedMultiplier, 0.0f);  // back at change 1, which slows down
+
+    // Triangles come by chance, two at most, and leave the view within their lifetime and a little more.
+    int most = 0;
+    for (int step = 0; step < 50 * 60; ++step) {
+        background.FixedStep();
+        if (step % 2 == 0) background.Step(0.04f, 5.0, 1.0f, 1.0f, 90.0f);
+        most = std::max(most, background.Triangles());
+    }
+    EXPECT_GE(most, 1);
+    EXPECT_LE(most, 2);
+}
+
+TEST(JudgementEffects, ALightConeFliesIntoTheDepthAndFadesWithinItsSecond) {
+    const HitLightConeLook start = HitLightConeAt(0.0f), middle = HitLightConeAt(0.5f), end = HitLightConeAt(1.0f);
+    EXPECT_EQ(start.movingDepth, 0.0f);
+    EXPECT_GT(middle.movingDepth, 40.0f);  // eased out: more than half way at half time
+    EXPECT_EQ(end.movingDepth, 80.0f);
+    EXPECT_EQ(start.staticAlpha, 1.0f);
+    EXPECT_EQ(end.staticAlpha, 0.0f);
+    EXPECT_EQ(end.movingAlpha, 0.0f);
+    EXPECT_GT(middle.movingAlpha, middle.staticAlpha);
+    EXPECT_EQ(JudgementEffects::kConeSeconds, 1.0f);
 }
 
 }  // namespace

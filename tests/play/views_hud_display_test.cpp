@@ -25,7 +25,9 @@
 #include "play/judge/one_slot_judgers.h"
 #include "play/messenger.h"
 #include "play/pausing_panel.h"
+#include "play/views/play_field.h"
 #include "play/views/play_hud.h"
+#include "play/views/play_views.h"
 #include "ui/common/ui_text.h"
 #include "ui/widgets/text_key.h"
 
@@ -406,6 +408,19 @@ TEST_F(HudSceneTest, TheEndOfChartEffectShowsTheWordOfTheRunAndFiresItsConesOnce
     Frames(60);
     EXPECT_EQ(bursts, 1);
     EXPECT_GT(game.apfcEffectWaitTimestamp, 0.0);
+}
+
+TEST_F(HudSceneTest, TheEndOfChartBurstSendsTheGridsLightsOutFromItsMiddle) {
+    Scene& scene = Open();
+    GameControl& game = *scene.FindRoot("GameControl")->GetComponent<GameControl>();
+    PlayViews& views = *scene.FindRoot("PlayViews")->GetComponent<PlayViews>();
+    ASSERT_NE(views.Field(), nullptr);
+    Frames(10);
+    const int before = views.Field()->Background().Lights();
+    EXPECT_LE(before, FieldBackgroundLook{}.maxFlashLights);
+    game.ActivateAPFCEffect(false);
+    Frames(80);  // past the burst time
+    EXPECT_GT(views.Field()->Background().Lights(), FieldBackgroundLook{}.maxFlashLights + 4);
 }
 
 }  // namespace

@@ -126,6 +126,20 @@ TEST(PlayHudRules, TheJudgeGroundRisesTurnsAndFalls) {
     EXPECT_EQ(JudgeGroundKeysAt(2.7f), std::nullopt);
 }
 
+TEST(PlayHudRules, TheDotFlashShrinksItsDotsInsideItsWindowAndHidesWhenClear) {
+    EXPECT_EQ(DotFlashAt(1.29f), std::nullopt);
+    EXPECT_EQ(DotFlashAt(2.61f), std::nullopt);
+    EXPECT_EQ(DotFlashAt(1.3f), std::nullopt);  // its colour starts clear
+    const auto early = DotFlashAt(1.3f + 0.1f * 1.3f);
+    const auto late = DotFlashAt(1.3f + 0.9f * 1.3f);
+    ASSERT_TRUE(early && late);
+    EXPECT_NEAR(early->zoom, 1.0f / (0.1f + 0.49f), 1e-4f);
+    EXPECT_NEAR(late->zoom, 1.0f / (0.1f + 4.41f), 1e-4f);
+    EXPECT_GT(early->color.a, 0.0f);
+    // A curve with no alpha keeps it off all through.
+    EXPECT_EQ(DotFlashAt(1.9f, [](float) { return Color{1, 1, 1, 0.0005f}; }), std::nullopt);
+}
+
 TEST(PlayHudRules, TheGlowPlaysItsFlipbookInsideItsWindow) {
     EXPECT_EQ(ApFcGlowAt(0.42f), std::nullopt);
     EXPECT_EQ(ApFcGlowAt(1.64f), std::nullopt);

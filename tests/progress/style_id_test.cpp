@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "base/log.h"
 #include "progress/style_id.h"
@@ -22,6 +25,35 @@ TEST(StyleId, FixedNumbersHold) {
     EXPECT_EQ(AchievementName(*AchievementFromNumber(183)), "SRainWalker");
     EXPECT_FALSE(AchievementFromNumber(184));
     EXPECT_TRUE(std::is_sorted(AllAchievements().begin(), AllAchievements().end()));
+}
+
+// Every style is named and tells how it is earned in the four languages the game ships; the per-track way names
+// its track.
+TEST(StyleId, EveryStyleHasItsNameAndWayInEveryLanguage) {
+    std::ifstream in(std::string(ZV_ASSETS_DIR) + "/files/translation.csv");
+    ASSERT_TRUE(in);
+    std::map<std::string, std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ';');) cells.push_back(cell);
+        if (!cells.empty()) rows[cells[0]] = cells;
+    }
+    auto complete = [&](const std::string& key) {
+        auto it = rows.find(key);
+        if (it == rows.end() || it->second.size() != 5) return false;
+        return std::all_of(it->second.begin() + 1, it->second.end(), [](const std::string& c) { return !c.empty(); });
+    };
+    for (EAchievement value : AllAchievements()) {
+        const AchievementStruct style(value, std::nullopt);
+        if (value != EAchievement::GTrackFullAD) {
+            EXPECT_TRUE(complete(style.NameKey())) << style.NameKey();
+        }
+        EXPECT_TRUE(complete(style.UnlockWayKey())) << style.UnlockWayKey();
+    }
+    const auto& perTrack = rows["achv_title_way__GTrackFullAD"];
+    for (size_t i = 1; i < perTrack.size(); ++i) EXPECT_NE(perTrack[i].find("{0}"), std::string::npos) << perTrack[i];
 }
 
 TEST(StyleId, PerTrackTitleRoundTrips) {

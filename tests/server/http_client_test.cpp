@@ -1,3 +1,7 @@
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <condition_variable>
 #include <mutex>
 
@@ -164,6 +168,94 @@ TEST_F(HttpClientTest, SendsEveryHeaderInOrderEvenWhenEmpty) {
                                                "X-platform", "X-Device-Id", "X-Session", "X-UID"}));
     EXPECT_EQ(wire::FindHeader(seen, "X-UID"), "");
     EXPECT_EQ(wire::FindHeader(seen, "X-Session"), "s");
+}
+
+}  // namespace
+}  // namespace zv::server::testing
+
+namespace zv::server::testing {
+namespace {
+
+// A server that answers GETs and keeps their connection open, and closes on a POST without a word, as a backend
+// that acted on a request and then lost its connection would.
+class ClosesOnPost {
+public:
+    ClosesOnPost() : acceptor_(io_, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~ClosesOnPost() {
+        stop_ = true;
+        boost::system::error_code ignored;
+        boost::asio::io_context wake;
+        boost::asio::ip::tcp::socket socket(wake);
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), Port()}, ignored);
+        thread_.join();
+        for (auto& open : sockets_) open->shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+        for (auto& connection : connections_) connection.join();
+    }
+    [[nodiscard]] std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+    std::atomic<int> posts{0};
+
+private:
+    void Serve() {
+        while (!stop_) {
+            auto socket = std::make_shared<boost::asio::ip::tcp::socket>(io_);
+            boost::system::error_code error;
+            acceptor_.accept(*socket, error);
+            if (error || stop_) return;
+            sockets_.push_back(socket);
+            connections_.emplace_back([this, socket] { Answer(*socket); });
+        }
+    }
+    void Answer(boost::asio::ip::tcp::socket& socket) {
+        namespace http = boost::beast::http;
+        boost::beast::flat_buffer buffer;
+        boost::system::error_code error;
+        while (true) {
+            http::request<http::string_body> request;
+            http::read(socket, buffer, request, error);
+            if (error) return;
+            if (request.method() == http::verb::post) {
+                ++posts;
+                socket.close(error);
+                return;
+            }
+            http::response<http::string_body> reply{http::status::ok, request.version()};
+            reply.body() = "ok";
+            reply.keep_alive(true);
+            reply.prepare_payload();
+            http::write(socket, reply, error);
+            if (error) return;
+        }
+    }
+    std::vector<std::shared_ptr<boost::asio::ip::tcp::socket>> sockets_;
+    std::vector<std::thread> connections_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(HttpClientResend, APostWhoseConnectionClosesIsReportedAndNeverSentTwice) {
+    ClosesOnPost server;
+    SteadyClock clock;
+    net::HttpClient client(clock);
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+    const auto send = [&](net::HttpRequest request) {
+        std::optional<net::HttpResult> result;
+        client.Send(std::move(request), [&](net::HttpResult r) { result = std::move(r); });
+        const auto until = std::chrono::steady_clock::now() + kTransferBound;
+        while (!result && std::chrono::steady_clock::now() < until) {
+            client.Poll();
+            std::this_thread::yield();
+        }
+        return result.value_or(net::HttpResult{});
+    };
+    // The GET leaves an open connection behind that the POST could have been sent on.
+    EXPECT_EQ(send({.method = "GET", .url = base + "/"}).status, 200);
+    const net::HttpResult post = send({.method = "POST", .url = base + "/change", .body = "once"});
+    EXPECT_EQ(post.outcome, net::HttpOutcome::Failed);
+    EXPECT_EQ(server.posts.load(), 1);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ protected:
         w.KeepAcrossLoads(managerObject);
         manager = &managerObject.AddComponent<SceneMan>();
         info.selectedChapter = "prelude";
+        w.KeepAcrossLoads(*world.canvas);  // the panels of every round hang here, whatever scene a round ends in
     }
 
     StorySongPanel& Panel() {

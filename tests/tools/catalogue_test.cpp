@@ -49,7 +49,9 @@ TEST(Catalogue, RefusesRepeatedKeysAndGuidsAndUnknownNames) {
        "rewardLevels": [{"guid": "same"}, {"rewardType": "Treasure", "guid": "other"}]}]})");
     folder.Write("assets/catalogue/albums.json", R"([{"scopedId": "all", "type": "EveryAlbum"},
       {"scopedId": "two", "type": "SingleAlbum", "arrangedPlayableContents": [{"type": "Bundle"}]}])");
-    folder.Write("assets/catalogue/skins.json", R"([{"id": "vuderi/default"}, {"id": "vuderi/default"}, {"name": "no id"}])");
+    folder.Write("assets/catalogue/skins.json", R"([{"id": "vuderi/default"}, {"id": "vuderi/default"}, {"name": "no id"},
+      {"id": "vuderi/update", "voices": {"menu": ["menu_01", "menu_02"], "result": "result_best"}}])");
+    folder.Write("assets/sounds/character/voice/vuderi/update/menu_01.sfx", "length 0.2\nlayer sine freq=880 decay=0.1\n");
     try {
         (void)ReadSources(folder.Path() / "assets", {});
         FAIL() << "accepted";
@@ -63,7 +65,9 @@ TEST(Catalogue, RefusesRepeatedKeysAndGuidsAndUnknownNames) {
                                    "catalogue/albums.json: album 'all': unknown type",
                                    "catalogue/albums.json: album 'two': unknown content type",
                                    "catalogue/skins.json: skin 'vuderi/default' is listed twice",
-                                   "catalogue/skins.json: every skin needs an 'id'"}) {
+                                   "catalogue/skins.json: every skin needs an 'id'",
+                                   "skin 'vuderi/update': no voice character/voice/vuderi/update/menu_02",
+                                   "skin 'vuderi/update': voices 'result' is not a list"}) {
             EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
         }
     }

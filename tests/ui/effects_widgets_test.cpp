@@ -125,10 +125,11 @@ TEST(EffectsWidgetsTest, GlitchFragmentsRefillEveryStepAndChangeOnlyInBursts) {
     plain.color = Color::Hex("#FF9731");
     plain.sprite = sprite;
     plain.raycastTarget = false;
+    const Color plainColor = plain.color;  // the plain image is gone once it is swapped
     auto& swapped = ui::GlitchyImage::ReplaceSimpleImageWithGlithyImage(plainObject);
     EXPECT_EQ(plainObject.GetComponents<Image>().size(), 1u);
     EXPECT_EQ(swapped.sprite, sprite);
-    EXPECT_EQ(swapped.color, plain.color);
+    EXPECT_EQ(swapped.color, plainColor);
     EXPECT_FALSE(swapped.raycastTarget);
 }
 

@@ -262,12 +262,13 @@ TEST(EndingReplay, AFailedLoadReleasesTheLockAndGoesToTheMenuInPlaceOfThePlay) {
     auto& manager = managerObject.AddComponent<SceneMan>();
     Object& worker = world.GetWorld().CreateObject("PWorker", &world.GetWorld().Scenes().Persistent());
     auto& host = worker.AddComponent<GenericSettingsPanel>();  // any component hosts the routine
+    const Ref<Object> workerAlive(&worker);
     host.StartRoutine(SettingsBuilder::_load(Ref<Object>(&worker), "s/missing", EDifficulty::Detected));
     EXPECT_TRUE(manager.sceneLoadLock);
     manager.IssueTransition("GamePlay", false);
     world.Frames(120);
     EXPECT_FALSE(manager.sceneLoadLock);
-    EXPECT_TRUE(worker.Destroyed());
+    EXPECT_FALSE(workerAlive);
     EXPECT_FALSE(playLoaded);
     EXPECT_TRUE(menuLoaded);
     EXPECT_FALSE(SceneMan::IsOnTransition);

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     auto* monkeyCommand = cli.add_subcommand("monkey", "Random taps, drags and multi-touch from the first screen");
     monkeyCommand->add_option("--seed", monkey.seed, "Seed of the random gestures");
     monkeyCommand->add_option("--minutes", monkey.minutes, "Minutes of game time")->check(CLI::Range(0.0, 600.0));
+    monkeyCommand->add_option("--picture", monkey.picture, "Write the last frame to this PNG file");
     zv::PlayCommandOptions play;
     auto* playCommand = cli.add_subcommand("play", "Play a chart against silence with scripted or perfect touches; print the record");
     playCommand->add_option("--chart", play.chart, "Chart file")->required();

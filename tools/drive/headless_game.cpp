@@ -24,27 +24,40 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Start(int width, int height, const s
         std::lock_guard guard(raw->lock_);
         raw->errors_.push_back(std::string(record.place) + ": " + std::string(record.text));
     })});
+    game->width_ = width;
+    game->height_ = height;
+    game->language_ = language;
+    game->root_ = std::filesystem::temp_directory_path() / ("zorvane-drive-" + std::to_string(::getpid()));
+    if (!game->Launch()) return nullptr;
+    return game;
+}
+
+bool HeadlessGame::Launch() {
     HostOptions options;
     options.offscreen = true;
     options.manualClock = true;
-    options.width = width;
-    options.height = height;
+    options.width = width_;
+    options.height = height_;
     std::string error;
-    game->host_ = Host::Create(options, error);
-    if (!game->host_) {
+    host_ = Host::Create(options, error);
+    if (!host_) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return nullptr;
+        return false;
     }
-    game->root_ = std::filesystem::temp_directory_path() / ("zorvane-drive-" + std::to_string(::getpid()));
-    const Folders folders = Folders::Under(game->root_);
+    const Folders folders = Folders::Under(root_);
     folders.Create();
     Settings settings;
-    settings.Set("startLanguage", language);
-    if (auto failure = InstallGame(*game->host_, folders, settings)) {
+    settings.Set("startLanguage", language_);
+    if (auto failure = InstallGame(*host_, folders, settings)) {
         std::fprintf(stderr, "%s\n", failure->c_str());
-        return nullptr;
+        return false;
     }
-    return game;
+    return true;
+}
+
+bool HeadlessGame::Relaunch() {
+    host_.reset();  // the game ends as it does when it quits: its services close and release the data folder
+    return Launch();
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -21,12 +21,18 @@ public:
     ~HeadlessGame();  // ends the game, then removes its data folders
 
     [[nodiscard]] Host& GetHost() { return *host_; }
+    // Ends the game and starts it again on the same data folders, as a player does after quitting. False, with a
+    // printed reason, when it would not start.
+    bool Relaunch();
     [[nodiscard]] std::vector<std::string> Errors() const;
     // Prints the errors to standard error under `tool`, and returns whether there were none.
     bool Report(const char* tool) const;
 
 private:
     HeadlessGame() = default;
+    bool Launch();
+    int width_ = 0, height_ = 0;
+    std::string language_;
     std::unique_ptr<Host> host_;
     std::filesystem::path root_;
     mutable std::mutex lock_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zv {
 
@@ -10,6 +11,7 @@ struct MonkeyOptions {
     double minutes = 1.0;
     int width = 1280;
     int height = 720;
+    std::string picture;  // when set, the last frame is written here as a PNG
 };
 
 // 0 when the game survived: no crash, no logged error, and every frame finished (a watchdog ends a frame

@@ -1,6 +1,9 @@
-// The collection scene laid out from the interface kit: the header, the tab strip, and its four pages.
+// The collection scene laid out from the interface kit: the header, the tab strip and its pages: play data,
+// characters, cosmetics, relics and the archive, with the archive's relic page and character profile.
 #include "collection/collection/collection_scene.h"
+#include "collection/skins/skin.h"
 #include "collection/skins/skin_loader.h"
+#include "collection/skins/skin_manager.h"
 #include "collection/widgets/asset_picture.h"
 #include "collection/widgets/magnet_scroll_rect.h"
 #include "collection/widgets/scene_exit.h"
@@ -17,6 +20,8 @@
 #include "engine/widgets/layout_group.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/scroll_view.h"
+#include "core/save/unlock_storages.h"
+#include "ui/settings/unbounded_menu.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
 #include "ui/widgets/theme.h"
@@ -217,6 +222,7 @@ void BuildCharacters(Node page, CollectionManager& m, CharacterTabManager& tab) 
                                                                      .offset = {48, -400}, .size = {760, 420},
                                                                      .type = theme::kTypeBody, .prose = true})
                                     .TextLabel();
+    tab.characterIntroduction->verticalAlign = text::VAlign::Top;
     Node skinList = detail.Add("Skin list", kit::Box{.anchor = Anchor::TopLeft, .offset = {48, -400}, .size = {760, 440}});
     auto& group = skinList.Get().AddComponent<CanvasGroup>();
     group.alpha = 0.0f;
@@ -247,12 +253,24 @@ void BuildCharacters(Node page, CollectionManager& m, CharacterTabManager& tab) 
 
 void BuildCosmetics(Node page, AchievementItemManager& a) {
     Node index = page.Add("Index", kit::Column{.anchor = Anchor::TopLeft, .offset = {40, -40}, .gap = theme::kGap});
-    static constexpr const char* kSections[3] = {"achievement_title", "achievement_frame", "achievement_tap_to_start"};
-    for (int i = 0; i < 3; ++i) {
-        auto button = index.Add(kSections[i], kit::Button{.text = kSections[i], .size = {360, 112}});
-        const int section = i;
-        Bind(button, a, [section](AchievementItemManager& m) { m.ScrollToSection(section); });
+    auto& menu = index.Get().AddComponent<ui::UnboundedMenu>();
+    a.unboundedMenu = &menu;
+    auto entry = [&](const std::string& key, glm::vec2 size) {
+        auto button = index.Add(key, kit::Button{.text = key, .size = size});
+        auto& flag = button.Get().AddComponent<ui::TabActiveFlag>();
+        flag.shape = button.Shape();
+        flag.label = button.TextLabel();
+        ui::UnboundedMenu::MenuItem item;
+        item.animator = &flag;
+        return item;
+    };
+    ui::UnboundedMenu::MenuItem titles = entry("achievement_title", {360, 112});
+    for (int level = 0; level <= 4; ++level) {
+        titles.subs.push_back(entry(TitleLevelNameKey(static_cast<TitleLevel>(level)), {300, 88}));
     }
+    menu.items.push_back(std::move(titles));
+    menu.items.push_back(entry("achievement_frame", {360, 112}));
+    menu.items.push_back(entry("achievement_tap_to_start", {360, 112}));
     Node viewport = page.Add("List", kit::Panel{.anchor = Anchor::Left, .offset = {440, 0}, .size = {1480, 1000}});
     Node inner = viewport.Add("Viewport", kit::Box{.size = {1440, 960}});
     inner.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
@@ -275,6 +293,7 @@ void BuildCosmetics(Node page, AchievementItemManager& a) {
     scroll.horizontal = false;
     scroll.content = &rect;
     a.scroll = &scroll;
+    menu.scrollRect = &scroll;
     a.scrollRectContainer = &content;
 
     Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {440, 1000}});
@@ -284,6 +303,7 @@ void BuildCosmetics(Node page, AchievementItemManager& a) {
     a.desc = detail.Add("Desc", kit::Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {40, -230}, .size = {360, 500},
                                           .type = theme::kTypeBody, .color = theme::kDimText, .prose = true})
                  .TextLabel();
+    a.desc->verticalAlign = text::VAlign::Top;
     auto apply = detail.Add("Apply", kit::PrimaryButton{.text = "apply", .anchor = Anchor::Bottom, .offset = {0, 48},
                                                        .size = {360, 128}, .type = theme::kTypeBody});
     a.applyButton = &apply.Widget();
@@ -313,10 +333,144 @@ void BuildRelics(Node page, RelicItemManager& r) {
     r.relicMainDesc = detail.Add("Desc", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {48, -240},
                                                    .size = {740, 560}, .type = theme::kTypeBody, .prose = true})
                           .TextLabel();
+    r.relicMainDesc->verticalAlign = text::VAlign::Top;
     auto story = detail.Add("Story", kit::PrimaryButton{.text = "collection_relic_story", .anchor = Anchor::Bottom,
                                                        .offset = {0, 48}, .size = {560, 128}, .type = theme::kTypeBody});
     r.relicToStoryButton = &story.Get();
     Bind(story, r, [](RelicItemManager& m) { m.EnterStory(); });
+}
+
+// A picture by key that fills a box of the page.
+Image& PagePicture(Node parent, const char* name, Anchor anchor, glm::vec2 offset, glm::vec2 size) {
+    Node box = parent.Add(name, kit::Box{.anchor = anchor, .offset = offset, .size = size});
+    auto& image = box.Get().AddComponent<Image>();
+    image.color = Color{1, 1, 1, 0};
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    box.Get().AddComponent<AssetPicture>();
+    return image;
+}
+
+void BuildRelicPage(Node page, CollectionManager& m) {
+    Node art = page.Add("Art", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1000, 1000}});
+    m.relicImage = &PagePicture(art, "Relic", Anchor::Centre, {0, 0}, {760, 760});
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {1320, 1000}});
+    m.relicName = detail.Add("Name", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {64, -64},
+                                               .size = {1200, 110}, .type = theme::kTypeHeading, .bold = true})
+                      .TextLabel();
+    m.relicDescription = detail.Add("Desc", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {64, -220},
+                                                      .size = {1180, 700}, .type = theme::kTypeBody, .prose = true})
+                             .TextLabel();
+    m.relicDescription->verticalAlign = text::VAlign::Top;
+}
+
+void BuildProfilePage(Node page, CollectionManager& m) {
+    Node art = page.Add("Art", kit::Panel{.anchor = Anchor::Left, .offset = {40, 0}, .size = {1000, 1000}});
+    m.profilePicture = &PagePicture(art, "Picture", Anchor::Centre, {0, 0}, {900, 940});
+    Node detail = page.Add("Detail", kit::Panel{.anchor = Anchor::Right, .offset = {-40, 0}, .size = {1320, 1000}});
+    m.profileName = detail.Add("Name", kit::Text{.raw = "-", .anchor = Anchor::TopLeft, .offset = {64, -64},
+                                                 .size = {1200, 110}, .type = theme::kTypeHeading, .bold = true})
+                        .TextLabel();
+    m.profileCredits = detail.Add("Credits", kit::Text{.raw = "", .anchor = Anchor::TopLeft, .offset = {64, -184},
+                                                       .size = {1200, 64}, .type = theme::kTypeSmall,
+                                                       .color = theme::kDimText, .prose = true})
+                           .TextLabel();
+    m.profileIntroduction = detail.Add("Introduction", kit::Text{.raw = "", .anchor = Anchor::TopLeft,
+                                                                 .offset = {64, -280}, .size = {1180, 640},
+                                                                 .type = theme::kTypeBody, .prose = true})
+                                .TextLabel();
+    m.profileIntroduction->verticalAlign = text::VAlign::Top;
+}
+
+Object& Cell(Object& parent, const std::string& name, glm::vec2 size, glm::vec2 at, Anchor anchor = Anchor::TopLeft) {
+    return Node(parent).Add(name, kit::Box{.anchor = anchor, .offset = at, .size = size}).Get();
+}
+
+void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sources) {
+    m.charBackActive = theme::kPurple.WithAlpha(0.55f);
+    m.charBackInactive = theme::kPanelHigh;
+    m.charFrontActive = theme::kOrange;
+    m.charFrontInactive = theme::kLine;
+
+    Node people = page.Add("Characters", kit::Panel{.anchor = Anchor::Top, .offset = {0, 0}, .size = {2320, 560}});
+    people.Add("Caption", kit::Caption{.text = "character", .anchor = Anchor::TopLeft, .offset = {48, -24},
+                                       .size = {600, 40}});
+    constexpr glm::vec2 kCard{300, 440};
+    int slot = 0;
+    if (sources.characters && sources.skins) {
+        SkinUnlockStorage unlocks(*sources.save);
+        for (const CharacterMeta& meta : sources.characters->All()) {
+            const auto skins = sources.skins->SkinsOfCharacter(meta.id, true, unlocks);
+            if (skins.empty()) continue;
+            CollectionManager::Character entry;
+            entry.id = meta.id;
+            entry.nameUntranslated = meta.NameKey();
+            entry.introductionUntranslated = meta.IntroductionKey();
+            entry.illustrator = meta.illustrator;
+            for (Skin* skin : skins) {
+                entry.skinIds.push_back(skin->name);
+                // The body of the picture: its first base layer, or the first grade-free layer of a free list.
+                std::string preview = skin->baseLayer1.KeyValid() ? skin->baseLayer1.key : std::string();
+                for (const auto& layer : skin->bestSkin.layers)
+                    if (preview.empty() && !layer.applySprites.empty()) preview = layer.applySprites.front().key;
+                entry.skinPreviews.push_back(preview.empty() ? skin->avatar : preview);
+                entry.skinIllustratorOverrides.push_back(skin->overrideIllustrator);
+            }
+            Object& card = Cell(people.Get(), meta.id, kCard, {48.0f + static_cast<float>(slot) * (kCard.x + 32), -88});
+            auto& back = card.AddComponent<Image>();
+            auto& button = card.AddComponent<Button>();
+            Object& picture = Cell(card, "ia", {kCard.x - 16, kCard.y - 88}, {0, -8}, Anchor::Top);
+            auto& image = picture.AddComponent<Image>();
+            image.color = Color{1, 1, 1, 0};
+            image.preserveAspect = true;
+            image.raycastTarget = false;
+            picture.AddComponent<RectMask>();
+            picture.AddComponent<AssetPicture>();
+            Object& front = Cell(card, "cov", {kCard.x, 10}, {0, 72}, Anchor::Bottom);
+            front.AddComponent<Image>().raycastTarget = false;
+            Node(card).Add("name", kit::Text{.raw = "", .anchor = Anchor::Bottom, .offset = {0, 12}, .size = {kCard.x, 56},
+                                             .type = theme::kTypeLabel, .align = Align::Centre});
+            entry.previewRoot = &back;
+            Ref<CollectionManager> self = &m;
+            Ref<Image> clicked = &back;
+            button.onClick.Connect(m.Watch(), [self, clicked] {
+                if (self && clicked) self->ClickCharacter(*clicked);
+            });
+            m.characters.push_back(std::move(entry));
+            ++slot;
+        }
+    }
+
+    Node relics = page.Add("Relics", kit::Panel{.anchor = Anchor::Bottom, .offset = {0, 0}, .size = {2320, 440}});
+    relics.Add("Caption", kit::Caption{.text = "relic", .anchor = Anchor::TopLeft, .offset = {48, -24}, .size = {600, 40}});
+    Object& grid = Cell(relics.Get(), "Grid", {2224, 300}, {48, -88});
+    m.relicGrid = &grid;
+    if (sources.relics) {
+        const RelicTable& table = *sources.relics;
+        int i = 0;
+        for (const RelicMeta& relic : table.relics) {
+            Object& entry = Cell(grid, relic.id, {280, 280}, {static_cast<float>(i++) * 312.0f, 0});
+            Object& art = Cell(entry, "Picture", {240, 240}, {0, 0}, Anchor::Centre);
+            auto& image = art.AddComponent<Image>();
+            image.color = Color{1, 1, 1, 0};
+            image.preserveAspect = true;
+            image.raycastTarget = false;
+            art.AddComponent<AssetPicture>().Show(relic.sprite);
+            Object& back = Cell(entry, "Frame", {280, 280}, {0, 0}, Anchor::Centre);
+            auto& frame = back.AddComponent<Image>();
+            frame.color = Color{1, 1, 1, 0};
+            frame.raycastTarget = false;
+            back.AddComponent<AssetPicture>().Show(table.frontFrames[static_cast<size_t>(relic.rarity)]);
+            entry.AddComponent<Image>().color = theme::kInk.WithAlpha(0.6f);
+            auto& button = entry.AddComponent<Button>();
+            Ref<CollectionManager> self = &m;
+            Ref<Object> clicked = &entry;
+            button.onClick.Connect(m.Watch(), [self, clicked] {
+                if (self && clicked) self->ClickRelic(*clicked);
+            });
+            entry.SetActive(false);  // the scene start shows every entry
+        }
+    }
 }
 
 void BuildPreview(Node root, CollectionManager& m) {
@@ -359,14 +513,19 @@ void BuildCollectionScene(Scene& scene) {
         if (self) self->BackHit();
     });
 
-    static constexpr const char* kTabs[4] = {"play_data", "character", "achievement", "relic"};
+    // One button a page; the archive's button stands for its relic page and its profiles too.
+    static constexpr std::pair<const char*, int> kTabs[5] = {
+        {"play_data", 0}, {"character", 1}, {"achievement", 2}, {"relic", 5}, {"collection_archive", 6}};
     Node strip = screen.Add("Tabs", kit::Row{.anchor = Anchor::Top, .offset = {0, -176}, .gap = theme::kGap});
-    for (int i = 0; i < 4; ++i) {
-        auto tab = strip.Add(kTabs[i], kit::Button{.text = kTabs[i], .size = {360, theme::kTouchTarget}});
-        const int index = i;
-        Bind(tab, manager, [index](CollectionManager& c) { c.SwitchTab(index); });
-        manager.tabButtons.push_back(&tab.Get());
+    manager.tabButtons.resize(7);
+    for (const auto& [key, index] : kTabs) {
+        auto tab = strip.Add(key, kit::Button{.text = key, .size = {360, theme::kTouchTarget}});
+        const int page = index;
+        Bind(tab, manager, [page](CollectionManager& c) { c.SwitchTab(page); });
+        manager.tabButtons[static_cast<size_t>(index)] = &tab.Get();
     }
+    manager.tabButtons[CollectionManager::kRelicPage] = manager.tabButtons[CollectionManager::kArchivePage];
+    manager.tabButtons[CollectionManager::kProfilePage] = manager.tabButtons[CollectionManager::kArchivePage];
 
     Node playData = AddPage(screen, manager, "Play data");
     BuildPlayData(playData, manager);
@@ -383,11 +542,16 @@ void BuildCollectionScene(Scene& scene) {
     manager.achievementItemManager = &achievements;
     BuildCosmetics(cosmetics, achievements);
 
+    BuildRelicPage(AddPage(screen, manager, "Relic"), manager);
+    BuildProfilePage(AddPage(screen, manager, "Profile"), manager);
+
     Node relics = AddPage(screen, manager, "Relics");
     auto& relicManager = relics.Get().AddComponent<RelicItemManager>();
     relicManager.sources = manager.sources.get();
     manager.relicItemManager = &relicManager;
     BuildRelics(relics, relicManager);
+
+    BuildArchive(AddPage(screen, manager, "Archive"), manager, *manager.sources);
 
     BuildPreview(root, manager);
 }

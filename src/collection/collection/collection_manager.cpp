@@ -5,12 +5,14 @@
 
 #include "base/log.h"
 #include "collection/collection/collection_scene.h"
+#include "collection/skins/skin_loader.h"
 #include "collection/skins/skin_manager.h"
 #include "collection/widgets/asset_picture.h"
 #include "collection/widgets/scene_exit.h"
 #include "collection/widgets/touch_input_handler.h"
 #include "content/catalogue/difficulty.h"
 #include "content/catalogue/song_meta.h"
+#include "content/catalogue/story_meta.h"
 #include "core/handover/global_static_info.h"
 #include "core/save/db_lifetime.h"
 #include "core/save/dict_storage.h"
@@ -30,6 +32,7 @@
 #include "online/backend/backend_api.h"
 #include "progress/player_helper.h"
 #include "ui/common/ui_text.h"
+#include "collection/skins/skin.h"
 #include "ui/dialogs/dialogs.h"
 #include "engine/scene/prefab.h"
 #include "ui/widgets/panel_shape.h"
@@ -57,6 +60,7 @@ CollectionSources CollectionSources::FromWorld(World& world) {
     s.skins = SkinManager::Instance();
     s.api = world.TryService<BackendAPI>();
     s.preferences = world.TryService<Preferences>();
+    if (auto* player = world.TryService<SignedInPlayer>(); player && player->id) s.playerId = player->id();
     s.characters = std::make_shared<CharacterTable>(CharacterTable::FromJson(ReadTable(world, CharacterTable::kTableKey)));
     s.relics = std::make_shared<RelicTable>(RelicTable::FromJson(ReadTable(world, "meta/relics")));
     World* w = &world;
@@ -78,6 +82,7 @@ CollectionSources CollectionSources::FromWorld(World& world) {
 }
 
 void CollectionManager::Start() {
+    if (auto* music = GetWorld().TryService<MenuMusicControl>(); music && music->setTarget) music->setTarget(1.0f);
     SaveState& save = *sources->save;
     // Skins every player owns.
     if (sources->skins) {
@@ -109,6 +114,10 @@ void CollectionManager::Start() {
         tabs[i]->blocksRaycasts = tabs[i]->interactable = i == 0;
     }
     tabIndex = 0;
+    // The archive shows every relic, found or not, and every character.
+    if (relicGrid)
+        for (const auto& child : relicGrid->Children()) child->SetActive(true);
+    RefreshCharacters();
     SwitchTab(first);
     if (EnterPreviewModeButton) EnterPreviewModeButton->SetActive(first == 1);
 }
@@ -204,6 +213,8 @@ void CollectionManager::SwitchTab(int newTabIndex) {
         if (auto* button = EnterPreviewModeButton->GetComponent<Button>()) button->SetInteractable(false);
     mark(tabIndex, false);
     mark(newTabIndex, true);
+    // The archive shows the skins in use as they are now, after any change on the characters page.
+    if (newTabIndex == kArchivePage) RefreshCharacters();
     StartRoutine(CrossFade(tabIndex, newTabIndex));
 }
 
@@ -324,6 +335,112 @@ void CollectionManager::OutCharacterPreviewMode() {
 
 void CollectionManager::BackHit() {
     if (sources->api) sources->api->StartKVSync(nullptr, false, 0, 0);
+}
+
+// --- The archive -------------------------------------------------------------------------------------------------
+
+Label* CollectionManager::Character::NameText() const {
+    Object* child = previewRoot ? previewRoot->GetObject().FindChild("name") : nullptr;
+    return child ? child->GetComponentInChildren<Label>(true) : nullptr;
+}
+Image* CollectionManager::Character::PreviewImage() const {
+    Object* child = previewRoot ? previewRoot->GetObject().FindChild("ia") : nullptr;
+    return child ? child->GetComponent<Image>() : nullptr;
+}
+Image* CollectionManager::Character::FrontImage() const {
+    Object* child = previewRoot ? previewRoot->GetObject().FindChild("cov") : nullptr;
+    return child ? child->GetComponent<Image>() : nullptr;
+}
+
+void CollectionManager::ClickRelic(Object& entry) {
+    const std::string key = entry.Name();
+    if (relicName) relicName->SetText(UiText("relic_" + key + "_name"));
+    if (relicDescription) relicDescription->SetText(UiText("relic_" + key + "_desc"));
+    if (relicImage) {
+        Object* first = entry.Child(0);
+        Image* shown = first ? first->GetComponent<Image>() : nullptr;
+        AssetPicture* source = first ? first->GetComponent<AssetPicture>() : nullptr;
+        if (auto* picture = relicImage->GetObject().GetComponent<AssetPicture>(); picture && source)
+            picture->Show(source->Key());
+        else if (shown)
+            relicImage->SetSprite(shown->sprite);
+    }
+    SwitchTab(kRelicPage);
+    try {
+        const auto& chapter = StoryMeta::GetAnyChapter("relic_" + key);
+        if (auto* info = GlobalStaticInfo::Instance()) info->selectedChapter = chapter.key;
+    } catch (const std::exception& e) {
+        log::Warning("Relic '{}' leads to no chapter: {}", key, e.what());
+    }
+}
+
+Skin* CollectionManager::ActiveSkinWithFallback(const std::string& characterId) {
+    if (!sources->skins) return nullptr;
+    const CharacterMeta* meta = sources->characters ? sources->characters->Find(characterId) : nullptr;
+    return &zv::ActiveSkinWithFallback(*sources->save, *sources->skins, meta, characterId, true);
+}
+
+void CollectionManager::RefreshCharacters() {
+    SaveState& save = *sources->save;
+    SkinManager* skins = sources->skins;
+    SkinUnlockStorage unlocks(save);
+    PlayerHelper helper(save, nullptr, nullptr, [skins, &unlocks](const std::string& character) {
+        std::vector<std::string> ids;
+        if (skins)
+            for (Skin* skin : skins->SkinsOfCharacter(character, true, unlocks)) ids.push_back(skin->name);
+        return ids;
+    });
+    const std::string current = DictStorage(save).CurrentCharacter().value_or("vuderi");
+    for (Character& entry : characters) {
+        if (Label* name = entry.NameText()) name->SetText(UiText(entry.nameUntranslated));
+        Image* preview = entry.PreviewImage();
+        if (Skin* skin = ActiveSkinWithFallback(entry.id); skin && preview) {
+            auto at = std::find(entry.skinIds.begin(), entry.skinIds.end(), skin->name);
+            if (at != entry.skinIds.end()) {
+                const auto index = static_cast<size_t>(at - entry.skinIds.begin());
+                if (auto* picture = preview->GetObject().GetComponent<AssetPicture>();
+                    picture && index < entry.skinPreviews.size() && picture->Key() != entry.skinPreviews[index])
+                    picture->Show(entry.skinPreviews[index]);
+            }
+        }
+        const bool unlocked = helper.IsCharacterUnlocked(entry.id);
+        const bool inUse = unlocked && entry.id == current;
+        if (preview) {
+            preview->material = nullptr;
+            if (auto* picture = preview->GetObject().GetComponent<AssetPicture>())
+                picture->loadedColor = unlocked ? Color{1, 1, 1, 1} : pureColor;
+            if (preview->sprite) preview->color = unlocked ? Color{1, 1, 1, 1} : pureColor;
+        }
+        if (Image* front = entry.FrontImage()) front->color = inUse ? charFrontActive : charFrontInactive;
+        if (entry.previewRoot) {
+            entry.previewRoot->color = inUse ? charBackActive : charBackInactive;
+            if (auto* button = entry.previewRoot->GetObject().GetComponent<Button>()) button->SetInteractable(unlocked);
+        }
+    }
+}
+
+void CollectionManager::ClickCharacter(const Image& entry) {
+    const Character* found = nullptr;
+    for (const Character& c : characters)
+        if (c.previewRoot.TryGet() == &entry) found = &c;
+    if (found) {
+        if (profileName) profileName->SetText(UiText(found->nameUntranslated));
+        if (profileIntroduction) profileIntroduction->SetText(UiText(found->introductionUntranslated));
+        std::string credit = found->illustrator;
+        size_t index = found->skinIds.size();
+        if (Skin* skin = ActiveSkinWithFallback(found->id)) {
+            index = static_cast<size_t>(std::find(found->skinIds.begin(), found->skinIds.end(), skin->name) -
+                                        found->skinIds.begin());
+            if (index < found->skinIllustratorOverrides.size() &&
+                found->skinIllustratorOverrides[index].find_first_not_of(" \t") != std::string::npos)
+                credit = found->skinIllustratorOverrides[index];
+        }
+        if (profileCredits) profileCredits->SetText(UiText("illustration") + UiText("colon_with_blank") + credit);
+        if (profilePicture)
+            if (auto* picture = profilePicture->GetObject().GetComponent<AssetPicture>(); picture && index < found->skinPreviews.size())
+                picture->Show(found->skinPreviews[index]);
+    }
+    SwitchTab(kProfilePage);
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,10 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+
+namespace zv::ui {
+class UnboundedMenu;
+}
 
 namespace zv {
 
@@ -34,8 +39,14 @@ class Scene;
 class ScrollView;
 class SkinLoader;
 class SkinManager;
+struct Skin;
 class TouchInputHandler;
 class World;
+
+// The signed-in platform player, as the game knows them; a world service the game sets once.
+struct SignedInPlayer {
+    std::function<std::string()> id;  // "" while nobody is signed in
+};
 
 // Where the collection reads from: the game's services, or a test's.
 struct CollectionSources {
@@ -130,7 +141,9 @@ public:
     Ref<Label> name, desc;
     Ref<Button> applyButton;
     std::vector<std::pair<TitleLevel, Ref<Label>>> dividerCounts;
-    std::array<Ref<RectTransform>, 3> sectionRows;  // titles, frames, tap-to-start
+    // The section index beside the list: titles (a sub-entry per title level), frames, tap-to-start backgrounds;
+    // each entry scrolls to its divider and is lit while its section is at the top.
+    Ref<ui::UnboundedMenu> unboundedMenu;
 
     std::map<std::string, Entry> titleEntries, frameEntries;
     std::map<int, Entry> tapToStartEntries;
@@ -143,7 +156,6 @@ public:
     void OnClickFrameItem(const std::string& id);
     void OnClickTapToStartItem(int id);
     void Apply();
-    void ScrollToSection(int section);
 
     [[nodiscard]] const char* TypeName() const override { return "AchievementItemManager"; }
 
@@ -220,6 +232,34 @@ public:
     Ref<AchievementItemManager> achievementItemManager;
     Ref<RelicItemManager> relicItemManager;
 
+    // The archive: every relic of the story (entries named by their key, the picture on the first child) and
+    // every character, the locked ones dark. A relic entry opens the relic page, a character entry its profile.
+    static constexpr int kRelicPage = 3;
+    static constexpr int kProfilePage = 4;
+    static constexpr int kArchivePage = 6;
+    struct Character {
+        std::string id;
+        std::string nameUntranslated, introductionUntranslated;
+        std::string illustrator;
+        Ref<Image> previewRoot;  // the entry's frame; children "name", "ia" (the picture), "cov" (the front frame)
+        std::vector<std::string> skinIds;
+        std::vector<std::string> skinPreviews;  // picture keys, one per skin id
+        std::vector<std::string> skinIllustratorOverrides;
+
+        [[nodiscard]] Label* NameText() const;
+        [[nodiscard]] Image* PreviewImage() const;
+        [[nodiscard]] Image* FrontImage() const;
+    };
+    Ref<Object> relicGrid;
+    Ref<Image> relicImage;
+    Ref<Label> relicName, relicDescription;
+    std::vector<Character> characters;
+    Color charBackActive, charBackInactive, charFrontActive, charFrontInactive;
+    // Drawn over the picture of a character not yet met.
+    Color pureColor{0.08627451f, 0.08627451f, 0.08627451f, 1.0f};
+    Ref<Image> profilePicture;
+    Ref<Label> profileName, profileIntroduction, profileCredits;
+
     std::unique_ptr<CollectionSources> sources;
     CollectionStats stats;
 
@@ -232,6 +272,11 @@ public:
     void OutCharacterPreviewMode();
     void SetHVScreen();
     void BackHit();
+    void ClickRelic(Object& entry);
+    void ClickCharacter(const Image& entry);
+    void RefreshCharacters();
+    // The skin a character's archive entry shows: its skin in use, or an unlocked one of it.
+    [[nodiscard]] Skin* ActiveSkinWithFallback(const std::string& characterId);
 
     [[nodiscard]] const char* TypeName() const override { return "CollectionManager"; }
 

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "collection/collection/collection_scene.h"
+#include "ui/settings/unbounded_menu.h"
 #include "collection/widgets/asset_picture.h"
 #include "content/catalogue/song_meta.h"
 #include "core/save/dict_storage.h"
@@ -72,6 +73,8 @@ void AchievementItemManager::Start() {
 Object& AchievementItemManager::AddDivider(const std::string& nameKey, const std::string& count) {
     Object& row = Child(*scrollRectContainer, "Divider", {kListWidth, 88});
     row.AddComponent<LayoutElement>().preferredHeight = 88.0f;
+    // Hung from its top edge, so that the section index brings the whole divider to the top of the list.
+    row.GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
     Object& line = Child(row, "Line", {kListWidth, 3}, {0, -40});
     line.AddComponent<Image>().color = theme::kLine;
     AddLabel(row, "Name", UiText(nameKey), {900, 64}, {-240, 0}, theme::kTypeBody, theme::kText);
@@ -134,7 +137,11 @@ void AchievementItemManager::BuildScrollRect() {
         for (const auto& t : titles)
             if (static_cast<int>(t.Level()) == level) ofLevel.push_back(t);
         Object& divider = AddDivider(TitleLevelNameKey(static_cast<TitleLevel>(level)), std::to_string(ofLevel.size()));
-        if (level == 0) sectionRows[0] = divider.GetComponent<RectTransform>();
+        if (auto* menu = unboundedMenu.TryGet(); menu && !menu->items.empty()) {
+            auto* rect = divider.GetComponent<RectTransform>();
+            if (level == 0) menu->items[0].boundTransform = rect;
+            if (static_cast<size_t>(level) < menu->items[0].subs.size()) menu->items[0].subs[size_t(level)].boundTransform = rect;
+        }
         dividerCounts.emplace_back(static_cast<TitleLevel>(level), divider.Child(2)->GetComponent<Label>());
         Object& block = AddBlock(static_cast<int>(ofLevel.size()), {448, 96}, 3);
         for (const auto& title : ofLevel) {
@@ -148,7 +155,8 @@ void AchievementItemManager::BuildScrollRect() {
         }
     }
     Object& framesDivider = AddDivider("achievement_frame", "");
-    sectionRows[1] = framesDivider.GetComponent<RectTransform>();
+    if (auto* menu = unboundedMenu.TryGet(); menu && menu->items.size() > 1)
+        menu->items[1].boundTransform = framesDivider.GetComponent<RectTransform>();
     Object& frameBlock = AddBlock(static_cast<int>(frames.size()), {448, 252}, 3);
     for (const auto& frame : frames) {
         const std::string id = frame.Id();
@@ -160,7 +168,8 @@ void AchievementItemManager::BuildScrollRect() {
         frameEntries[id] = e;
     }
     Object& screensDivider = AddDivider("achievement_tap_to_start", "");
-    sectionRows[2] = screensDivider.GetComponent<RectTransform>();
+    if (auto* menu = unboundedMenu.TryGet(); menu && menu->items.size() > 2)
+        menu->items[2].boundTransform = screensDivider.GetComponent<RectTransform>();
     const auto ids = TapToStartSelectionIds(*sources->save);
     Object& screenBlock = AddBlock(static_cast<int>(ids.size()), {448, 252}, 3);
     for (int id : ids) {
@@ -237,12 +246,5 @@ void AchievementItemManager::Apply() {
     if (applyButton) applyButton->SetInteractable(false);
 }
 
-void AchievementItemManager::ScrollToSection(int section) {
-    if (!scroll || !sectionRows[static_cast<size_t>(section)] || !scroll->content) return;
-    scroll->StopMovement();
-    const float y = -sectionRows[static_cast<size_t>(section)]->anchoredPosition.y - 44.0f;
-    const glm::vec2 at = scroll->content->anchoredPosition;
-    scroll->MoveContent({0.0f, y - at.y});
-}
 
 }  // namespace zv

@@ -126,6 +126,8 @@ void SkinLoader::LoadCurrentWithScore(int score, bool useAlt) {
 }
 
 void SkinLoader::Start() {
+    if (!menuMusicVolume)
+        if (auto* music = GetWorld().TryService<MenuMusicControl>(); music && music->setTarget) menuMusicVolume = music->setTarget;
     if (autoLoadCurrentDefault) LoadCurrentDefault();
     ShowDialogue(false);
     if (shikaPanel) shikaPanel->SetActive(false);

@@ -31,6 +31,12 @@ struct ShikaStatus {
 };
 [[nodiscard]] ShikaStatus ReadShikaStatus(const DictStorage& dict);
 
+// The menu music's target volume (0 to 1), a world service the game sets once: the screens of this folder duck
+// and restore it through this.
+struct MenuMusicControl {
+    std::function<void(float)> setTarget;
+};
+
 class SkinLoader final : public ComponentOf<SkinLoader> {
 public:
     // The loader object's scale is the skin's scale for the screen times kSkinLoaderScale; the screen's shape is

@@ -11,7 +11,7 @@ namespace {
 constexpr float kLinkHintBrightness = 0.4f;
 
 TemplateChoice WithSpecialStyles(TemplateChoice plain, const NoteEvent& note, bool tap, NoteTemplate specialMember,
-                                 SpecialNoteSwitches switches) {
+                                 NoteStyleSwitches switches) {
     TemplateChoice choice = plain;
     if (switches.allowCVNotes && note.specialCV && tap) choice = {NoteStyleKind::SpecialCV, specialMember};
     if (switches.tslNotes && tap && note.specialTSL >= 1 && note.specialTSL <= 3) {
@@ -23,21 +23,21 @@ TemplateChoice WithSpecialStyles(TemplateChoice plain, const NoteEvent& note, bo
 
 }  // namespace
 
-TemplateChoice ChooseEdgeNoteTemplate(const EdgedNoteEvent& note, SpecialNoteSwitches switches) {
+TemplateChoice ChooseEdgeNoteTemplate(const EdgedNoteEvent& note, NoteStyleSwitches switches) {
     const bool tap = note.kind != LINK;
     TemplateChoice plain{NoteStyleKind::Normal, NoteTemplate::Link};
     if (tap) plain.member = note.chart->chartCache.CheckDouble(note.pulse) ? NoteTemplate::TapMulti : NoteTemplate::Tap;
     return WithSpecialStyles(plain, note, tap, NoteTemplate::Tap, switches);
 }
 
-TemplateChoice ChooseSkyNoteTemplate(const SkyNoteEvent& note, SpecialNoteSwitches switches) {
+TemplateChoice ChooseSkyNoteTemplate(const SkyNoteEvent& note, NoteStyleSwitches switches) {
     const bool tap = note.kind != LINK;
     TemplateChoice plain{NoteStyleKind::Normal, NoteTemplate::SpaceLink};
     if (tap) plain.member = note.highlightForDouble() ? NoteTemplate::SpaceTapMulti : NoteTemplate::SpaceTap;
     return WithSpecialStyles(plain, note, tap, NoteTemplate::SpaceTap, switches);
 }
 
-SnakeLook ChooseSnakeLook(const SnakeEventGroup& snake, SpecialNoteSwitches switches) {
+SnakeLook ChooseSnakeLook(const SnakeEventGroup& snake, NoteStyleSwitches switches) {
     const SnakeHead head = DescribeSnakeHead(snake);
     SnakeLook look;
     if (head.isTapHead) {

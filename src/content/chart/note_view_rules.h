@@ -22,15 +22,15 @@ struct TemplateChoice {
 };
 
 // Decided once a play: whether special CV and TSL notes are drawn in their special styles.
-struct SpecialNoteSwitches {
+struct NoteStyleSwitches {
     bool allowCVNotes = false;
     bool tslNotes = false;
 };
 
 // A link, a double tap or a tap of the note style; a CV tap in the CV style when allowed; a TSL tap in its TSL
 // style when TSL notes are on, which wins over the rest.
-[[nodiscard]] TemplateChoice ChooseEdgeNoteTemplate(const EdgedNoteEvent& note, SpecialNoteSwitches switches);
-[[nodiscard]] TemplateChoice ChooseSkyNoteTemplate(const SkyNoteEvent& note, SpecialNoteSwitches switches);
+[[nodiscard]] TemplateChoice ChooseEdgeNoteTemplate(const EdgedNoteEvent& note, NoteStyleSwitches switches);
+[[nodiscard]] TemplateChoice ChooseSkyNoteTemplate(const SkyNoteEvent& note, NoteStyleSwitches switches);
 
 enum class SnakeHeadView { None, SpecialCV, Standard };  // None: the snake starts on a tap
 enum class SnakeBodyMaterial { SpecialCV, MultiTapHead, TapHead, Template };
@@ -39,7 +39,7 @@ struct SnakeLook {
     SnakeBodyMaterial body = SnakeBodyMaterial::Template;
     bool headMultiShine = false;  // a head of its own, at a pulse with other notes
 };
-[[nodiscard]] SnakeLook ChooseSnakeLook(const SnakeEventGroup& snake, SpecialNoteSwitches switches);
+[[nodiscard]] SnakeLook ChooseSnakeLook(const SnakeEventGroup& snake, NoteStyleSwitches switches);
 
 // Camera depths between which a view is shown, the end excluded.
 struct CullWindow {

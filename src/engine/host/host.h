@@ -51,6 +51,7 @@ public:
     // or Quit() is called. Returns the exit code.
     int Run();
     void Quit() { quit_ = true; }
+    [[nodiscard]] bool QuitRequested() const { return quit_; }
 
     void SetScreenSize(int width, int height);
     [[nodiscard]] int ScreenWidth() const { return width_; }

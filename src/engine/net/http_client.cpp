@@ -205,6 +205,9 @@ private:
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
         if (sendsBody) {
+            // A request that may change something goes on a connection of its own: curl sends a request again,
+            // unasked, when a reused connection closes before any answer, and the server may have acted on it.
+            curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
         }

@@ -1,6 +1,7 @@
 #include "engine/widgets/button.h"
 
 #include "engine/scene/object.h"
+#include "engine/scene/world.h"
 
 namespace zv {
 
@@ -44,6 +45,9 @@ void Button::OnPointerClick(PointerEvent&) { Press(); }
 
 void Button::Press() {
     if (!Interactable() || !IsActiveAndEnabled()) return;
+    // A listener may destroy this button (a scene change, a closing panel); it is freed only once the emission is
+    // over, also when the press comes from outside a frame.
+    World::Batch batch(GetWorld());
     onClick.Emit();
 }
 

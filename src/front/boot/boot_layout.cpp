@@ -13,6 +13,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "front/boot/bootloader.h"
+#include "online/signin/small_components.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/theme.h"
 
@@ -75,6 +76,9 @@ void BuildBootScene(Scene& scene) {
     }
     languages.Get().SetActive(false);
     boot.languageButtons = &languages.Get();
+
+    // The sign-in state's holder, kept for the whole run from here.
+    scene.CreateRoot("KgNetwork").AddComponent<KgNetwork>();
 
     auto& frames = canvasObject.AddComponent<TargetFrameRateCalculator>();
     (void)frames;

@@ -52,10 +52,11 @@ public:
     virtual void ClearBattleOverTips() = 0;
 };
 
-// The platform's cloud key-value store, holding the enciphered old local save under "db".
-class CloudSaving {
+// The platform's cloud key-value store as the title's migration sees it, holding the enciphered old local save
+// under "db".
+class TitleCloudSaving {
 public:
-    virtual ~CloudSaving() = default;
+    virtual ~TitleCloudSaving() = default;
     // The stored value, or none when there is none.
     [[nodiscard]] virtual std::optional<std::string> Read(const std::string& key) = 0;
     // Pushes the local file when it is newer than the cloud copy; sets *ok to the outcome.
@@ -64,21 +65,7 @@ public:
     virtual bool DecryptToFile(const std::string& value, const std::filesystem::path& file) = 0;
 };
 
-// The signed-in player as the platform user service holds it.
-struct LocalPlayer {
-    std::string token;
-    std::string email;
-    bool isAuthenticated = false;
-    bool isUnderAge = false;
-    std::string id;
-    std::string alias;
-    std::string displayName;  // rich text: the name, then the visible id in grey
-};
-
-class PlatformUser {
-public:
-    std::shared_ptr<const LocalPlayer> localPlayer;
-};
+class PlatformUser;  // the platform user service and its local-player slot
 
 // The analytics SDK's start; a failure throws, and the boot only logs it.
 class AnalyticsSdk {
@@ -105,7 +92,7 @@ struct FrontServices {
     PlayerHelper* player = nullptr;
     SkinManager* skins = nullptr;
     BattleGate* battle = nullptr;
-    CloudSaving* cloudSaving = nullptr;
+    TitleCloudSaving* cloudSaving = nullptr;
     PlatformUser* platformUser = nullptr;
     AnalyticsSdk* analytics = nullptr;
     const Calendar* calendar = nullptr;

@@ -18,6 +18,7 @@
 #include "front/menu/menu_start_up.h"
 #include "front/boot/front_services.h"
 #include "front/menu_widgets/user_header.h"
+#include "online/signin/platform_user.h"
 #include "core/save/save_state.h"
 #include "engine/platform/preferences.h"
 #include "online/client/online_client.h"
@@ -237,9 +238,11 @@ void BuildMenu(Scene& scene) {
             ports.preferences = world.TryService<Preferences>();
             ports.api = services && services->online ? services->online->api.get() : nullptr;
             // The signed-in player as the title left it with the platform user service.
-            if (services && services->platformUser && services->platformUser->localPlayer) {
+            if (services && services->platformUser && services->platformUser->LocalPlayer) {
                 PlatformUser* user = services->platformUser;
-                ports.platformName = [user] { return user->localPlayer ? user->localPlayer->displayName : std::string(); };
+                ports.platformName = [user] {
+                    return user->LocalPlayer ? user->LocalPlayer->DisplayName.value_or(std::string()) : std::string();
+                };
             }
             BuildUserHeader(Node(slot), std::move(ports));
         };

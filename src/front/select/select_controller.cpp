@@ -886,7 +886,8 @@ Routine SelectController::HandleCover() {
     for (;;) {
         const std::string* wanted = &selectedAddress;
         const std::string* have = &loaded;
-        co_await Until([wanted, have] { return *wanted != *have; });
+        const Ref<SelectController>* alive = &self;  // the worker may outlive the controller
+        co_await Until([wanted, have, alive] { return !*alive || *wanted != *have; });
         if (!self) co_return;
         loaded = selectedAddress;
         if (IsLockAddress(loaded) || loaded == kFakeStormyRage) {
@@ -930,7 +931,8 @@ Routine SelectController::HandlePreview() {
     for (;;) {
         const std::string* wanted = &selectedAddress;
         const std::string* have = &loaded;
-        co_await Until([wanted, have] { return *wanted != *have && !wanted->empty(); });
+        const Ref<SelectController>* alive = &self;  // the worker may outlive the controller
+        co_await Until([wanted, have, alive] { return !*alive || (*wanted != *have && !wanted->empty()); });
         if (!self) co_return;
         for (int i = 0; i < 10; ++i) {
             co_await RealSeconds(0.03);
@@ -946,7 +948,7 @@ Routine SelectController::HandlePreview() {
         if (!self) co_return;
         if (!next.Ready()) continue;
         Object* panel = &GetObject();
-        co_await Until([panel] { return panel->ActiveInHierarchy(); });
+        co_await Until([panel, alive] { return !*alive || panel->ActiveInHierarchy(); });
         if (!self) co_return;
         preview_.Stop();
         preview_.SetClip(next.Get());

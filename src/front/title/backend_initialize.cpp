@@ -20,6 +20,7 @@
 #include "online/client/online_client.h"
 #include "online/packs/concurrent_downloader.h"
 #include "online/packs/post_download_secure_assetry.h"
+#include "online/signin/platform_user.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace zv {
@@ -163,17 +164,12 @@ Routine TTSManager::BackendInitialize() {
 
     if (!stopsOnError) co_await SetUsername();
     if (!stopsOnError && services->platformUser) {
-        auto player = std::make_shared<LocalPlayer>();
-        if (userInfo) {
-            player->token = userInfo->token;
-            player->email = userInfo->email;
-        }
-        player->isAuthenticated = true;
-        player->isUnderAge = false;
-        if (online.info) player->id = online.info->deviceId();
-        player->alias = api.Username;
-        player->displayName = api.Username + "<color=#666>#" + api.UsernameId + "</color>";
-        services->platformUser->localPlayer = std::move(player);
+        // The backend's player stands in the platform's local-player slot: the device id, and the backend name with
+        // its visible id in grey. It wraps no platform player, so it has no legacy identifier.
+        LocalPlayerRecord player;
+        if (online.info) player.Id = online.info->deviceId();
+        player.DisplayName = api.Username + "<color=#666>#" + api.UsernameId + "</color>";
+        services->platformUser->LocalPlayer = std::move(player);
     }
     if (backendProgress) backendProgress->SetActive(false);
 }
@@ -208,7 +204,7 @@ Routine TTSManager::SetUsername() {
 
 Routine TTSManager::CloudSavingSync(std::function<void(bool)> callback) {
     FrontServices* services = Services();
-    CloudSaving* cloud = services ? services->cloudSaving : nullptr;
+    TitleCloudSaving* cloud = services ? services->cloudSaving : nullptr;
     DbLifetime* db = services ? services->db : nullptr;
     bool isSuccess = true;
     if (!cloud || !db) {

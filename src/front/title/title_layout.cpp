@@ -13,7 +13,10 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/toggle.h"
+#include "front/boot/front_services.h"
 #include "front/title/tts_manager.h"
+#include "online/client/online_client.h"
+#include "online/signin/small_components.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
 #include "ui/widgets/theme.h"
@@ -157,6 +160,10 @@ void BuildTapToStart(Scene& scene) {
     ink.color = theme::kInk;
     ink.raycastTarget = false;
     TTSManager& manager = canvasObject.AddComponent<TTSManager>();
+    // The backend's connection opens while the title shows, before the first tap needs it.
+    if (FrontServices* services = scene.GetWorld().TryService<FrontServices>(); services && services->online) {
+        canvasObject.AddChild("WarmupServer").AddComponent<WarmupServer>(*services->online->net);
+    }
 
     Node backgrounds = root.Add("Backgrounds", Box{.anchor = Anchor::Fill});
     for (int i = 0; i < TTSManager::kTitleBackgrounds; ++i) {

@@ -118,6 +118,9 @@ public:
 private:
     // _checkstyle: fetch the owned styles, then the achievement checks of newly granted ones.
     Routine CheckStyles();
+    Routine FetchSave(bool quiet);
+    // After an update whose answer was lost: the backend's save and wallet, quietly.
+    Routine ReadBackSaveAndWallet();
 
     NetworkUtils* net_;
     OperationHost* host_;

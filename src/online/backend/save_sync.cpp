@@ -48,13 +48,25 @@ Routine BackendAPI::SyncRoutine(std::function<void()> onDone, bool quiet, int na
     } inFlight{this};
 
     bool ok = false;
+    bool answerLost = false;
     auto call = SendKgServerEncrypted<wire::TResBase>(
         *net_, "/user/update_save", std::move(body), [&](std::optional<wire::TResBase>) { ok = true; },
-        [](int code) { log::Warning("LE {}", code); }, [](std::string message) { log::Warning("NE {}", message); },
+        [](int code) { log::Warning("LE {}", code); },
+        [&answerLost](std::string message) {
+            answerLost = true;
+            log::Warning("NE {}", message);
+        },
         SendOptions{.quiet = quiet});
     co_await call;
     if (!ok) {
         kvdb.AbandonUpload(upload);
+        // A network failure leaves the outcome unknown: the backend may have applied the update before its answer
+        // was lost. When it carried a spend or a currency change, read back what the backend holds, so that an
+        // unlock it kept shows as owned and the wallet as charged, and nothing is bought twice.
+        if (answerLost && (secondStash || dp != 0 || navi != 0)) {
+            Routine readBack = ReadBackSaveAndWallet();
+            co_await readBack;
+        }
         co_return;
     }
     log::Info("Update save successful");
@@ -91,18 +103,35 @@ Routine BackendAPI::AddEco(std::string kind, int amount) {
     co_await call1;
 }
 
-Routine BackendAPI::FetchRoutine() {
+Routine BackendAPI::FetchRoutine() { return FetchSave(false); }
+
+Routine BackendAPI::FetchSave(bool quiet) {
     std::optional<std::string> raw;
     auto call2 = SendKgServerEncrypted<wire::TResBase>(
         *net_, "/user/sync_save", std::nullopt,
         [&](std::optional<wire::TResBase> r) {
             if (r) raw = r->raw;
         },
-        [](int code) { log::Warning("LE {}", code); }, [](std::string message) { log::Warning("NE {}", message); });
+        [](int code) { log::Warning("LE {}", code); }, [](std::string message) { log::Warning("NE {}", message); },
+        SendOptions{.quiet = quiet});
     co_await call2;
     if (!raw) co_return;
     const Json all = Json::parse(*raw, nullptr, false);
     if (all.is_object() && all.contains("data")) ResolveSave(all["data"]);
+}
+
+Routine BackendAPI::ReadBackSaveAndWallet() {
+    try {
+        Routine save = FetchSave(true);
+        co_await save;
+    } catch (const SaveError& e) {
+        log::Warning("the save read back after a lost answer stopped: {}", e.what());
+    }
+    auto wallet = SendKgServerEncrypted<wire::UserInfoRes>(
+        *net_, "/user/get_info", std::nullopt, [this](std::optional<wire::UserInfoRes> r) { ResolveUserInfo(r); },
+        [](int code) { log::Warning("LE {}", code); }, [](std::string message) { log::Warning("NE {}", message); },
+        SendOptions{.quiet = true});
+    co_await wallet;
 }
 
 }  // namespace zv

@@ -134,7 +134,8 @@ Routine PostDownloadSecureAssetry::LoadCatalogRoutine(std::function<void()> onSu
     Routine ask = services_.api->GetDynamicCatalogVersion([&](std::optional<wire::HotUpdateCatalogRes> r) { reply = std::move(r); });
     co_await ask;
     if (!reply) {
-        co_await Fail(onError, Text("dialog_body_catalog_version_failed"));
+        Routine failed = Fail(onError, Text("dialog_body_catalog_version_failed"));
+        co_await failed;
         co_return;
     }
     const int version = reply->version;
@@ -155,7 +156,8 @@ Routine PostDownloadSecureAssetry::LoadCatalogRoutine(std::function<void()> onSu
         if (!fs::exists(file)) {
             std::string message = Text("dialog_body_download_catalog_failed");
             if (outcome->error && !outcome->error->empty()) message += ":\n" + *outcome->error;
-            co_await Fail(onError, std::move(message));
+            Routine failed = Fail(onError, std::move(message));
+            co_await failed;
             co_return;
         }
     }
@@ -170,7 +172,8 @@ Routine PostDownloadSecureAssetry::LoadCatalogRoutine(std::function<void()> onSu
     progress(3, 3);
     std::optional<Catalog> loaded = co_await loading;
     if (!loaded) {
-        co_await Fail(onError, Text("dialog_body_load_catalog_failed"));
+        Routine failed = Fail(onError, Text("dialog_body_load_catalog_failed"));
+        co_await failed;
         std::error_code ignored;
         fs::remove(file, ignored);
         co_return;
@@ -196,7 +199,8 @@ Routine PostDownloadSecureAssetry::DownloadRoutine(std::vector<std::string> labe
         if (onProgress) onProgress(done, total);
     };
     if (!catalog_) {
-        co_await Fail(onError, FormatText(Text("dialog_body_load_label_failed"), labels.empty() ? "" : labels[0]));
+        Routine failed = Fail(onError, FormatText(Text("dialog_body_load_label_failed"), labels.empty() ? "" : labels[0]));
+        co_await failed;
         co_return;
     }
     // The packs of every label and, breadth first, their dependencies.
@@ -206,7 +210,8 @@ Routine PostDownloadSecureAssetry::DownloadRoutine(std::vector<std::string> labe
     for (const auto& label : labels) {
         const auto packs = catalog_->PacksWithLabel(label);
         if (packs.empty()) {
-            co_await Fail(onError, FormatText(Text("dialog_body_load_label_failed"), label));
+            Routine failed = Fail(onError, FormatText(Text("dialog_body_load_label_failed"), label));
+            co_await failed;
             co_return;
         }
         for (const auto& pack : packs) queue.push_back(pack);
@@ -255,7 +260,8 @@ Routine PostDownloadSecureAssetry::DownloadRoutine(std::vector<std::string> labe
             "", "", &yes);
         co_await ask;
         if (!yes) {
-            co_await Fail(onError, Text("dialog_body_download_cancel"));
+            Routine failed = Fail(onError, Text("dialog_body_download_cancel"));
+            co_await failed;
             co_return;
         }
         std::vector<std::string> request;
@@ -267,7 +273,8 @@ Routine PostDownloadSecureAssetry::DownloadRoutine(std::vector<std::string> labe
         });
         co_await sign;
         if (!signedOk) {
-            co_await Fail(onError, Text("dialog_body_get_url_error"));
+            Routine failed = Fail(onError, Text("dialog_body_get_url_error"));
+            co_await failed;
             co_return;
         }
     }
@@ -314,7 +321,8 @@ Routine PostDownloadSecureAssetry::DownloadRoutine(std::vector<std::string> labe
     if (tally->successes != tally->done || !refused.empty()) {
         std::string message;
         for (const auto& e : tally->errors) message += (message.empty() ? "" : "\n") + e;
-        co_await Fail(onError, std::move(message));
+        Routine failed = Fail(onError, std::move(message));
+        co_await failed;
         co_return;
     }
     if (onSuccess) onSuccess();
@@ -399,7 +407,8 @@ Routine PostDownloadSecureAssetry::VerifyRoutine(std::function<void()> onSuccess
     }
     co_await version;
     if (!checksumUrl) {
-        co_await Fail(onError, Text("dialog_body_get_check_info_failed"));
+        Routine failed = Fail(onError, Text("dialog_body_get_check_info_failed"));
+        co_await failed;
         co_return;
     }
     const int m = static_cast<int>(list.size());
@@ -412,7 +421,8 @@ Routine PostDownloadSecureAssetry::VerifyRoutine(std::function<void()> onSuccess
     const auto& r = **result;
     const auto document = nlohmann::json::parse(r.body, nullptr, false);
     if (r.outcome != net::HttpOutcome::Response || r.status != 200 || !document.is_object()) {
-        co_await Fail(onError, Text("dialog_body_cannot_load_check_file"));
+        Routine failed = Fail(onError, Text("dialog_body_cannot_load_check_file"));
+        co_await failed;
         co_return;
     }
     if (onProgress) onProgress(1, m);
@@ -427,7 +437,8 @@ Routine PostDownloadSecureAssetry::VerifyRoutine(std::function<void()> onSuccess
             const std::optional<std::uint32_t> crc = co_await reading;
             if (!crc) {
                 log::Warning("{} Unreadable", pack);
-                co_await Fail(onError, Text("dialog_body_cannot_read_or_write_failed"));
+                Routine failed = Fail(onError, Text("dialog_body_cannot_read_or_write_failed"));
+                co_await failed;
                 co_return;
             }
             if (*crc != expected->get<std::uint32_t>()) {

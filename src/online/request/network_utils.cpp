@@ -173,13 +173,17 @@ Routine NetworkUtils::Send(Request request) {
     }
 
     if (request.quiet) co_return;
-    if (hookText && KgGlobalErrorHook) co_await KgGlobalErrorHook(*hookText);
+    if (hookText && KgGlobalErrorHook) {
+        Routine hook = KgGlobalErrorHook(*hookText);
+        co_await hook;
+    }
     wantRetry = std::exchange(retry, false);
     if (wantRetry) {
         // 11: the same path, body text, callbacks and time-out, not quiet.
         Request again = request;
         again.quiet = false;
-        co_await Send(std::move(again));
+        Routine resend = Send(std::move(again));
+        co_await resend;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "online/signin/account_post.h"
 
+#include "online/host/busy_overlay.h"
+
 namespace zv {
 
 std::string AccountReply::DataText(std::string_view name) const {
@@ -41,6 +43,26 @@ Routine SendAccountRequest(net::HttpClient& http, net::HttpRequest request,
     const net::RequestId id = http.Send(std::move(request), [out](net::HttpResult r) { *out = std::move(r); });
     const CancelOnExit guard{http, id, out};
     while (!out->has_value()) co_await NextFrame{};
+}
+
+Routine PostAccountJson(net::HttpClient& http, ProcessingAnimationController& overlay, std::string url,
+                        std::string body, std::vector<std::pair<std::string, std::string>> headers,
+                        std::shared_ptr<AccountPost> out) {
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = std::move(url);
+    request.body = std::move(body);
+    request.headers.emplace_back("Content-Type", "application/json;charset=utf-8");
+    for (auto& header : headers) request.headers.push_back(std::move(header));
+    overlay.Activate();
+    auto result = std::make_shared<std::optional<net::HttpResult>>();
+    Routine send = SendAccountRequest(http, std::move(request), result);
+    co_await send;
+    overlay.Inactivate();
+    out->result = std::move(**result);
+    const net::HttpResult& r = out->result;
+    out->delivered = r.outcome == net::HttpOutcome::Response && r.status >= 200 && r.status <= 299;
+    if (out->delivered) out->reply = ReadAccountReply(r.body);
 }
 
 }  // namespace zv

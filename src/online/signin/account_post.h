@@ -8,11 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/net/http_client.h"
 #include "engine/routine/routine.h"
 
 namespace zv {
+
+class ProcessingAnimationController;
 
 struct AccountReply {
     std::string status;
@@ -30,5 +34,18 @@ struct AccountReply {
 // Sends `request` and ends when its result is in `*out`. Stopping the routine cancels the request.
 Routine SendAccountRequest(net::HttpClient& http, net::HttpRequest request,
                            std::shared_ptr<std::optional<net::HttpResult>> out);
+
+// The outcome of one POST to an account server.
+struct AccountPost {
+    net::HttpResult result;
+    bool delivered = false;             // a success status arrived
+    std::optional<AccountReply> reply;  // its readable record; none when failed, refused or unreadable
+};
+
+// POSTs `body` as UTF-8 JSON to `url` with "Content-Type" first and then `headers` in their order, holding the
+// busy overlay while it is under way, and ends with the outcome in `*out`.
+Routine PostAccountJson(net::HttpClient& http, ProcessingAnimationController& overlay, std::string url,
+                        std::string body, std::vector<std::pair<std::string, std::string>> headers,
+                        std::shared_ptr<AccountPost> out);
 
 }  // namespace zv

@@ -21,6 +21,7 @@
 #include "online/host/busy_overlay.h"
 #include "online/host/operation_host.h"
 #include "online/request/online_ui.h"
+#include "online/signin/signin_card.h"
 #include "online/wire/headers.h"
 
 namespace zv {
@@ -51,12 +52,6 @@ std::string UrlEncoded(const std::string& text) {
 
 bool Blank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-
-size_t Characters(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? 1 : 0;
-    return n;
 }
 
 }  // namespace
@@ -107,21 +102,14 @@ void MiddlewareChinaIOS::LogicalError(const std::string& code) {
 }
 
 Routine MiddlewareChinaIOS::PostKgServer(std::string path, Json request, Finish onResponse, bool includeSession) {
-    net::HttpRequest http;
-    http.method = "POST";
-    http.url = ServerUrl + path;
-    http.body = request.dump();
-    http.headers.emplace_back("Content-Type", "application/json;charset=utf-8");
-    http.headers.emplace_back(std::string(wire::header::kDeviceId), info_->deviceId());
-    if (includeSession) http.headers.emplace_back(std::string(wire::header::kSession), Session);
-    overlay_->Activate();
-    auto result = std::make_shared<std::optional<net::HttpResult>>();
-    Routine send = SendAccountRequest(*http_, std::move(http), result);
+    std::vector<std::pair<std::string, std::string>> headers{{std::string(wire::header::kDeviceId), info_->deviceId()}};
+    if (includeSession) headers.emplace_back(std::string(wire::header::kSession), Session);
+    auto post = std::make_shared<AccountPost>();
+    Routine send = PostAccountJson(*http_, *overlay_, ServerUrl + path, request.dump(), std::move(headers), post);
     co_await send;
-    overlay_->Inactivate();
-    const net::HttpResult& r = **result;
-    const bool delivered = r.outcome == net::HttpOutcome::Response && r.status >= 200 && r.status <= 299;
-    std::optional<AccountReply> reply = delivered ? ReadAccountReply(r.body) : std::nullopt;
+    const net::HttpResult& r = post->result;
+    const bool delivered = post->delivered;
+    std::optional<AccountReply> reply = std::move(post->reply);
     if (!reply) {
         const std::string why = !delivered ? (r.outcome == net::HttpOutcome::Response ? std::to_string(r.status) + " " + r.reason
                                                                                        : r.error)
@@ -203,11 +191,6 @@ void MUIChinaIOS::OnDestroyed() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-std::string MUIChinaIOS::Field(const Ref<InputField>& field) const { return field ? field->Text() : ""; }
-void MUIChinaIOS::SetField(const Ref<InputField>& field, const std::string& text) {
-    if (field) field->SetText(text);
-}
-
 Object* MUIChinaIOS::ShowingSection() const {
     if (!container || !container->ActiveSelf()) return nullptr;
     for (const Ref<Object>* section : {&secLogin, &secRegister, &secSetPass, &secVerify}) {
@@ -260,15 +243,15 @@ Routine MUIChinaIOS::TryFastLogin() {
     } else if (*reply) {
         Report(SdkGameInfo::UserInfo{.token = (*reply)->DataText("authToken"), .email = (*reply)->status});
     } else {
-        SetField(loginPhone, preferences_->GetString(MiddlewareChinaIOS::kPhoneKey));
-        SetField(loginPass, "");
+        SetFieldText(loginPhone, preferences_->GetString(MiddlewareChinaIOS::kPhoneKey));
+        SetFieldText(loginPass, "");
         ShowOnly(secLogin.TryGet());
     }
 }
 
 void MUIChinaIOS::ClickLogin() {
-    const std::string phone = Field(loginPhone);
-    const std::string password = Field(loginPass);
+    const std::string phone = FieldText(loginPhone);
+    const std::string password = FieldText(loginPass);
     preferences_->SetString(MiddlewareChinaIOS::kPhoneKey, phone);
     preferences_->DeleteKey("mui_ios_pass");
     OnlineUi& ui = middleware_->Ui();
@@ -300,7 +283,7 @@ void MUIChinaIOS::RunCaptcha(TCaptcha* captcha, void (MUIChinaIOS::*then)(const 
 
 void MUIChinaIOS::ClickSendCode() {
     OnlineUi& ui = middleware_->Ui();
-    if (Field(regPhone).empty()) {
+    if (FieldText(regPhone).empty()) {
         Notice(ui.Text("dialog_title_error"), ui.Text("dialog_body_cannot_enter_empty"));
         return;
     }
@@ -313,7 +296,7 @@ void MUIChinaIOS::ClickSendCode() {
 }
 
 void MUIChinaIOS::SendCodeCallback(const std::string& rands, const std::string& ticket) {
-    middleware_->Host().Run(middleware_->RegisterCode(Field(regPhone), ticket, rands,
+    middleware_->Host().Run(middleware_->RegisterCode(FieldText(regPhone), ticket, rands,
                                                       [this](std::optional<AccountReply> reply) {
         if (!reply) {
             Login(callback_);
@@ -330,7 +313,7 @@ void MUIChinaIOS::SendCodeCallback(const std::string& rands, const std::string& 
 
 void MUIChinaIOS::ClickRegister() {
     if (regButton) regButton->SetInteractable(false);
-    middleware_->Host().Run(middleware_->VerifyCode(Field(regPhone), Field(regCode),
+    middleware_->Host().Run(middleware_->VerifyCode(FieldText(regPhone), FieldText(regCode),
                                                     [this](std::optional<AccountReply> reply) {
         if (regButton) regButton->SetInteractable(true);
         if (!reply) return;
@@ -342,7 +325,7 @@ void MUIChinaIOS::ClickRegister() {
 
 void MUIChinaIOS::ClickSetPass() {
     Hide();
-    middleware_->Host().Run(middleware_->SetPass(Field(regPhone), Field(setPass), RegVerifyCode,
+    middleware_->Host().Run(middleware_->SetPass(FieldText(regPhone), FieldText(setPass), RegVerifyCode,
                                                  [this](std::optional<AccountReply> reply) {
         if (!reply) {
             // Its dialog is up; the panel comes back on the password step so that the player can go on.
@@ -350,7 +333,7 @@ void MUIChinaIOS::ClickSetPass() {
             return;
         }
         Notice(kHint, "注册成功，请使用设置的密码登录！");
-        for (Ref<InputField>* field : {&regPhone, &regCode, &setPass, &dupPass}) SetField(*field, "");
+        for (Ref<InputField>* field : {&regPhone, &regCode, &setPass, &dupPass}) SetFieldText(*field, "");
         RegVerifyCode.clear();
         Login(callback_);
     }));
@@ -358,7 +341,7 @@ void MUIChinaIOS::ClickSetPass() {
 
 void MUIChinaIOS::ClickVerify() {
     OnlineUi& ui = middleware_->Ui();
-    if (Field(nameInput).empty() || Field(idInput).empty()) {
+    if (FieldText(nameInput).empty() || FieldText(idInput).empty()) {
         Notice(ui.Text("dialog_title_error"), ui.Text("dialog_body_cannot_enter_empty"));
         return;
     }
@@ -367,7 +350,7 @@ void MUIChinaIOS::ClickVerify() {
 
 void MUIChinaIOS::VerifyCallback(const std::string& rands, const std::string& ticket) {
     Hide();
-    middleware_->Host().Run(middleware_->Verify(Field(idInput), Field(nameInput), ticket, rands,
+    middleware_->Host().Run(middleware_->Verify(FieldText(idInput), FieldText(nameInput), ticket, rands,
                                                 [this](std::optional<AccountReply> reply) {
         if (!reply) {
             ShowOnly(secVerify.TryGet());
@@ -382,20 +365,20 @@ void MUIChinaIOS::VerifyCallback(const std::string& rands, const std::string& ti
 }
 
 void MUIChinaIOS::SendCopy() {
-    if (Field(regPhone).size() < Field(loginPhone).size()) SetField(regPhone, Field(loginPhone));
+    if (FieldText(regPhone).size() < FieldText(loginPhone).size()) SetFieldText(regPhone, FieldText(loginPhone));
 }
 
 void MUIChinaIOS::OpenFindPasswordPage() {
-    if (!websiteUrl.empty()) openAddress(websiteUrl + "/login/forget?phone=" + UrlEncoded(Field(loginPhone)));
+    if (!websiteUrl.empty()) openAddress(websiteUrl + "/login/forget?phone=" + UrlEncoded(FieldText(loginPhone)));
 }
 
 void MUIChinaIOS::Update() {
     if (passButton) {
-        const std::string a = Field(setPass);
-        const size_t n = Characters(a);
-        passButton->SetInteractable(a == Field(dupPass) && n >= 6 && n <= 18);
+        const std::string a = FieldText(setPass);
+        const size_t n = CharacterCount(a);
+        passButton->SetInteractable(a == FieldText(dupPass) && n >= 6 && n <= 18);
     }
-    if (regButton) regButton->SetInteractable(!Blank(Field(regCode)));
+    if (regButton) regButton->SetInteractable(!Blank(FieldText(regCode)));
 }
 
 // --- Layout ----------------------------------------------------------------------------------------------------
@@ -407,73 +390,43 @@ MUIChinaIOS& BuildChinaIOSPanel(Node parent, MiddlewareChinaIOS& middleware, Pre
     auto& panel = root.Get().AddComponent<MUIChinaIOS>(middleware, preferences, calendar);
     Node container = root.Add("Container", Box{.anchor = Anchor::Fill});
     panel.container = &container.Get();
-    Node shade = container.Add("Shade", Box{.anchor = Anchor::Fill});
-    shade.Get().AddComponent<Image>().color = theme::kInkDeep.WithAlpha(0.8f);
-    Node card = container.Add("Card", Panel{.size = {1280, 960}});
-    card.Add("Heading", Text{.text = "login_login_button", .anchor = Anchor::TopLeft, .offset = {64, -56},
-                             .size = {900, 88}, .type = theme::kTypeTitle, .upper = true, .tracking = 0.08f});
-    const auto section = [&](const char* name) {
-        Node s = card.Add(name, Box{.anchor = Anchor::Fill});
-        s.Get().SetActive(false);
-        return s;
-    };
-    const auto field = [](Node s, const char* name, const char* placeholder, float y, ContentType type,
-                          float width = 1152) {
-        Node box = s.Add(name, InputBox{.placeholder = placeholder, .anchor = Anchor::TopLeft, .offset = {64, y},
-                                        .size = {width, theme::kTouchTarget + 16}});
-        Ref<InputField> input = box.Get().GetComponent<InputField>();
-        if (input) input->contentType = type;
-        return input;
-    };
-    const auto primary = [&panel](Node s, const char* name, const char* text, void (MUIChinaIOS::*hit)()) {
-        return s.Add(name, PrimaryButton{.text = text, .anchor = Anchor::BottomRight, .offset = {-64, 64},
-                                         .size = {520, 128}, .type = theme::kTypeBody})
-            .OnClick(panel, hit);
-    };
-    const auto secondary = [&panel](Node s, const char* name, const char* text, void (MUIChinaIOS::*hit)(),
-                                    float x = 64) {
-        return s.Add(name, kit::Button{.text = text, .anchor = Anchor::BottomLeft, .offset = {x, 64},
-                                       .size = {280, 128}})
-            .OnClick(panel, hit);
-    };
+    SignInCard card(container, {1280, 960});
+    using Card = SignInCard;
+    constexpr float kWide = 1152;
 
-    Node login = section("Login");
+    Node login = card.Section("Login");
     panel.secLogin = &login.Get();
-    panel.loginPhone = field(login, "Phone", "login_phone", -220, ContentType::IntegerNumber);
-    panel.loginPass = field(login, "Password", "login_password", -360, ContentType::Password);
-    primary(login, "Confirm", "login_login_button", &MUIChinaIOS::ClickLogin);
+    panel.loginPhone = Card::Field(login, "Phone", "login_phone", -220, ContentType::IntegerNumber, kWide);
+    panel.loginPass = Card::Field(login, "Password", "login_password", -360, ContentType::Password, kWide);
+    Card::Primary(login, "Confirm", "login_login_button", panel, &MUIChinaIOS::ClickLogin);
     // Registering starts from the number typed here.
-    login.Add("Register", kit::Button{.text = "login_register_button", .anchor = Anchor::BottomLeft,
-                                      .offset = {64, 64}, .size = {280, 128}})
-        .OnClick(panel.Watch(), [p = &panel] {
-            p->SendCopy();
-            if (p->secLogin) p->secLogin->SetActive(false);
-            if (p->secRegister) p->secRegister->SetActive(true);
-        });
-    secondary(login, "Forget", "login_forgot_password", &MUIChinaIOS::OpenFindPasswordPage, 368);
+    Card::SecondaryButton(login, "Register", "login_register_button").OnClick(panel.Watch(), [p = &panel] {
+        p->SendCopy();
+        if (p->secLogin) p->secLogin->SetActive(false);
+        if (p->secRegister) p->secRegister->SetActive(true);
+    });
+    Card::Secondary(login, "Forget", "login_forgot_password", panel, &MUIChinaIOS::OpenFindPasswordPage, 368);
 
-    Node reg = section("Register");
+    Node reg = card.Section("Register");
     panel.secRegister = &reg.Get();
-    panel.regPhone = field(reg, "Phone", "login_phone", -200, ContentType::IntegerNumber);
-    panel.regCode = field(reg, "Code", "login_verify_code", -340, ContentType::IntegerNumber, 760);
-    reg.Add("SendCode", kit::Button{.text = "login_verify_button", .anchor = Anchor::TopLeft, .offset = {856, -340},
-                                    .size = {360, 112}})
-        .OnClick(panel, &MUIChinaIOS::ClickSendCode);
-    panel.regButton = primary(reg, "Continue", "ui_button_continue", &MUIChinaIOS::ClickRegister);
+    panel.regPhone = Card::Field(reg, "Phone", "login_phone", -200, ContentType::IntegerNumber, kWide);
+    panel.regCode = Card::Field(reg, "Code", "login_verify_code", -340, ContentType::IntegerNumber, 760);
+    Card::SendCode(reg, 856, -340, 360).OnClick(panel, &MUIChinaIOS::ClickSendCode);
+    panel.regButton = Card::Primary(reg, "Continue", "ui_button_continue", panel, &MUIChinaIOS::ClickRegister);
 
-    Node pass = section("SetPass");
+    Node pass = card.Section("SetPass");
     panel.secSetPass = &pass.Get();
-    panel.setPass = field(pass, "Password", "login_password", -200, ContentType::Password);
-    panel.dupPass = field(pass, "Repeat", "login_password_repeat", -340, ContentType::Password);
-    panel.passButton = primary(pass, "Confirm", "login_finish", &MUIChinaIOS::ClickSetPass);
+    panel.setPass = Card::Field(pass, "Password", "login_password", -200, ContentType::Password, kWide);
+    panel.dupPass = Card::Field(pass, "Repeat", "login_password_repeat", -340, ContentType::Password, kWide);
+    panel.passButton = Card::Primary(pass, "Confirm", "login_finish", panel, &MUIChinaIOS::ClickSetPass);
 
-    Node verify = section("Verify");
+    Node verify = card.Section("Verify");
     panel.secVerify = &verify.Get();
     verify.Add("Why", Text{.text = "login_real_name_hint", .anchor = Anchor::TopLeft, .offset = {64, -168},
                            .size = {1152, 48}, .type = theme::kTypeLabel, .color = theme::kDimText, .prose = true});
-    panel.nameInput = field(verify, "Name", "login_real_name", -260, ContentType::Standard);
-    panel.idInput = field(verify, "IdCard", "login_id_card", -400, ContentType::Standard);
-    primary(verify, "Confirm", "login_finish", &MUIChinaIOS::ClickVerify);
+    panel.nameInput = Card::Field(verify, "Name", "login_real_name", -260, ContentType::Standard, kWide);
+    panel.idInput = Card::Field(verify, "IdCard", "login_id_card", -400, ContentType::Standard, kWide);
+    Card::Primary(verify, "Confirm", "login_finish", panel, &MUIChinaIOS::ClickVerify);
 
     for (auto [name, slot] : {std::pair{"CaptchaRegister", &panel.TCRegister}, std::pair{"CaptchaVerify", &panel.TCVerify}}) {
         Object& holder = root.Get().AddChild(name);

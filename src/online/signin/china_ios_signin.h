@@ -113,8 +113,6 @@ private:
     // A one-button notice; `then` runs once it is dismissed.
     void Notice(std::string title, std::string body, std::function<void()> then = {});
     void Report(std::optional<SdkGameInfo::UserInfo> user);
-    [[nodiscard]] std::string Field(const Ref<InputField>& field) const;
-    void SetField(const Ref<InputField>& field, const std::string& text);
     void RunCaptcha(TCaptcha* captcha, void (MUIChinaIOS::*then)(const std::string&, const std::string&));
 
     MiddlewareChinaIOS* middleware_;

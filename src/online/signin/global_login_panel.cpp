@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <regex>
+#include <tuple>
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -16,6 +17,7 @@
 #include "engine/widgets/label.h"
 #include "online/host/operation_host.h"
 #include "online/request/online_ui.h"
+#include "online/signin/signin_card.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/widgets/text_key.h"
 
@@ -31,12 +33,6 @@ std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-size_t Characters(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? 1 : 0;
-    return n;
 }
 
 bool Success(const AccountReply& reply) {
@@ -82,11 +78,6 @@ void GlobalLoginControl::OnCreated() {
 void GlobalLoginControl::OnDestroyed() {
     if (gInstance == this) gInstance = nullptr;
     if (middleware_->screen == this) middleware_->screen = nullptr;
-}
-
-std::string GlobalLoginControl::Field(const Ref<InputField>& field) const { return field ? field->Text() : ""; }
-void GlobalLoginControl::SetField(const Ref<InputField>& field, const std::string& text) {
-    if (field) field->SetText(text);
 }
 
 Object* GlobalLoginControl::ShowingSection() const {
@@ -161,7 +152,7 @@ Routine GlobalLoginControl::TryFastLogin() {
             prefs.SetInt(MiddlewareGlobal::kTokenTimeKey, now);
             Report(SdkGameInfo::UserInfo{.token = authToken, .email = prefs.GetString(MiddlewareGlobal::kEmailKey)});
         } else if (*reply) {
-            SetField(loginEmail, prefs.GetString(MiddlewareGlobal::kEmailKey));
+            SetFieldText(loginEmail, prefs.GetString(MiddlewareGlobal::kEmailKey));
             ShowPanel(secLogin0.TryGet());
         } else {
             Report(std::nullopt);
@@ -169,12 +160,12 @@ Routine GlobalLoginControl::TryFastLogin() {
         co_return;
     }
     log::Info("登录过期,需要重新登录");
-    SetField(loginEmail, prefs.GetString(MiddlewareGlobal::kEmailKey));
+    SetFieldText(loginEmail, prefs.GetString(MiddlewareGlobal::kEmailKey));
     ShowPanel(secLogin0.TryGet());
 }
 
 void GlobalLoginControl::ClickLogin0() {
-    const std::string email = Trim(Field(loginEmail));
+    const std::string email = Trim(FieldText(loginEmail));
     if (email.empty()) return Notice("dialog_title_error", "dialog_body_cannot_enter_empty");
     if (!EmailMatches(email)) return Notice("dialog_title_error", "dialog_body_email_error");
     middleware_->Prefs().SetString(MiddlewareGlobal::kEmailKey, email);
@@ -206,13 +197,13 @@ void GlobalLoginControl::ClickLogin1() {
         Report(SdkGameInfo::UserInfo{.token = authToken, .email = p.GetString(MiddlewareGlobal::kEmailKey)});
     };
     if (LoginType == true) {
-        const std::string password = Field(loginPassword);
+        const std::string password = FieldText(loginPassword);
         if (password.empty()) return Notice("dialog_title_error", "dialog_body_cannot_enter_empty");
         if (!PasswordMatches(password)) return Notice("dialog_title_error", "dialog_body_pw_error");
         middleware_->Host().Run(middleware_->Login_1(email, password, signedIn));
         return;
     }
-    const std::string code = Field(loginVerificationCode);
+    const std::string code = FieldText(loginVerificationCode);
     if (code.empty()) return Notice("dialog_title_error", "dialog_body_cannot_enter_empty");
     if (!CodeMatches(code)) return Notice("dialog_title_error", "dialog_body_verify_error");
     middleware_->Host().Run(middleware_->Login_2(email, code, signedIn));
@@ -241,25 +232,25 @@ void GlobalLoginControl::LoginEmailSendCode() {
 void GlobalLoginControl::RegisterEmailSendCode() {
     StartRoutine(EmailCountdown(registerSendCode.TryGet(), RegisterVerifyText.TryGet()));
     middleware_->Host().Run(
-        middleware_->RegisterGetVerifyCode(Trim(Field(regEmail)), [](std::optional<AccountReply> reply) {
+        middleware_->RegisterGetVerifyCode(Trim(FieldText(regEmail)), [](std::optional<AccountReply> reply) {
             if (reply) log::Info("注册验证码发送成功");
         }));
 }
 
 void GlobalLoginControl::JumpRegister() {
-    if (Field(regEmail).size() < Field(loginEmail).size()) SetField(regEmail, Field(loginEmail));
+    if (FieldText(regEmail).size() < FieldText(loginEmail).size()) SetFieldText(regEmail, FieldText(loginEmail));
     Switch(secLogin0.TryGet(), secRegister.TryGet());
 }
 
 void GlobalLoginControl::BackToLogin0() {
-    SetField(regEmail, "");
-    SetField(regVerificationCode, "");
+    SetFieldText(regEmail, "");
+    SetFieldText(regVerificationCode, "");
     Switch(secRegister.TryGet(), secLogin0.TryGet());
 }
 
 void GlobalLoginControl::RegisterContinue() {
-    const std::string email = Trim(Field(regEmail));
-    const std::string code = Field(regVerificationCode);
+    const std::string email = Trim(FieldText(regEmail));
+    const std::string code = FieldText(regVerificationCode);
     if (email.empty() || code.empty()) return Notice("dialog_title_error", "dialog_body_cannot_enter_empty");
     if (!EmailMatches(email)) return Notice("dialog_title_error", "dialog_body_email_error");
     if (!CodeMatches(code)) return Notice("dialog_title_error", "dialog_body_verify_error");
@@ -268,17 +259,17 @@ void GlobalLoginControl::RegisterContinue() {
         if (!reply) return;
         log::Info("注册验证码正确，设置密码");
         VerifyCode = reply->DataText("verifyCode");
-        SetField(setPassword, "");
-        SetField(dupPassword, "");
+        SetFieldText(setPassword, "");
+        SetFieldText(dupPassword, "");
         Switch(secRegister.TryGet(), secSetPass.TryGet());
     }));
 }
 
 void GlobalLoginControl::RegisterConfirm() {
-    const std::string password = Field(setPassword);
+    const std::string password = FieldText(setPassword);
     if (!PasswordMatches(password)) return Notice("dialog_title_error", "dialog_body_pw_error");
     middleware_->Host().Run(middleware_->RegisterConfirm(
-        Trim(Field(regEmail)), VerifyCode, password, [this](std::optional<AccountReply> reply) {
+        Trim(FieldText(regEmail)), VerifyCode, password, [this](std::optional<AccountReply> reply) {
             if (!reply) return;
             log::Info("注册成功");
             Report(std::nullopt);
@@ -292,9 +283,9 @@ void GlobalLoginControl::ReRegister(const std::string& code) {
     if (code == "REGISTER_INVALID_CODE") body = "dialog_body_login_logical_error_INVALID_CODE";
     if (code == "REGISTER_CODE_EXPIRED") body = "dialog_body_login_logical_error_CODE_EXPIRED";
     Notice("dialog_title_hint", body);
-    SetField(regVerificationCode, "");
-    SetField(setPassword, "");
-    SetField(dupPassword, "");
+    SetFieldText(regVerificationCode, "");
+    SetFieldText(setPassword, "");
+    SetFieldText(dupPassword, "");
     VerifyCode.clear();
     // From whichever section shows: the code may have gone stale on the password step as well.
     Switch(ShowingSection(), secRegister.TryGet());
@@ -302,7 +293,7 @@ void GlobalLoginControl::ReRegister(const std::string& code) {
 
 void GlobalLoginControl::NeedVerify() {
     Notice("dialog_title_hint", "dialog_body_login_logical_error_DEVICE_VERIFY_REQUIRED");
-    SetField(loginPassword, "");
+    SetFieldText(loginPassword, "");
     Switch(secLogin1.TryGet(), secLogin2.TryGet());
     // The code section confirms with a code: without this the password it just cleared would be asked for.
     LoginType = false;
@@ -339,7 +330,7 @@ Routine GlobalLoginControl::MigrateRoutine() {
     if (panel) panel->SetActive(false);
     auto reply = std::make_shared<std::optional<AccountReply>>();
     Routine migration = middleware_->Migration(middleware_->Prefs().GetString(MiddlewareGlobal::kEmailKey),
-                                               Field(loginPassword),
+                                               FieldText(loginPassword),
                                                [reply](std::optional<AccountReply> r) { *reply = std::move(r); });
     co_await migration;
     if (!*reply) {
@@ -368,7 +359,7 @@ void GlobalLoginControl::CloseLoginPanel() {
     }
     for (Ref<InputField>* field : {&loginEmail, &loginPassword, &loginVerificationCode, &regEmail,
                                    &regVerificationCode, &setPassword, &dupPassword}) {
-        SetField(*field, "");
+        SetFieldText(*field, "");
     }
     if (panel) panel->SetActive(false);
     StopAllRoutines();
@@ -383,18 +374,12 @@ void GlobalLoginControl::CloseLoginPanel() {
 
 void GlobalLoginControl::Update() {
     if (!passButton) return;
-    const std::string a = Field(setPassword);
-    const size_t n = Characters(a);
-    passButton->SetInteractable(a == Field(dupPassword) && n >= 7 && n <= 24);
+    const std::string a = FieldText(setPassword);
+    const size_t n = CharacterCount(a);
+    passButton->SetInteractable(a == FieldText(dupPassword) && n >= 7 && n <= 24);
 }
 
 // --- Layout ----------------------------------------------------------------------------------------------------
-
-namespace {
-
-Ref<InputField> FieldOf(Node node) { return node.Get().GetComponent<InputField>(); }
-
-}  // namespace
 
 GlobalLoginControl& BuildGlobalLoginPanel(Node parent, MiddlewareGlobal& middleware, const Calendar& calendar,
                                           GlobalSdkInfo gameInfo) {
@@ -402,86 +387,62 @@ GlobalLoginControl& BuildGlobalLoginPanel(Node parent, MiddlewareGlobal& middlew
     auto& control = root.Get().AddComponent<GlobalLoginControl>(middleware, calendar, std::move(gameInfo));
     Node panelNode = root.Add("Panel", Box{.anchor = Anchor::Fill});
     control.panel = &panelNode.Get();
-    Node shade = panelNode.Add("Shade", Box{.anchor = Anchor::Fill});
-    shade.Get().AddComponent<Image>().color = theme::kInkDeep.WithAlpha(0.8f);
-    Node card = panelNode.Add("Card", Panel{.size = {1280, 900}});
-    card.Add("Heading", Text{.text = "login_login_button", .anchor = Anchor::TopLeft, .offset = {64, -56},
-                             .size = {900, 88}, .type = theme::kTypeTitle, .upper = true, .tracking = 0.08f});
-    const auto section = [&](const char* name) {
-        Node s = card.Add(name, Box{.anchor = Anchor::Fill});
-        s.Get().SetActive(false);
-        return s;
-    };
-    const auto field = [](Node s, const char* name, const char* placeholder, float y, ContentType type,
-                          float width = 1120) {
-        Node box = s.Add(name, InputBox{.placeholder = placeholder, .anchor = Anchor::TopLeft, .offset = {64, y},
-                                        .size = {width, theme::kTouchTarget + 16}});
-        Ref<InputField> input = FieldOf(box);
-        if (input) input->contentType = type;
-        return input;
-    };
-    const auto primary = [&control](Node s, const char* name, const char* text, void (GlobalLoginControl::*hit)()) {
-        return s.Add(name, PrimaryButton{.text = text, .anchor = Anchor::BottomRight, .offset = {-64, 64},
-                                         .size = {520, 128}, .type = theme::kTypeBody})
-            .OnClick(control, hit);
-    };
-    const auto secondary = [&control](Node s, const char* name, const char* text, void (GlobalLoginControl::*hit)()) {
-        return s.Add(name, kit::Button{.text = text, .anchor = Anchor::BottomLeft, .offset = {64, 64},
-                                       .size = {440, 128}})
-            .OnClick(control, hit);
+    SignInCard card(panelNode, {1280, 900});
+    using Card = SignInCard;
+    using Control = GlobalLoginControl;
+    constexpr float kWide = 1120;
+    // A code field with its send button, whose label the countdown writes.
+    const auto codeRow = [&control](Node section, float y, Ref<InputField>& field, void (Control::*send)(),
+                                    Ref<zv::Button>& button, Ref<Label>& label) {
+        field = Card::Field(section, "Code", "login_verify_code", y, ContentType::IntegerNumber, 700);
+        ButtonNode sendCode = Card::SendCode(section, 804, y, 380);
+        sendCode.OnClick(control, send);
+        button = sendCode;
+        label = sendCode.TextLabel();
     };
 
-    Node login0 = section("Login0");
+    Node login0 = card.Section("Login0");
     control.secLogin0 = &login0.Get();
-    control.loginEmail = field(login0, "Email", "please_input_email_address", -220, ContentType::EmailAddress);
-    primary(login0, "Next", "ui_button_next_step", &GlobalLoginControl::ClickLogin0);
-    secondary(login0, "Register", "login_register_button", &GlobalLoginControl::JumpRegister);
+    control.loginEmail = Card::Field(login0, "Email", "please_input_email_address", -220, ContentType::EmailAddress, kWide);
+    Card::Primary(login0, "Next", "ui_button_next_step", control, &Control::ClickLogin0);
+    Card::Secondary(login0, "Register", "login_register_button", control, &Control::JumpRegister, 64, 440);
 
-    Node login1 = section("Login1");
+    Node login1 = card.Section("Login1");
     control.secLogin1 = &login1.Get();
-    control.loginPassword = field(login1, "Password", "login_password", -220, ContentType::Password);
-    primary(login1, "Confirm", "login_login_button", &GlobalLoginControl::ClickLogin1);
-    secondary(login1, "Forget", "login_forgot_password", &GlobalLoginControl::OpenFindPasswordPage);
+    control.loginPassword = Card::Field(login1, "Password", "login_password", -220, ContentType::Password, kWide);
+    Card::Primary(login1, "Confirm", "login_login_button", control, &Control::ClickLogin1);
+    Card::Secondary(login1, "Forget", "login_forgot_password", control, &Control::OpenFindPasswordPage, 64, 440);
 
-    Node login2 = section("Login2");
+    Node login2 = card.Section("Login2");
     control.secLogin2 = &login2.Get();
-    control.loginVerificationCode = field(login2, "Code", "login_verify_code", -220, ContentType::IntegerNumber, 700);
-    ButtonNode loginSend = login2.Add("SendCode", kit::Button{.text = "login_verify_button", .anchor = Anchor::TopLeft,
-                                                              .offset = {804, -220}, .size = {380, 112}});
-    loginSend.OnClick(control, &GlobalLoginControl::LoginEmailSendCode);
-    control.loginSendCode = loginSend;
-    control.LoginVerifyText = loginSend.TextLabel();
-    primary(login2, "Confirm", "login_login_button", &GlobalLoginControl::ClickLogin1);
+    codeRow(login2, -220, control.loginVerificationCode, &Control::LoginEmailSendCode, control.loginSendCode,
+            control.LoginVerifyText);
+    Card::Primary(login2, "Confirm", "login_login_button", control, &Control::ClickLogin1);
 
     // The two ways to sign in, shown once the account allows a password.
-    ButtonNode toPassword = card.Add("SwitchPW", kit::Button{.text = "login_switch_pw", .anchor = Anchor::TopRight,
-                                                             .offset = {-64, -380}, .size = {520, 104}});
-    toPassword.OnClick(control.Watch(), [c = &control] { c->SwitchTo(1); });
-    toPassword.Get().SetActive(false);
-    control.SwitchLogin_PW = &toPassword.Get();
-    ButtonNode toCode = card.Add("SwitchEM", kit::Button{.text = "login_switch_em", .anchor = Anchor::TopLeft,
-                                                         .offset = {64, -380}, .size = {520, 104}});
-    toCode.OnClick(control.Watch(), [c = &control] { c->SwitchTo(0); });
-    toCode.Get().SetActive(false);
-    control.SwitchLogin_EM = &toCode.Get();
+    for (const auto& [name, text, anchor, x, way, slot] :
+         {std::tuple{"SwitchPW", "login_switch_pw", Anchor::TopRight, -64.0f, 1, &control.SwitchLogin_PW},
+          std::tuple{"SwitchEM", "login_switch_em", Anchor::TopLeft, 64.0f, 0, &control.SwitchLogin_EM}}) {
+        ButtonNode toWay = card.Card().Add(name, kit::Button{.text = text, .anchor = anchor, .offset = {x, -380},
+                                                             .size = {520, 104}});
+        toWay.OnClick(control.Watch(), [c = &control, w = way] { c->SwitchTo(w); });
+        toWay.Get().SetActive(false);
+        *slot = &toWay.Get();
+    }
 
-    Node reg = section("Register");
+    Node reg = card.Section("Register");
     control.secRegister = &reg.Get();
-    control.regEmail = field(reg, "Email", "please_input_email_address", -200, ContentType::EmailAddress);
-    control.regVerificationCode = field(reg, "Code", "login_verify_code", -340, ContentType::IntegerNumber, 700);
-    ButtonNode regSend = reg.Add("SendCode", kit::Button{.text = "login_verify_button", .anchor = Anchor::TopLeft,
-                                                         .offset = {804, -340}, .size = {380, 112}});
-    regSend.OnClick(control, &GlobalLoginControl::RegisterEmailSendCode);
-    control.registerSendCode = regSend;
-    control.RegisterVerifyText = regSend.TextLabel();
-    primary(reg, "Continue", "ui_button_continue", &GlobalLoginControl::RegisterContinue);
-    secondary(reg, "Back", "ui_button_back", &GlobalLoginControl::BackToLogin0);
+    control.regEmail = Card::Field(reg, "Email", "please_input_email_address", -200, ContentType::EmailAddress, kWide);
+    codeRow(reg, -340, control.regVerificationCode, &Control::RegisterEmailSendCode, control.registerSendCode,
+            control.RegisterVerifyText);
+    Card::Primary(reg, "Continue", "ui_button_continue", control, &Control::RegisterContinue);
+    Card::Secondary(reg, "Back", "ui_button_back", control, &Control::BackToLogin0, 64, 440);
 
-    Node setPass = section("SetPass");
+    Node setPass = card.Section("SetPass");
     control.secSetPass = &setPass.Get();
-    control.setPassword = field(setPass, "Password", "login_password", -200, ContentType::Password);
-    control.dupPassword = field(setPass, "Repeat", "login_password_repeat", -340, ContentType::Password);
-    control.passButton = primary(setPass, "Confirm", "login_finish", &GlobalLoginControl::RegisterConfirm);
+    control.setPassword = Card::Field(setPass, "Password", "login_password", -200, ContentType::Password, kWide);
+    control.dupPassword = Card::Field(setPass, "Repeat", "login_password_repeat", -340, ContentType::Password, kWide);
+    control.passButton = Card::Primary(setPass, "Confirm", "login_finish", control, &Control::RegisterConfirm);
 
     // The mask over the panel while a request is open.
     Node mask = root.Add("RaycastMask", Box{.anchor = Anchor::Fill});

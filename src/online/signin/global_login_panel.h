@@ -86,8 +86,6 @@ private:
     void ShowPanel(Object* section);
     void Notice(const std::string& titleKey, const std::string& bodyKey);
     void Report(std::optional<SdkGameInfo::UserInfo> user);
-    [[nodiscard]] std::string Field(const Ref<InputField>& field) const;
-    void SetField(const Ref<InputField>& field, const std::string& text);
 
     MiddlewareGlobal* middleware_;
     const Calendar* calendar_;

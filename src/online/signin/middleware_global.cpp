@@ -59,22 +59,16 @@ void MiddlewareGlobal::LogicalError(const std::string& code) {
 
 Routine MiddlewareGlobal::PostKgServerGlobal(std::string path, Json request, Finish onResponse, bool includeSession) {
     if (screen) screen->SetRaycastMask(true);
-    net::HttpRequest http;
-    http.method = "POST";
-    http.url = ServerUrl + path;
-    http.body = request.dump();
-    http.headers.emplace_back("Content-Type", "application/json;charset=utf-8");
-    http.headers.emplace_back(std::string(wire::header::kDeviceId), info_->deviceId());
-    http.headers.emplace_back("X-Language", preferences_->GetString("language", "en"));
-    if (includeSession) http.headers.emplace_back(std::string(wire::header::kSession), Session);
-    overlay_->Activate();
-    auto result = std::make_shared<std::optional<net::HttpResult>>();
-    Routine send = SendAccountRequest(*http_, std::move(http), result);
+    std::vector<std::pair<std::string, std::string>> headers{
+        {std::string(wire::header::kDeviceId), info_->deviceId()},
+        {"X-Language", preferences_->GetString("language", "en")}};
+    if (includeSession) headers.emplace_back(std::string(wire::header::kSession), Session);
+    auto post = std::make_shared<AccountPost>();
+    Routine send = PostAccountJson(*http_, *overlay_, ServerUrl + path, request.dump(), std::move(headers), post);
     co_await send;
-    overlay_->Inactivate();
-    const net::HttpResult& r = **result;
-    const bool delivered = r.outcome == net::HttpOutcome::Response && r.status >= 200 && r.status <= 299;
-    const std::optional<AccountReply> reply = delivered ? ReadAccountReply(r.body) : std::nullopt;
+    const net::HttpResult& r = post->result;
+    const bool delivered = post->delivered;
+    const std::optional<AccountReply> reply = std::move(post->reply);
     if (!reply) {
         // Failed, refused or unreadable: the network dialog, and the caller hears of it.
         NetworkError();

@@ -13,6 +13,9 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/canvas.h"
 #include "play/audio/audio_latency_bound_predictor.h"
+#include "play/audio/enhanced_audio_source.h"
+#include "play/audio/mixer_song_voice.h"
+#include "play/audio/song_clock.h"
 #include "play/views/dot_graph_view.h"
 #include "ui/widgets/panel_shape.h"
 #include "ui/widgets/text_key.h"
@@ -71,7 +74,6 @@ void OffsetHelperController::Start() {
     logic_ = std::make_unique<OffsetCalibration>(world.Service<Preferences>(), enterFromWhere);
     channel_ = world.Service<InputSystem>().OpenChannel();
     touches_.reserve(64);
-    track_ = world.Service<AudioService>().Mixer().CreateSource();
     metronome_ = MakeCalibrationTrack(false);
     checkTrack_ = MakeCalibrationTrack(true);
     startedAt_ = world.RealSeconds();
@@ -92,22 +94,25 @@ void OffsetHelperController::Start() {
     RefreshTexts();
 }
 
-void OffsetHelperController::OnDestroyed() { track_.Stop(); }
+void OffsetHelperController::OnDestroyed() {
+    if (songClock) songClock->Song().Stop();
+}
 
 double OffsetHelperController::TrackSeconds() const {
-    if (!trackRunning_) return 0.0;
-    // The track's own position, on the audio clock, from its scheduled start.
-    return std::fmod(std::max(0.0, GetWorld().Service<AudioService>().Mixer().DspSeconds() - trackStartDsp_),
-                     OffsetCalibration::loopTime * 1e6);
+    if (!trackRunning_ || !songClock) return 0.0;
+    // The track's position on the timeline that follows the audio clock smoothly between its buffers.
+    return songClock->Song().time();
 }
 
 void OffsetHelperController::StartTrack(const audio::ClipPtr& clip) {
-    audio::Mixer& mixer = GetWorld().Service<AudioService>().Mixer();
-    track_.Stop();
-    track_.SetClip(clip);
-    track_.SetLoop(true);
-    trackStartDsp_ = mixer.DspSeconds() + kLead;
-    track_.PlayScheduled(trackStartDsp_);
+    if (!songClock) return;
+    EnhancedAudioSource& song = songClock->Song();
+    song.Stop();
+    audio::AudioSource& source = songClock->Voice().Source();
+    source.SetClip(clip);
+    source.SetLoop(true);
+    song.InitialPauseStateRemoval();
+    song.Play(0.0f, kLead);
     trackRunning_ = true;
     logic_->ClearBookings();
 }
@@ -207,7 +212,7 @@ void OffsetHelperController::Save() {
 }
 
 void OffsetHelperController::Back() {
-    track_.Stop();
+    if (songClock) songClock->Song().Stop();
     GetWorld().Scenes().Load(enterFromWhere == EnterFrom::Settings ? MainMenuScene : IntroScene);
 }
 

@@ -22,6 +22,7 @@ class Image;
 class Label;
 class Object;
 class RectTransform;
+class SongClock;
 namespace kit {
 class PanelShape;
 class TextKey;
@@ -36,6 +37,7 @@ public:
     static constexpr float kOpening = 2.5f;   // seconds before the screen runs, from the settings
 
     // Set by the layout.
+    Ref<SongClock> songClock;  // the track, on the DSP-matched timeline the play's song runs on
     RectTransform* buttonRect = nullptr;
     std::vector<RectTransform*> noteTransforms;
     std::array<Label*, 3> stepTabs{};
@@ -93,11 +95,9 @@ private:
     std::unique_ptr<OffsetCalibration> logic_;
     InputChannel channel_;
     std::vector<TouchEvent> touches_;
-    audio::AudioSource track_;
     audio::ClipPtr metronome_;
     audio::ClipPtr checkTrack_;
     double startedAt_ = 0.0;
-    double trackStartDsp_ = 0.0;
     bool trackRunning_ = false;
     bool allowUpdate_ = false;
     bool introOnlyAnimationEnd_ = false;

@@ -11,6 +11,7 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "play/calibration/offset_helper.h"
+#include "play/audio/song_clock.h"
 #include "play/views/dot_graph_view.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
@@ -166,7 +167,11 @@ void BuildOffsetHelper(Scene& scene) {
     Object& canvas = scene.CreateRoot("Canvas");
     Node root = kit::MakeCanvas(canvas);
     root.Add("Backdrop", kit::Backdrop{});
+    // The track's clock moves first in the frame; the screen reads it.
+    auto& track = canvas.AddComponent<SongClock>();
+    track.SetOrder(-10);
     auto& controller = canvas.AddComponent<OffsetHelperController>();
+    controller.songClock = &track;
     // Everything but the backdrop fades in together during the first run's opening.
     Node screen = root.Add("Screen", kit::Box{.anchor = Anchor::Fill});
     controller.opening = &screen.Get().AddComponent<CanvasGroup>();

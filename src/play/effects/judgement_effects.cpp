@@ -31,6 +31,15 @@ NoteEffectStyle NoteEffectStyleOf(int stored) {
     return stored >= 0 && stored < kNoteEffectStyles ? static_cast<NoteEffectStyle>(stored) : NoteEffectStyle::Rays;
 }
 
+HitLightConeLook HitLightConeAt(float u, float startZ, float endingZ) {
+    const float t = std::clamp(u, 0.0f, 1.0f);
+    // The static beam fades fast; the moving one flares at once, flies out easing and fades as it goes.
+    const float staticAlpha = (1.0f - t) * (1.0f - t) * (1.0f - t) * (1.0f - t);
+    const float movingAlpha = std::min(1.0f, t * 12.0f) * (1.0f - t);
+    const float movement = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+    return {staticAlpha, movingAlpha, startZ + movement * (endingZ - startZ)};
+}
+
 Color LightConeColor(EJudgeResult result) { return result == EJudgeResult::Decrypted ? kWhite : kGoodCone; }
 
 void JudgementEffects::AddCone(glm::vec2 position, glm::vec2 direction, float length, const Color& color, float now) {
@@ -118,15 +127,24 @@ void JudgementEffects::Draw(FieldPainter& painter, float now, float judgeZ) cons
     for (const Cone& c : cones_) {
         const float age = now - c.born;
         if (age < 0.0f || age >= kConeSeconds) continue;
-        const float t = age / kConeSeconds;
-        const Color color = c.color.WithAlpha(0.3f * (1.0f - t) * (1.0f - t));
-        // A long thin wedge from the note, reaching into the field as it fades.
+        const HitLightConeLook look = HitLightConeAt(age / kConeSeconds);
+        // The static beam: a long thin wedge from the note into the field.
         const glm::vec2 across{-c.direction.y, c.direction.x};
-        const float length = c.length * (0.6f + 0.4f * EaseOut(t));
+        const float length = c.length;
         const float spread = 0.16f;
-        painter.Quad({c.position - across * spread, judgeZ}, {c.position + across * spread, judgeZ},
-                     {c.position + c.direction * length + across * 0.02f, judgeZ + length * 1.5f},
-                     {c.position + c.direction * length - across * 0.02f, judgeZ + length * 1.5f}, color);
+        const glm::vec3 tip{c.position + c.direction * length, judgeZ + length * 1.5f};
+        if (look.staticAlpha > 0.004f) {
+            painter.Quad({c.position - across * spread, judgeZ}, {c.position + across * spread, judgeZ},
+                         tip + glm::vec3(across * 0.02f, 0.0f), tip - glm::vec3(across * 0.02f, 0.0f),
+                         c.color.WithAlpha(0.3f * look.staticAlpha));
+        }
+        // The moving beam: a short bright dash that flies down the depth from the note.
+        if (look.movingAlpha > 0.004f) {
+            const float z = judgeZ + look.movingDepth;
+            const glm::vec2 at = c.position + c.direction * (length * std::min(1.0f, look.movingDepth / 6.0f));
+            painter.Quad({at - across * 0.05f, z}, {at + across * 0.05f, z}, {at + across * 0.05f, z + 3.0f},
+                         {at - across * 0.05f, z + 3.0f}, c.color.WithAlpha(0.45f * look.movingAlpha));
+        }
     }
 }
 

@@ -24,12 +24,21 @@ inline constexpr int kNoteEffectStyles = 3;
 // The colour of a light cone: white for a perfect, green otherwise.
 [[nodiscard]] Color LightConeColor(EJudgeResult result);
 
+// A light cone `u` of the way through its life (0..1): the static beam's alpha, and the moving beam's alpha and
+// depth (from `startZ` 0 to `endingZ` 80 along its curve). The beam flies from the hit into the depth.
+struct HitLightConeLook {
+    float staticAlpha;
+    float movingAlpha;
+    float movingDepth;
+};
+[[nodiscard]] HitLightConeLook HitLightConeAt(float u, float startZ = 0.0f, float endingZ = 80.0f);
+
 class JudgementEffects {
 public:
     static constexpr int kBursts = 48;
-    static constexpr int kCones = 64;
+    static constexpr int kCones = 96;
     static constexpr float kBurstSeconds = 0.38f;
-    static constexpr float kConeSeconds = 0.45f;
+    static constexpr float kConeSeconds = 1.0f;  // a light cone's duration
 
     NoteEffectStyle style = NoteEffectStyle::Rays;
 

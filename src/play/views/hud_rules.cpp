@@ -169,4 +169,19 @@ float BeatPulse(float drawTime, float bpm) {
 
 std::string ScoreText(int score) { return fmt::format("{:07d}", std::clamp(score, 0, 9999999)); }
 
+Color DotFlashColor(float u) {
+    const float in = std::clamp(u / 0.12f, 0.0f, 1.0f);
+    const float out = std::clamp((1.0f - u) / 0.5f, 0.0f, 1.0f);
+    return Color{0.62f, 0.94f, 1.0f, 0.55f * in * out};
+}
+
+std::optional<DotFlash> DotFlashAt(float t, ColorCurve curve, float start, float duration) {
+    if (duration <= 0.0f) return std::nullopt;
+    const float u = (t - start) / duration;
+    if (u < 0.0f || u > 1.0f) return std::nullopt;
+    const Color color = curve(u);
+    if (color.a <= 0.001f) return std::nullopt;
+    return DotFlash{1.0f / (0.1f + 4.9f * u), color};
+}
+
 }  // namespace zv

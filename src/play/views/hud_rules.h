@@ -72,6 +72,17 @@ struct GroundTiming {
 
 // The glow's flipbook at effect time t over `timeRange`: none outside it; else the two frames' rectangles (x, y,
 // width, height in texture fractions) and the blend between them.
+// The end effect's dot flash at particle time `t`: shown while its u = (t - start) / duration lies in 0..1 and
+// its colour there has any alpha; the dots' zoom is 1 / (0.1 + 4.9 u), from large dots to a fine mesh.
+struct DotFlash {
+    float zoom;
+    Color color;
+};
+using ColorCurve = Color (*)(float u);
+[[nodiscard]] Color DotFlashColor(float u);  // the scene's curve: in quickly, held, out
+[[nodiscard]] std::optional<DotFlash> DotFlashAt(float t, ColorCurve curve = DotFlashColor, float start = 1.3f,
+                                                 float duration = 1.3f);
+
 struct FlipbookFrame {
     float interpolate;
     float rect1[4];

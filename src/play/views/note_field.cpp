@@ -9,6 +9,7 @@
 #include "play/effects/judgement_effects.h"
 #include "play/views/background_rules.h"
 #include "play/views/chart_view_resources.h"
+#include "play/views/field_background.h"
 #include "play/views/field_painter.h"
 #include "play/views/note_view_helper.h"
 #include "ui/widgets/theme.h"
@@ -261,7 +262,11 @@ void NoteField::Draw(DrawContext& context) {
     p.SetAdditive(true);
     p.Glow({-hx * 1.6f, -hy * 0.9f, cameraZ + kHazeAhead}, 46.0f, kViolet.WithAlpha(0.34f));
     p.Glow({hx * 1.8f, hy * 1.3f, cameraZ + kHazeAhead}, 40.0f, kTeal.WithAlpha(0.18f));
+    p.SetAdditive(false);
+    if (background != nullptr) background->DrawFar(p, cameraZ, judgeZ, {hx, hy});
+    p.SetAdditive(true);
     DrawBackground(p, judgeZ);
+    if (background != nullptr) background->DrawNear(p, judgeZ, {hx, hy});
     p.SetAdditive(false);
     DrawTunnel(p, cameraZ, farZ);
 
@@ -331,7 +336,9 @@ void NoteField::Draw(DrawContext& context) {
                    color.WithAlpha(0.36f * strength));
         }
     }
-    p.RectRing({0, 0}, {hx, hy}, judgeZ, 0.0f, 0.3f, kFrameWhite.WithAlpha(0.07f + 0.08f * beatPulse));
+    p.RectRing({0, 0}, {hx, hy}, judgeZ, 0.0f, 0.3f, kFrameWhite.WithAlpha(0.07f));
+    // The judge lines flash on the beat.
+    if (beatPulse > 0.0f) p.RectRing({0, 0}, {hx, hy}, judgeZ, 0.0f, 0.14f, kFrameWhite.WithAlpha(0.32f * beatPulse));
     for (int direction = 0; direction < 4; ++direction) {
         const float a = shine.Alpha(direction);
         if (a <= 0.0f) continue;

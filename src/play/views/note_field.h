@@ -16,6 +16,7 @@ class ChartViewResources;
 class JudgementEffects;
 class PFBAnalyzer;
 class FieldPainter;
+class FieldBackground;
 class Texture;
 struct EdgeNoteView;
 struct SkyNoteView;
@@ -32,6 +33,7 @@ public:
     float floorOffset = 0.0f;               // of the streaming grid floor
     glm::vec2 frameCentre{0.0f, 0.0f};      // where the judge frame's centre stands in the world
     float beatPulse = 0.0f;                 // 1 on each beat, fading before the next: the judge lines breathe
+    const FieldBackground* background = nullptr;  // the grid, lights, triangles, dark frames and meters
 
     void Draw(DrawContext& context) override;
 

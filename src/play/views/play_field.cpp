@@ -2,6 +2,8 @@
 
 #include "content/chart/chart.h"
 #include "content/chart/note_event.h"
+#include "content/chart/speed_change_event.h"
+#include "engine/audio/spectrum_tap.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -15,11 +17,16 @@
 #include "play/views/note_field.h"
 #include "play/views/note_view_helper.h"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 namespace zv {
 namespace {
 constexpr float kLinkShine = 0.65f;
 constexpr float kSpaceShine = 0.65f;
 constexpr int kLink = 1;
+constexpr float kMeterInterval = 0.07f;  // seconds between readings of the meter spectra
 const Color kInk = Color::Hex("#070A16");
 
 int KindOf(const NoteEvent& note) {
@@ -62,6 +69,9 @@ void PlayField::Setup(const std::shared_ptr<Chart>& owner, const PlayFieldOption
     field_->resources = resources_.get();
     field_->effects = &effects_;
     field_->spectrum = options.spectrum;
+    field_->background = &background_;
+    meter_ = options.meter;
+    background_.SetView(2.0f * std::tan(glm::radians(options.fieldOfView) * 0.5f), 16.0f / 9.0f);
     chart.viewPort = resources_.get();
 }
 
@@ -87,14 +97,34 @@ void PlayField::Step(float drawTime, float dt, bool songPlaying) {
     resources_->Cull(cameraDepth_);
     resources_->StepSnakes(songPlaying);
     field_->shine.Decay(dt);
-    // The beat of the whole elapsed time at the tempo of now, as the judge lines have always counted it.
-    field_->beatPulse = chart->musicTimeZ.BeatShiftCount() > 0 && songPlaying
-                            ? BeatPulse(drawTime, static_cast<float>(chart->musicTimeZ.BPMOfTime(drawTime)))
-                            : 0.0f;
     field_->cone = cone_.Process(dt);
     field_->effectTime = effectTime_;
     StepGridFloor(floorOffset_, dt);
     field_->floorOffset = floorOffset_;
+    // The chart's speed changes come into its clock as its components start; taken again when their count moves.
+    if (const auto& segments = chart->musicTimeZ.SpeedChanges(); segments.size() != speedChangeCount_) {
+        speedChangeCount_ = segments.size();
+        std::vector<SpeedWindow> changes;
+        for (const auto& segment : segments) {
+            if (segment.event != nullptr) {
+                changes.push_back({segment.event->startTime, segment.event->endTime, segment.event->endSpeed});
+            }
+        }
+        background_.SetSpeedChanges(std::move(changes));
+    }
+    background_.Step(dt, drawTime, chart->musicTimeZ.SpeedOfTime(drawTime), chart->hiSpeedMultiplier,
+                     resources_->camera.farPlane);
+    meterTimer_ -= dt;
+    if (meterTimer_ <= 0.0f) {
+        meterTimer_ = std::max(0.0f, meterTimer_ + kMeterInterval);
+        if (meter_ != nullptr && meter_->Spectrum(meterSamples_, 0, audio::FftWindow::Blackman)) {
+            background_.SetMeter(MeterBins(meterSamples_));
+        }
+    }
+}
+
+void PlayField::FixedUpdate() {
+    if (resources_) background_.FixedStep();
 }
 
 void PlayField::LateUpdate() {

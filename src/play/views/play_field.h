@@ -7,9 +7,11 @@
 #include "engine/scene/component.h"
 #include "play/effects/judgement_effects.h"
 #include "play/judge/judge_result.h"
+#include "play/views/field_background.h"
 #include "play/views/judge_line_shine.h"
 #include "play/views/special_note_switches.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +25,9 @@ class NoteEvent;
 class NoteField;
 class SEPlayer;
 class PFBAnalyzer;
+namespace audio {
+class SpectrumTap;
+}
 
 struct PlayFieldOptions {
     int noteColorStyle = 2;
@@ -39,6 +44,7 @@ struct PlayFieldOptions {
     SpecialNoteSwitches switches;
     SEPlayer* hitSounds = nullptr;
     const PFBAnalyzer* spectrum = nullptr;
+    audio::SpectrumTap* meter = nullptr;  // the meter spectra's readings, when set
     // The scene's own camera, which something else moves (the frame's centre then stands where it looks);
     // none: the field makes a camera on its object and stands it at the draw time's depth itself.
     Camera* camera = nullptr;
@@ -73,11 +79,13 @@ public:
 
     [[nodiscard]] ChartViewResources& Resources() { return *resources_; }
     [[nodiscard]] JudgementEffects& Effects() { return effects_; }
+    [[nodiscard]] FieldBackground& Background() { return background_; }
     [[nodiscard]] NoteField* Field() { return field_; }
     [[nodiscard]] Camera* FieldCamera() { return camera_; }
     [[nodiscard]] float CameraDepth() const { return cameraDepth_; }
 
 protected:
+    void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroyed() override;
 
@@ -85,6 +93,11 @@ private:
     std::weak_ptr<Chart> chart_;
     std::unique_ptr<ChartViewResources> resources_;
     JudgementEffects effects_;
+    FieldBackground background_;
+    audio::SpectrumTap* meter_ = nullptr;
+    std::array<float, 512> meterSamples_{};
+    float meterTimer_ = 0.0f;
+    std::size_t speedChangeCount_ = 0;
     BackgroundCone cone_;
     NoteField* field_ = nullptr;
     Camera* camera_ = nullptr;

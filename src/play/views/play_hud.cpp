@@ -46,46 +46,59 @@ void SetShown(const Ref<Label>& label, bool shown) {
 
 }  // namespace
 
+// --- the counters ---
+
+void ShiningDigits::Show(std::span<const Ref<Label>> renderers, int number, float pitch) {
+    const DigitLayout layout = LayoutDigits(number, static_cast<int>(renderers.size()));
+    for (int k = 0; k < static_cast<int>(renderers.size()); ++k) {
+        Label* digit = renderers[static_cast<std::size_t>(k)].Get();
+        if (digit == nullptr) continue;
+        const bool shown = k < layout.shown;
+        SetShown(digit->GetObject(), shown);
+        if (!shown) continue;
+        digit->SetText(std::string(1, static_cast<char>('0' + layout.digits[k])));
+        if (RectTransform* rect = digit->GetRect()) rect->anchoredPosition.x = layout.x[k] * pitch / 2.1f;
+    }
+}
+
+void ShiningDigits::Hide(std::span<const Ref<Label>> renderers) {
+    for (const Ref<Label>& digit : renderers) SetShown(digit, false);
+}
+
+void ShiningDigits::Paint(std::span<const Ref<Label>> renderers, const Ref<Label>& title, float dt) {
+    shineSecond_ = std::max(0.0f, shineSecond_ - dt);
+    const Color shine = ShineColor(shineSecond_, isFc_, isAp_);
+    // The digits keep a floor of opacity over the field's light; the shine's own alpha lifts them above it.
+    const float alpha = std::min(1.0f, 0.55f + shine.a);
+    for (const Ref<Label>& digit : renderers)
+        if (digit) digit->color = shine.WithAlpha(alpha);
+    if (title) title->color = theme::kDimText.WithAlpha(alpha);
+}
+
 // --- combo ---
 
 void GamePlayComboNumber::Start() { SetNumber(0); }
 
 void GamePlayComboNumber::Shine(bool isFc, bool isAp) {
-    shineSecond_ = kShineSeconds;
-    isFc_ = isFc_ && isFc;
-    isAp_ = isAp_ && isAp;
+    digits_.Shine();
+    digits_.Fall(isFc, isAp);
 }
 
 void GamePlayComboNumber::SetNumber(int number) {
     if (number == shown_) return;
     shown_ = number;
     if (number < 2) {
-        for (auto& digit : digitRenderers) SetShown(digit, false);
+        ShiningDigits::Hide(digitRenderers);
         SetShown(comboTextRenderer, false);
-        isFc_ = isAp_ = true;
+        digits_.Reset();
         return;
     }
     SetShown(comboTextRenderer, true);
-    const DigitLayout layout = LayoutDigits(number, static_cast<int>(digitRenderers.size()));
-    for (int k = 0; k < static_cast<int>(digitRenderers.size()); ++k) {
-        Label* digit = digitRenderers[static_cast<std::size_t>(k)].Get();
-        if (digit == nullptr) continue;
-        const bool shown = k < layout.shown;
-        SetShown(digit->GetObject(), shown);
-        if (!shown) continue;
-        digit->SetText(std::string(1, static_cast<char>('0' + layout.digits[k])));
-        if (RectTransform* rect = digit->GetRect()) rect->anchoredPosition.x = layout.x[k] * digitPitch / 2.1f;
-    }
+    ShiningDigits::Show(digitRenderers, number, digitPitch);
 }
 
 void GamePlayComboNumber::Update() {
-    shineSecond_ = std::max(0.0f, shineSecond_ - static_cast<float>(GetWorld().Time().deltaTime));
-    const Color shine = ShineColor(shineSecond_, isFc_, isAp_);
-    // The digits keep a floor of opacity over the field's light; the shine's own alpha lifts them above it.
-    const Color digits = shine.WithAlpha(std::min(1.0f, 0.55f + shine.a));
-    for (auto& digit : digitRenderers)
-        if (digit) digit->color = digits;
-    if (comboTextRenderer) comboTextRenderer->color = theme::kDimText.WithAlpha(std::min(1.0f, 0.55f + shine.a));
+    digits_.Paint(digitRenderers, comboTextRenderer, static_cast<float>(GetWorld().Time().deltaTime));
 }
 
 // --- bottom number ---
@@ -102,8 +115,8 @@ const char* GamePlayBorderNumber::TitleKey(BottomDisplayMode mode) {
 }
 
 void GamePlayBorderNumber::Start() {
-    isFc_ = isAp_ = true;
-    for (auto& digit : digitRenderers) SetShown(digit, false);
+    digits_.Reset();
+    ShiningDigits::Hide(digitRenderers);
     if (borderTextRenderer) {
         const char* key = TitleKey(gameSettingsBottomSideDisplay);
         auto* textKey = borderTextRenderer->GetObject().GetComponent<kit::TextKey>();
@@ -111,11 +124,6 @@ void GamePlayBorderNumber::Start() {
         textKey->SetUpper(true);
         textKey->SetKey(key != nullptr ? key : "");
     }
-}
-
-void GamePlayBorderNumber::SetFcAp(bool isFc, bool isAp) {
-    isFc_ = isFc_ && isFc;
-    isAp_ = isAp_ && isAp;
 }
 
 void GamePlayBorderNumber::SetNumber(int number) {
@@ -133,25 +141,11 @@ void GamePlayBorderNumber::SetNumber(int number) {
         if (numberObject) SetShown(*numberObject, false);
         return;
     }
-    const DigitLayout layout = LayoutDigits(*margin, kDigits);
-    for (int k = 0; k < kDigits; ++k) {
-        Label* digit = digitRenderers[static_cast<std::size_t>(k)].Get();
-        if (digit == nullptr) continue;
-        const bool shown = k < layout.shown;
-        SetShown(digit->GetObject(), shown);
-        if (!shown) continue;
-        digit->SetText(std::string(1, static_cast<char>('0' + layout.digits[k])));
-        if (RectTransform* rect = digit->GetRect()) rect->anchoredPosition.x = layout.x[k] * digitPitch / 2.1f;
-    }
+    ShiningDigits::Show(digitRenderers, *margin, digitPitch);
 }
 
 void GamePlayBorderNumber::Update() {
-    shineSecond_ = std::max(0.0f, shineSecond_ - static_cast<float>(GetWorld().Time().deltaTime));
-    const Color shine = ShineColor(shineSecond_, isFc_, isAp_);
-    const Color digits = shine.WithAlpha(std::min(1.0f, 0.55f + shine.a));
-    for (auto& digit : digitRenderers)
-        if (digit) digit->color = digits;
-    if (borderTextRenderer) borderTextRenderer->color = theme::kDimText.WithAlpha(std::min(1.0f, 0.55f + shine.a));
+    digits_.Paint(digitRenderers, borderTextRenderer, static_cast<float>(GetWorld().Time().deltaTime));
 }
 
 // --- hints ---
@@ -356,6 +350,18 @@ void APFCGlow::Update() {
     const float swell = 0.6f + 0.8f * std::clamp(f, 0.0f, 1.0f);
     glow->GetTransform().SetLocalScale({swell, swell, 1.0f});
     glow->color = color.WithAlpha(color.a * (1.0f - std::clamp(f, 0.0f, 1.0f)));
+}
+
+void DotGraphControllerParticle::Update() {
+    if (!timeRef || !selfSpriteRenderer) return;
+    const std::optional<DotFlash> flash = DotFlashAt(timeRef->Time(), DotFlashColor, startTime, duration);
+    Image& dots = *selfSpriteRenderer;
+    if (dots.Enabled() != flash.has_value()) dots.SetEnabled(flash.has_value());
+    if (!flash) return;
+    // The zoom magnifies the pattern: a zoom of 10 shows a few large dots, 0.2 a fine mesh.
+    const float scale = std::clamp(flash->zoom, 0.2f, 10.0f);
+    dots.GetTransform().SetLocalScale({scale, scale, 1.0f});
+    dots.color = flash->color;
 }
 
 void APFCText::Update() {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,33 @@ class Object;
 struct JudgeEvents;
 enum class LifeTypeEnum;
 
+// The digits of a counter under or over its title, and their shine: both counters of the display lay their
+// number out and shine the same way. A shine starts white and settles in 0.12 s into cyan while every judgement
+// was perfect, green while the combo is full, else white; the flags only fall.
+class ShiningDigits {
+public:
+    void Shine() { shineSecond_ = 0.12f; }
+    void Fall(bool isFc, bool isAp) {
+        isFc_ = isFc_ && isFc;
+        isAp_ = isAp_ && isAp;
+    }
+    void Reset() { isFc_ = isAp_ = true; }
+    // The number's digits, centred, lowest first on the renderers; renderers beyond its length hide.
+    static void Show(std::span<const Ref<Label>> renderers, int number, float pitch);
+    static void Hide(std::span<const Ref<Label>> renderers);
+    // One frame: the shine decays and colours the digits and the title.
+    void Paint(std::span<const Ref<Label>> renderers, const Ref<Label>& title, float dt);
+
+    [[nodiscard]] bool IsFc() const { return isFc_; }
+    [[nodiscard]] bool IsAp() const { return isAp_; }
+    [[nodiscard]] float ShineSecond() const { return shineSecond_; }
+
+private:
+    float shineSecond_ = 0.0f;
+    bool isFc_ = true;
+    bool isAp_ = true;
+};
+
 // The combo: four digits over the word "combo", shown from a combo of 2.
 class GamePlayComboNumber : public ComponentOf<GamePlayComboNumber> {
 public:
@@ -33,18 +61,16 @@ public:
 
     void Shine(bool isFc, bool isAp);
     void SetNumber(int number);
-    [[nodiscard]] bool IsFc() const { return isFc_; }
-    [[nodiscard]] bool IsAp() const { return isAp_; }
-    [[nodiscard]] float ShineSecond() const { return shineSecond_; }
+    [[nodiscard]] bool IsFc() const { return digits_.IsFc(); }
+    [[nodiscard]] bool IsAp() const { return digits_.IsAp(); }
+    [[nodiscard]] float ShineSecond() const { return digits_.ShineSecond(); }
 
 protected:
     void Start() override;
     void Update() override;
 
 private:
-    float shineSecond_ = 0.0f;
-    bool isFc_ = true;
-    bool isAp_ = true;
+    ShiningDigits digits_;
     int shown_ = -1;
 };
 
@@ -62,20 +88,20 @@ public:
     // The title's text key of each mode (none for Combo and Nothing).
     [[nodiscard]] static const char* TitleKey(BottomDisplayMode mode);
 
-    void SetFcAp(bool isFc, bool isAp);
-    void Shine() { shineSecond_ = 0.12f; }
+    void SetFcAp(bool isFc, bool isAp) { digits_.Fall(isFc, isAp); }
+    void Shine() { digits_.Shine(); }
     // The margin of `number` over the target of the stored mode; a negative margin hides the digits for good.
     void SetNumber(int number);
     [[nodiscard]] bool OutOfReach() const { return outOfReach_; }
+    [[nodiscard]] bool IsFc() const { return digits_.IsFc(); }
+    [[nodiscard]] bool IsAp() const { return digits_.IsAp(); }
 
 protected:
     void Start() override;
     void Update() override;
 
 private:
-    float shineSecond_ = 0.0f;
-    bool isFc_ = true;
-    bool isAp_ = true;
+    ShiningDigits digits_;
     bool outOfReach_ = false;
 };
 
@@ -237,6 +263,18 @@ public:
     Ref<ApfcEffectClock> timeRef;
     Ref<Image> glow;
     Color color = kWhite;
+
+protected:
+    void Update() override;
+};
+
+// A field of dots that flashes over the effect after its burst, shrinking from large dots into a fine mesh.
+class DotGraphControllerParticle : public ComponentOf<DotGraphControllerParticle> {
+public:
+    Ref<ApfcEffectClock> timeRef;
+    Ref<Image> selfSpriteRenderer;  // the dots, centred on the frame
+    float startTime = 1.3f;
+    float duration = 1.3f;
 
 protected:
     void Update() override;

@@ -315,6 +315,34 @@ PlayHudParts BuildPlayHud(Object& canvasRoot, GameControl& game, JudgeSystemWrap
     auto& glow = apfc.AddComponent<APFCGlow>();
     glow.timeRef = &clock;
     glow.glow = &glowImage;
+    // The dot flash after the burst: a mesh of small squares, magnified at first, settling into a fine mesh.
+    Object& dotsObject = apfc.AddChild("Dots");
+    Place(dotsObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {0, 0});
+    Image& dotsImage = dotsObject.AddComponent<Image>();
+    dotsImage.raycastTarget = false;
+    dotsImage.customMesh = [](std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+        // Dots every 36 units over the frame's middle, fewer toward the rim, so the mesh has no hard edge.
+        constexpr int kColumns = 25, kRows = 7;
+        constexpr float kPitch = 36.0f, kDot = 4.0f;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const float x = (static_cast<float>(column) - (kColumns - 1) * 0.5f) * kPitch;
+                const float y = (static_cast<float>(row) - (kRows - 1) * 0.5f) * kPitch;
+                const float rim = std::max(std::abs(x) / (kColumns * kPitch * 0.5f), std::abs(y) / (kRows * kPitch * 0.5f));
+                const uint32_t color = kWhite.WithAlpha(1.0f - rim * rim).Packed();
+                const uint32_t base = static_cast<uint32_t>(vertices.size());
+                for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(1, -1)}) {
+                    vertices.push_back({{x + corner.x * kDot, y + corner.y * kDot, 0}, {0.5f, 0.5f}, {0, 0, -1}, color,
+                                        float(Shading::Solid)});
+                }
+                for (const uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
+            }
+        }
+    };
+    dotsImage.SetEnabled(false);
+    auto& dotFlash = apfc.AddComponent<DotGraphControllerParticle>();
+    dotFlash.timeRef = &clock;
+    dotFlash.selfSpriteRenderer = &dotsImage;
     auto& trigger = apfc.AddComponent<APFCEffectTrigger>();
     trigger.timeRef = &clock;
     parts.apfcTrigger = &trigger;

@@ -4,6 +4,7 @@
 #include "content/chart/chart.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/spectrum_tap.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
@@ -15,6 +16,8 @@
 #include "play/audio/spectrum_analyser.h"
 #include "play/game_control.h"
 #include "play/judge_system_wrap.h"
+#include "play/views/beat_hint.h"
+#include "play/views/note_field.h"
 #include "play/views/play_field.h"
 
 namespace zv {
@@ -48,6 +51,8 @@ void PlayViews::Start() {
     hitSounds_ = std::make_unique<SEPlayer>(*stopwatch_, std::make_unique<MixerHitSoundOutput>(mixer, clips));
     spectrum_ = std::make_shared<PFBAnalyzer>();
     mixer.AddOutputFilter(spectrum_);
+    meter_ = std::make_shared<audio::SpectrumTap>();
+    mixer.AddOutputFilter(meter_);
 
     const PlaySettings& settings = GameControl::settings;
     const CameraReach reach = ReachOf(settings.noteAppearDistance);
@@ -62,6 +67,7 @@ void PlayViews::Start() {
     options.fieldOfView = camera->fieldOfView;
     options.hitSounds = hitSounds_.get();
     options.spectrum = spectrum_.get();
+    options.meter = meter_.get();
     options.camera = camera.Get();
 
     field_ = &GetObject().AddComponent<PlayField>();
@@ -70,6 +76,7 @@ void PlayViews::Start() {
     Ref<GameControl> control = gameControl;
     field_->drawClock = [control] { return control ? control->DrawClock() : 0.0f; };
     field_->songPlaying = [control] { return control && control->IsSongPlaying(); };
+    if (BeatHint* hint = GetObject().GetComponent<BeatHint>()) hint->lines = field_->Field();
     if (startChart) {
         chart.pSystem.Start();
         startedChart_ = true;
@@ -92,6 +99,7 @@ void PlayViews::LateUpdate() {
 
 void PlayViews::OnDestroyed() {
     if (spectrum_) GetWorld().Service<AudioService>().Mixer().RemoveOutputFilter(spectrum_.get());
+    if (meter_) GetWorld().Service<AudioService>().Mixer().RemoveOutputFilter(meter_.get());
     if (startedChart_ && gameControl && gameControl->chart) gameControl->chart->pSystem.End();
 }
 
@@ -102,6 +110,7 @@ void AttachPlayViews(Scene& scene, GameControl& control, Camera& camera, JudgeSy
     views.gameControl = &control;
     views.camera = &camera;
     views.judge = &judge;
+    object.AddComponent<BeatHint>().gameControl = &control;
 }
 
 }  // namespace zv

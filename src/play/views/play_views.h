@@ -14,6 +14,9 @@ class Camera;
 class GameControl;
 class JudgeSystemWrap;
 class PFBAnalyzer;
+namespace audio {
+class SpectrumTap;
+}
 class PlayField;
 class Scene;
 class SEPlayer;
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<Stopwatch> stopwatch_;  // before the player, which reads it until its end
     std::unique_ptr<SEPlayer> hitSounds_;
     std::shared_ptr<PFBAnalyzer> spectrum_;
+    std::shared_ptr<audio::SpectrumTap> meter_;
     bool startedChart_ = false;
 };
 

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -43,7 +44,9 @@ std::string FormatFixed(double value, int decimals) { return fmt::format("{:.{}f
 std::string FormatOffsetMs(float seconds) {
     // The product in single precision, as the value is stored, so that -0.0005 s is -0.5 ms and rounds to 0.
     const float product = seconds * 1000.0f;
-    const auto ms = static_cast<long long>(RoundHalfEven(double(product)));
+    if (!std::isfinite(product)) return "0";
+    // A stored value far beyond any real offset (a damaged file) is shown at a bound rather than overflowing.
+    const auto ms = static_cast<long long>(std::clamp(RoundHalfEven(double(product)), -1e12, 1e12));
     if (ms == 0) return "0";
     return ms > 0 ? fmt::format("+{}", ms) : fmt::format("-{}", -ms);
 }
@@ -225,7 +228,8 @@ void NumericCellSlideInt::Layout(Object* root) {
 }
 
 void NumericCellSlideInt::Update() {
-    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
+    // A stored value out of the cell's range (an older build's, or a hand-edited file) shows as the nearest bound.
+    const int v = std::clamp(GenericSettingsPanel::GetPref<int>(prefKey, defaultValue), lowerBound, upperBound);
     SetLabelText(parts.value, formatter ? formatter(v) : std::to_string(v));
     if (Slider* slider = parts.slider.TryGet()) {
         slider->SetValueWithoutNotify(float(v - lowerBound) / std::max(kEpsilon, float(upperBound - lowerBound)));

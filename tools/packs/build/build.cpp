@@ -101,6 +101,7 @@ std::vector<Step> PlanSteps(const Sources& sources, const BuildOptions& options,
             .fingerprint = Fingerprint().Add(kSoundRecipe).Add(text).Hex(),
             .outputs = {wav},
             .run = [=] {
+                std::filesystem::create_directories(wav.parent_path());
                 const std::vector<float> samples = RenderSoundEffect(text, file.generic_string());
                 WriteOrThrow(wav, EncodeWav(samples, kEffectSampleRate));
                 return fmt::format("{:.0f} ms", 1000.0 * static_cast<double>(samples.size()) / kEffectSampleRate);
@@ -170,7 +171,11 @@ std::vector<PackPlan> PlanPacks(const Sources& sources, const Paths& paths) {
     }
     PackPlan core{.path = "packs/core.zvpk"};
     for (const auto& [key, record] : sources.records) core.entries.push_back({key, kJsonType, record.dump(1) + "\n"});
-    for (const auto& [name, file] : sources.sounds) core.entries.push_back({"sounds/" + name, kWavType, ReadOrThrow(paths.sounds / (name + ".wav"))});
+    for (const auto& [name, file] : sources.sounds) {
+        // A voice ships under its own path (character/voice/...); every other sound under sounds/.
+        const std::string key = name.find('/') == std::string::npos ? "sounds/" + name : name;
+        core.entries.push_back({key, kWavType, ReadOrThrow(paths.sounds / (name + ".wav"))});
+    }
     packs.push_back(std::move(core));
     PackPlan music{.path = "packs/music.zvpk"};
     for (const auto& [name, file] : sources.scores) {

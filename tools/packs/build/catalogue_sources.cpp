@@ -97,6 +97,17 @@ private:
         for (const Json& skin : *skins) {
             if (!skin.is_object() || !skin.value("id", Json()).is_string()) { Fault("every skin needs an 'id'"); continue; }
             if (!skins_.insert(skin["id"].get<std::string>()).second) Fault(fmt::format("skin '{}' is listed twice", skin["id"].get<std::string>()));
+            // Every voice a skin names is a sound of the content.
+            const Json voices = skin.value("voices", Json::object());
+            for (const auto& [kind, ids] : voices.items()) {
+                if (!ids.is_array()) { Fault(fmt::format("skin '{}': voices '{}' is not a list", skin["id"].get<std::string>(), kind)); continue; }
+                for (const Json& id : ids) {
+                    const std::string key = "character/voice/" + skin["id"].get<std::string>() + "/" + (id.is_string() ? id.get<std::string>() : id.dump());
+                    if (!id.is_string() || !sources_.sounds.contains(key)) {
+                        Fault(fmt::format("skin '{}': no voice {} (sounds/{}.sfx)", skin["id"].get<std::string>(), key, key));
+                    }
+                }
+            }
         }
         sources_.records["meta/skins"] = std::move(*skins);
     }

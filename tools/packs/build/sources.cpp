@@ -73,6 +73,32 @@ void ReadSounds(Sources& sources, FaultList& faults) {
             faults.Add(relative, error.what());
         }
     }
+    // The characters' voices: sounds/character/voice/CHARACTER/SKIN/ID.sfx ships as character/voice/CHARACTER/SKIN/ID.
+    const std::filesystem::path voices = sources.root / "sounds" / "character" / "voice";
+    std::error_code error;
+    if (!std::filesystem::is_directory(voices, error)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(voices)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".sfx") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
+        std::filesystem::path key = std::filesystem::relative(path, sources.root / "sounds");
+        key.replace_extension();
+        const bool plain = std::all_of(key.begin(), key.end(), [](const std::filesystem::path& part) {
+            return IsPlainName(part.string());
+        });
+        if (!plain) { faults.Add(relative, "voice paths use a-z, 0-9, '_' and '-'"); continue; }
+        const std::optional<std::string> text = ReadWholeFile(path);
+        if (!text) { faults.Add(relative, "cannot be read"); continue; }
+        try {
+            (void)RenderSoundEffect(*text, relative.generic_string());
+            sources.sounds[key.generic_string()] = relative;
+        } catch (const std::exception& failure) {
+            faults.Add(relative, failure.what());
+        }
+    }
 }
 
 void ReadFiles(Sources& sources, FaultList& faults) {

@@ -1,6 +1,7 @@
 // The content sources under assets/, read and cross-checked: what the build turns into packs.
 //   music/NAME.score           a score (see docs/music.md)
 //   sounds/NAME.sfx            a hit or interface sound
+//   sounds/character/voice/CHARACTER/SKIN/ID.sfx   a line of a character's voice
 //   tracks/ID/track.json       one track's catalogue record; its charts beside it as DIFFICULTY.chart
 //   catalogue/albums.json, story.json, skins.json, level_rewards.json, characters.json   the other records
 //   files/KEY.EXT              any other asset, packed as it is under KEY
@@ -54,7 +55,7 @@ struct VideoSource {
 struct Sources {
     std::filesystem::path root;
     std::map<std::string, std::filesystem::path> scores;   // name -> music/NAME.score
-    std::map<std::string, std::filesystem::path> sounds;   // name -> sounds/NAME.sfx
+    std::map<std::string, std::filesystem::path> sounds;   // name -> sounds/NAME.sfx (a voice's name is its path)
     std::vector<TrackSource> tracks;                       // by address
     std::vector<FileSource> files;                         // by key
     std::vector<ArtSource> art;                            // by key
