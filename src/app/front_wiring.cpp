@@ -58,6 +58,7 @@
 #include "progress/style_texts.h"
 #include "progress/style_unlocker.h"
 #include "story/player/story_hand_over.h"
+#include "story/scenes/story_scripts.h"
 #include "ui/common/ui_sound.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/transition/transition_cover.h"
@@ -496,22 +497,21 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         story::StoryHandOver::hijack = start.hijack;
         if (start.autoPlayDataMining) story::StoryHandOver::AutoPlayDataMiningStory = *start.autoPlayDataMining;
     };
-    // The carnival's stories ("story/DM-1" ...) are kept per language, in the player's language or else English.
-    Preferences* preferences = app.preferences.get();
-    front->storyScript = [assets, preferences](const std::string& key) -> std::optional<std::string> {
+    i18n::Localisation* scriptLanguage = app.localisation.get();
+    front->storyScript = [assets, scriptLanguage](const std::string& key) -> std::optional<std::string> {
         if (assets->Has(key)) return assets->ReadNow(key);
-        const std::string story = key.substr(key.rfind('/') + 1);
-        const std::string language = preferences ? preferences->GetString("language", "en") : std::string("en");
-        for (const std::string& list : {"story/carnival/" + language, std::string("story/carnival/en")}) {
-            if (!assets->Has(list)) continue;
-            const auto text = assets->ReadNow(list);
-            nlohmann::ordered_json json;
-            if (!text || ParseBoundedJson(*text, json) || !json.is_object()) {
-                log::Error("The carnival stories of {} cannot be read.", list);
-                continue;
-            }
-            const auto found = json.find(story);
-            if (found != json.end() && found->is_string()) return found->get<std::string>();
+        // A story by its key ("story/DM-1") comes from the scripts of the player's language.
+        constexpr std::string_view kStory = "story/";
+        if (key.rfind(kStory, 0) != 0) return std::nullopt;
+        const std::string language = scriptLanguage ? scriptLanguage->Engine().Language() : std::string("en");
+        const std::string list = "story/scripts/" + language;
+        if (!assets->Has(list)) return std::nullopt;
+        const std::optional<std::string> json = assets->ReadNow(list);
+        if (!json) return std::nullopt;
+        const auto read = story::ReadStoryLanguage(language, *json);
+        if (!std::holds_alternative<story::StoryLanguage>(read)) return std::nullopt;
+        for (const story::StoryScriptAsset& asset : std::get<story::StoryLanguage>(read).assets) {
+            if (asset.name == key.substr(kStory.size())) return asset.text;
         }
         return std::nullopt;
     };

@@ -6,6 +6,8 @@
 #include "content/chart/parsa_zorv.h"
 #include "core/handover/global_static_info.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/catalog.h"
 #include "engine/host/host.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
@@ -19,17 +21,21 @@
 #include "play/game_play.h"
 #include "play/judge_frame.h"
 #include "play/messenger.h"
+#include "play/shows/pln_cast.h"
 #include "play/shows/show_launch.h"
 #include "play/shows/show_timeline.h"
 #include "play/shows/track_event_controller.h"
 #include "touch_script.h"
+#include "ui/common/ui_text.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace zv::shows {
@@ -51,6 +57,34 @@ std::string ReadChart(const std::string& folder) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// For pictures, the built content and the English interface texts, so the shows draw their own art and words.
+void LoadContentAndTexts(World& world) {
+    const std::filesystem::path folder = ZV_CONTENT_DIR;
+    std::ifstream index(folder / "content.json");
+    std::stringstream indexText;
+    indexText << index.rdbuf();
+    const auto doc = nlohmann::json::parse(indexText.str(), nullptr, false);
+    if (!doc.is_object()) return;
+    std::ifstream catalogFile(folder / doc.value("catalog", ""));
+    std::stringstream catalogText;
+    catalogText << catalogFile.rdbuf();
+    Catalog catalog;
+    if (Catalog::Parse(catalogText.str(), catalog)) return;
+    world.Service<Assets>().SetCatalog(std::move(catalog), folder);
+    static std::map<std::string, std::string> texts;
+    std::ifstream csv(std::string(ZV_ASSETS_DIR) + "/files/translation.csv");
+    for (std::string line; std::getline(csv, line);) {
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
+        if (fields.size() >= 5) texts[fields[0]] = fields[4];
+    }
+    ui::SetTextLookup([](std::string_view key) {
+        auto it = texts.find(std::string(key));
+        return it == texts.end() ? std::string() : it->second;
+    });
 }
 
 struct ShowCase {
@@ -94,6 +128,7 @@ TEST_P(StageShowPlay, PlaysFromStartToEndAndScores) {
     PrepareShowPlay(c.address, 1);
 
     World& world = host->GetWorld();
+    if (pictures != nullptr) LoadContentAndTexts(world);
     world.Scenes().Define("GamePlay", BuildGamePlay);
     world.Scenes().Load("Scenes/GamePlay");
     const double dt = 1.0 / kFps;
@@ -106,12 +141,18 @@ TEST_P(StageShowPlay, PlaysFromStartToEndAndScores) {
     host->Frame(dt);
     ASSERT_EQ(manager.CurrentSong(), c.mark);
     EXPECT_EQ(GameControl::stageShow, &manager);
-    ASSERT_NE(manager.Controller(), nullptr);
+    // The night of "la noche" is an animation of its own, without track events or cues.
+    const bool night = c.mark == TrackMark::Pln;
+    if (!night) {
+        ASSERT_NE(manager.Controller(), nullptr);
+    }
 
     const std::vector<ScriptLine> script = PerfectTouches(*chart);
-    std::vector<std::vector<TimePoint>*> lists{manager.CuesOf(c.mark)};
+    std::vector<TimePoint> none;
+    std::vector<std::vector<TimePoint>*> lists{night ? &none : manager.CuesOf(c.mark)};
     std::vector<double> moments;
     for (const TimePoint& cue : *lists[0]) moments.push_back(cue.InvokeTime + 1.2);
+    if (night) moments = {2.0, 12.0, songSeconds * 0.5, songSeconds - 8.0};
     std::size_t nextTouch = 0;
     std::size_t nextPicture = 0;
     const long frames = static_cast<long>((songSeconds + 60.0) * kFps);
@@ -133,9 +174,20 @@ TEST_P(StageShowPlay, PlaysFromStartToEndAndScores) {
         }
         host->Frame(dt);
         if (manager.Controller() != nullptr && manager.Controller()->StartRun) started = true;
+        if (night && manager.CastObj && manager.CastObj->ActiveSelf()) started = true;
     }
     ASSERT_TRUE(game.Record()) << "the play did not end";
     EXPECT_TRUE(started) << "the show's cues never started its track events";
+    if (night) {
+        // The night ran the whole song: every star came out and the moon crossed the sky.
+        const PlnCast* cast = manager.CastObj ? manager.CastObj->GetComponent<PlnCast>() : nullptr;
+        ASSERT_NE(cast, nullptr);
+        const PlnCast::Look look = cast->LookAt(cast->Elapsed());
+        EXPECT_GT(cast->Elapsed(), songSeconds - 10.0);
+        EXPECT_EQ(look.starsOut, static_cast<int>(cast->stars.size()));
+        EXPECT_GT(look.moonPath, 0.9f);
+        EXPECT_FALSE(manager.Frames.at(4)->ActiveSelf());
+    }
     for (const TimePoint& cue : *lists[0]) EXPECT_TRUE(cue.IsDown) << cue.Name << " at " << cue.InvokeTime << " never fired";
     const auto& record = *game.Record();
     EXPECT_EQ(record.lost, 0);
@@ -148,6 +200,7 @@ TEST_P(StageShowPlay, PlaysFromStartToEndAndScores) {
     EXPECT_EQ(GameControl::stageShow, nullptr) << "the port is cleared with the scene";
     Messenger::ChartHandle.reset();
     Messenger::AudioHandle.reset();
+    ui::SetTextLookup(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shows, StageShowPlay,
@@ -155,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Shows, StageShowPlay,
                                            ShowCase{"zozuv", "s/zozuv", TrackMark::ZOZUV},
                                            ShowCase{"observatory", "s/observatory", TrackMark::Obs},
                                            ShowCase{"vodedadavuz", "s/vodedadavuz", TrackMark::Lox},
-                                           ShowCase{"wheelof4tune", "s/wheelof4tune", TrackMark::W4t}),
+                                           ShowCase{"wheelof4tune", "s/wheelof4tune", TrackMark::W4t},
+                                           ShowCase{"zorvanelanoche", "s/zorvanelanoche", TrackMark::Pln}),
                          [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.folder); });
 
 }  // namespace

@@ -100,3 +100,44 @@ TEST(ObservatoryTest, TheSetPieceJoinsOnlyChapterFourPlays) {
 
 }  // namespace
 }  // namespace zv::story
+
+namespace zv::story {
+namespace {
+
+// What the set-piece shows follows its schedule: the bars from 31 s, the towers rising at 112 s and sinking after
+// 113 s into the clean towers, the ropes drawn in one after another from 149 s and out again from 204 s.
+TEST(ObservatoryLook, TheDrawingFollowsTheSchedule) {
+    EXPECT_FALSE(ObservatoryLookAt(30.0f).sides);
+    EXPECT_EQ(ObservatoryLookAt(30.0f).canvasAlpha, 0.0f);
+    const ObservatoryLook opening = ObservatoryLookAt(32.0f);
+    EXPECT_TRUE(opening.sides);
+    EXPECT_GT(opening.canvasAlpha, 0.5f);
+    EXPECT_LT(opening.canvasAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(ObservatoryLookAt(40.0f).canvasAlpha, 1.0f);
+    EXPECT_FALSE(ObservatoryLookAt(111.0f).towers);
+    const ObservatoryLook rising = ObservatoryLookAt(112.8f);
+    EXPECT_TRUE(rising.towers);
+    EXPECT_NEAR(rising.towerAt[0].y, 3.56f - 2.0f, 1e-3f);  // the rise has ended
+    EXPECT_NEAR(rising.glitch, 3.0f, 1e-3f);
+    const ObservatoryLook flicker = ObservatoryLookAt(113.05f);
+    EXPECT_TRUE(flicker.towerLook);
+    EXPECT_FALSE(ObservatoryLookAt(113.15f).towerLook);
+    EXPECT_TRUE(ObservatoryLookAt(114.5f).towerLook);  // the flicker has settled on the tower look
+    EXPECT_TRUE(ObservatoryLookAt(113.5f).station);
+    EXPECT_FALSE(ObservatoryLookAt(116.0f).towers);
+    EXPECT_TRUE(ObservatoryLookAt(116.0f).cleanTowers);
+    EXPECT_FLOAT_EQ(ObservatoryLookAt(118.0f).stationNoise, 1.0f);
+    const ObservatoryLook drawing = ObservatoryLookAt(149.45f);
+    EXPECT_TRUE(drawing.ropes);
+    EXPECT_GT(drawing.ropeShown[0], 0.0f);
+    EXPECT_EQ(drawing.ropeShown[8], 0.0f);
+    const ObservatoryLook held = ObservatoryLookAt(180.0f);
+    for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(held.ropeShown[i], RopeBaseAlpha(i)) << i;
+    EXPECT_FLOAT_EQ(held.squareL, 0.0f);
+    const ObservatoryLook gone = ObservatoryLookAt(206.0f);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(gone.ropeShown[i], 0.0f, 1e-4f) << i;
+    EXPECT_NEAR(gone.squareR, 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace zv::story

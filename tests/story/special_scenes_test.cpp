@@ -6,6 +6,8 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/widgets_fixture.h"
 #include "play/game_control.h"
 #include "story/chapters/play_launch.h"
@@ -182,9 +184,22 @@ TEST_F(SpecialScenesTest, TheIntroEndsOnceWhateverCallsItAgain) {
     int late = 0;
     intro.timeline = {{0.0f, [](IntroDevice& d) { d.IntroEnd(); }},
                       {0.0f, [&late](IntroDevice& d) { d.IntroEnd(); d.TutorialTap(); ++late; }}};
+    // A black wall of nine pieces, the middle one at the centre.
+    for (int row = -1; row <= 1; ++row) {
+        for (int column = -1; column <= 1; ++column) {
+            Object& piece = object.AddChild("Piece");
+            piece.AddComponent<RectTransform>();
+            piece.AddComponent<Image>();
+            intro.shards.push_back({.object = &piece, .at = {column * 400.0f, row * 400.0f}, .age = -1});
+        }
+    }
     IntroDevice::HasBeenIntoTutorial = false;
     world.Frames(3);  // no song in the content: the intro ends at once
     EXPECT_TRUE(intro.Ending());
+    // The first projectile breaks the middle of the wall; the corners still stand.
+    EXPECT_GE(intro.shards[4].age, 0.0f);
+    EXPECT_LT(intro.shards[0].age, 0.0f);
+    EXPECT_LT(intro.shards[8].age, 0.0f);
     EXPECT_EQ(preferences.GetInt("intro_done"), 1);
     intro.OnSkip();
     intro.IntroEnd();
@@ -192,6 +207,7 @@ TEST_F(SpecialScenesTest, TheIntroEndsOnceWhateverCallsItAgain) {
     EXPECT_FALSE(IntroDevice::HasBeenIntoTutorial);
     EXPECT_TRUE(road.questions.empty());
     world.Frames(60 * 8);
+    EXPECT_EQ(intro.BrokenShards(), 9);  // the projectiles spiral outward through the whole wall
     EXPECT_EQ(late, 0);
     EXPECT_EQ(road.visits, std::vector<std::string>{"Scenes/TapToStart"});
     EXPECT_EQ(world.GetWorld().Time().timeScale, 1.0f);

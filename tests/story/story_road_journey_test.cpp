@@ -20,6 +20,7 @@
 #include "story/player/scripter.h"
 #include "story/player/story_hand_over.h"
 #include "story/road_fixture.h"
+#include "story/touch.h"
 #include "story/scenes/chapter_scenes.h"
 
 #include <gtest/gtest.h>
@@ -66,10 +67,15 @@ protected:
         }
         return nullptr;
     }
+    // A finger on the button, as a player taps it: the press lands inside a frame.
     void Press(Object& root, const std::string& path) {
         Object* object = root.Find(path);
         ASSERT_NE(object, nullptr) << path;
-        object->GetComponent<zv::Button>()->Press();
+        const glm::vec2 at = zv::testing_support::ScreenCentre(*object);
+        world.Down(7, at.x, at.y);
+        world.Frame();
+        world.Up(7, at.x, at.y);
+        world.Frame();
     }
     void Until(const std::function<bool()>& done) {
         for (int i = 0; i < 100000 && !done(); ++i) {
@@ -106,7 +112,12 @@ TEST_F(StoryRoadJourney, FromTheMapThroughAStoryToThePlayAndBack) {
     EXPECT_EQ(StoryHandOver::StoryIndex, "0-2");
     for (int tap = 0; tap < 40 && !StoryUnlockStorage(save).HasViewed("0-2"); ++tap) {
         if (Scripter* scripter = Find<Scripter>()) {
-            if (Object* area = scripter->GetObject().Find("Tap Area")) area->GetComponent<zv::Button>()->Press();
+            if (Object* area = scripter->GetObject().Find("Tap Area")) {
+                const glm::vec2 at = zv::testing_support::ScreenCentre(*area);
+                world.Down(8, at.x, at.y);
+                world.Frame();
+                world.Up(8, at.x, at.y);
+            }
         }
         world.Frames(90);
     }

@@ -3,6 +3,10 @@
 #include "story/scenes/story_scripts.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <regex>
 
 namespace zv::story {
 namespace {
@@ -26,6 +30,45 @@ TEST(StoryScripts, EveryLanguageReadsTheSameStoriesInTheSameOrder) {
     EXPECT_FALSE(keys.empty());
     EXPECT_TRUE(std::holds_alternative<std::string>(ReadStoryLanguage("en", "[\"not an object\"]")));
     EXPECT_TRUE(std::holds_alternative<std::string>(ReadStoryLanguage("en", "{\"0-1\": 3}")));
+}
+
+// Every section on the chapters' maps, and every story the carnival and the night broadcast start, has a script in
+// every language; portraits name characters and faces of the story character table.
+TEST(StoryScripts, EveryStoryTheGameOpensHasAScriptWithKnownPortraits) {
+    const auto read = ReadStoryLanguage("en", testing_support::ReadFixture("../../../assets/files/story/scripts/en.json"));
+    ASSERT_TRUE(std::holds_alternative<StoryLanguage>(read));
+    std::vector<std::string> names;
+    for (const StoryScriptAsset& asset : std::get<StoryLanguage>(read).assets) names.push_back(asset.name);
+    std::vector<std::string> wanted = {"DM-1", "DM-2", "DM-3", "DM-4"};
+    for (int i = 0; i <= 8; ++i) wanted.push_back("SK-" + std::to_string(i));
+    const auto story = nlohmann::json::parse(testing_support::ReadFixture("../../../assets/catalogue/story.json"));
+    for (const char* kind : {"mainChapters", "sideChapters"}) {
+        for (const auto& chapter : story.at(kind)) {
+            for (const auto& point : chapter.at("map")) wanted.push_back(point.at("section").at("key").get<std::string>());
+        }
+    }
+    for (const std::string& key : wanted) {
+        EXPECT_NE(std::find(names.begin(), names.end(), key), names.end()) << key;
+    }
+    const auto characters =
+        nlohmann::json::parse(testing_support::ReadFixture("../../../assets/catalogue/story_characters.json"));
+    for (const char* language : {"zh", "tc", "jp", "en"}) {
+        const auto list = ReadStoryLanguage(language, testing_support::ReadFixture(
+                                                          std::string("../../../assets/files/story/scripts/") + language + ".json"));
+        ASSERT_TRUE(std::holds_alternative<StoryLanguage>(list));
+        for (const StoryScriptAsset& asset : std::get<StoryLanguage>(list).assets) {
+            const std::regex tachie(R"(Tachie (?:ON|ONRADIO|ADD) (\S+) (\S+) (\S+))");
+            for (auto it = std::sregex_iterator(asset.text.begin(), asset.text.end(), tachie); it != std::sregex_iterator(); ++it) {
+                const std::string who = (*it)[1], face = (*it)[2];
+                const auto found = std::find_if(characters.at("characters").begin(), characters.at("characters").end(),
+                                                [&](const auto& c) { return c.at("name") == who; });
+                ASSERT_NE(found, characters.at("characters").end()) << language << " " << asset.name << ": " << who;
+                const auto& variants = found->at("variants");
+                EXPECT_TRUE(std::any_of(variants.begin(), variants.end(), [&](const auto& v) { return v.at("name") == face; }))
+                    << language << " " << asset.name << ": " << who << " " << face;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ void PrepareShowPlay(const std::string& address, int difficulty) {
     }
     if (info == nullptr) return;
     info->SetSelectedTrackAndChart(address, difficulty);
-    if (address == "s/observatory" || address == "s/zavarozize") info->selectedChapter = "chapter4";
+    if (address == "s/observatory" || address == "s/zavarozize" || address == "s/zorvanelanoche") {
+        info->selectedChapter = "chapter4";
+    }
     if (address == "s/zozuv" || address == "s/vodedadavuz") info->Reappearance = true;
     if (address == "s/wheelof4tune") GameShowTimelineManager::w4tSpecialShowFlag = true;
 }

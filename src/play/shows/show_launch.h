@@ -16,7 +16,7 @@ struct ShowEntry {
 };
 inline constexpr ShowEntry kShowEntries[] = {
     {"ShowZavarozize", "s/zavarozize"}, {"ShowZOZUV", "s/zozuv"},         {"ShowObservatory", "s/observatory"},
-    {"ShowVODEDADAVUZ", "s/vodedadavuz"}, {"ShowWheelOf4Tune", "s/wheelof4tune"},
+    {"ShowVODEDADAVUZ", "s/vodedadavuz"}, {"ShowWheelOf4Tune", "s/wheelof4tune"}, {"ShowZorvanelanoche", "s/zorvanelanoche"},
 };
 
 // Makes the selection and flags under which `address` gets its show.

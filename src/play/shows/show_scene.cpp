@@ -16,6 +16,7 @@
 #include "play/judge_frame.h"
 #include "play/messenger.h"
 #include "play/shows/post_process.h"
+#include "play/shows/pln_cast.h"
 #include "play/shows/show_timeline.h"
 #include "play/shows/shows.h"
 #include "play/shows/track_event_controller.h"
@@ -352,6 +353,43 @@ void AttachStageShow(Object& showRoot, GameControl& game, Camera& camera, SongCl
     line.align = text::HAlign::Left;
     m.Speaker = &speaker;
     m.StoryText = &line;
+
+    // Pln: the night over the song, behind the notes, and the cast rolling up the left edge, clear of the field.
+    Object& night = back.AddChild("CastObj");
+    Place(night, {0.5f, 0.5f}, {0, 0}, {0, 0}).SetAnchors({0, 0}, {1, 1});
+    auto& cast = night.AddComponent<PlnCast>();
+    cast.sky = &FullPicture(night, "Sky", "show/pln/sky", 0.0f);
+    cast.moon = &Picture(night, "Moon", "show/pln/moon", {0.5f, 0.5f}, {900, -300}, {420, 420}, 0.0f);
+    for (int i = 0; i < 14; ++i) {
+        const float x = -1150.0f + 177.0f * float(i) + 60.0f * std::sin(float(i) * 2.3f);
+        const float y = 200.0f + 420.0f * std::fabs(std::sin(float(i) * 1.7f + 0.4f));
+        const float size = 28.0f + 22.0f * std::fabs(std::cos(float(i) * 0.9f));
+        cast.stars.push_back(&Picture(night, "Star", "show/pln/star", {0.5f, 0.5f}, {x, y}, {size, size}, 0.0f));
+    }
+    cast.credits = {{"show_pln_cast_title", "show_pln_cast_subtitle"},
+                    {"show_pln_role_listener", "character_name_vuderi"},
+                    {"show_pln_role_keeper", "character_name_zorv"},
+                    {"show_pln_role_courier", "character_name_yun"},
+                    {"show_pln_role_dreamer", "character_name_corian"},
+                    {"show_pln_role_recorder", "show_pln_name_log"},
+                    {"show_pln_role_you", "show_pln_name_you"}};
+    Object& rollObject = over.AddChild("CastRoll");
+    RectTransform& rollRect = Place(rollObject, {0, 0}, {240, -1000}, {440, 1000});
+    rollRect.pivot = {0.5f, 1.0f};
+    for (std::size_t i = 0; i < cast.credits.size() * 2; ++i) {
+        auto& text = rollObject.AddChild(i % 2 == 0 ? "Role" : "Name").AddComponent<Label>();
+        const float y = -float(i / 2) * 260.0f - (i % 2 == 0 ? 0.0f : 56.0f);
+        Place(text.GetObject(), {0.5f, 1}, {0, y}, {440, i % 2 == 0 ? 48.0f : 84.0f});
+        text.size = i % 2 == 0 ? 28.0f : 52.0f;
+        text.color = i % 2 == 0 ? Color::Hex("#FFC98A") : Color::Hex("#F4F6FF");
+        text.align = text::HAlign::Centre;
+        cast.rollLines.push_back(&text);
+    }
+    rollObject.SetActive(false);
+    cast.roll = &rollRect;
+    cast.songSeconds = Messenger::AudioHandle ? float(Messenger::AudioHandle->LengthSeconds()) : 180.0f;
+    night.SetActive(false);
+    m.CastObj = &night;
 
     // Particles of ZOZUV and Lox, in the field's space between the camera and the notes.
     const auto particles = [&showRoot, &camera](const char* name, Color a, Color b, float gravity, float size) {

@@ -10,6 +10,7 @@
 #include "core/save/db_lifetime.h"
 #include "content/catalogue/arranged_album_meta.h"
 #include "content/catalogue/level_reward_meta.h"
+#include "engine/assets/assets.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -26,6 +27,7 @@
 #include "story/chapters/song_panel.h"
 #include "story/chapters/story_road.h"
 #include "story/player/story_hand_over.h"
+#include "story/widgets/addressed_picture.h"
 #include "ui/widgets/cover_art.h"
 #include "ui/widgets/icon_shape.h"
 #include "ui/widgets/node.h"
@@ -96,6 +98,26 @@ void StoryChapterMap::Start() {
         if (self && name.find("storyreward") != std::string::npos) self->StartRoutine(self->RewardBarRoutine());
     });
     if (chapterTitle) chapterTitle->SetText(road->Text(chapter_->name));
+    if (background) {
+        // Chapter four's backdrop changes for good once its last story has been read.
+        const bool truth = chapter_->key == "chapter4" && StoryUnlockStorage(*save).HasViewed("4-8");
+        if (auto* picture = background->GetComponent<AddressedPicture>()) {
+            picture->Show(truth ? std::string("bg/main04/common") : "chapter/" + chapter_->key + "/background");
+        }
+        const std::string key = "chapter/" + chapter_->key + "/background";
+        if (Assets* assets = GetWorld().TryService<Assets>(); assets && !assets->Has(key)) {
+            log::Warning("Warning: chapter BG not found: {}", chapter_->key);
+        }
+    }
+    if (floater) {
+        const bool side = KindOf(*chapter_) == MapKind::Side;
+        floater->SetActive(side);
+        if (side) {
+            std::string key = chapter_->key;
+            std::replace(key.begin(), key.end(), '_', '/');
+            if (auto* picture = floater->GetComponent<AddressedPicture>()) picture->Show(key);
+        }
+    }
     if (chapter_->key != kButterflyChapter && chapter_->key != "chapter4") {
         // Only those two have grants of their own.
     } else {
@@ -462,8 +484,18 @@ void StoryChapterMap::Update() {
 }
 
 void StoryChapterMap::LateUpdate() {
-    if (chapter_ == nullptr || !scrollView || !preferences) return;
-    preferences->SetFloat("pref_last_nc_" + chapter_->key, scrollView->HorizontalNormalizedPosition());
+    if (chapter_ == nullptr || !scrollView) return;
+    ScrollValueChange(scrollView->NormalizedPosition());
+    if (preferences) preferences->SetFloat("pref_last_nc_" + chapter_->key, scrollView->HorizontalNormalizedPosition());
+}
+
+void StoryChapterMap::ScrollValueChange(glm::vec2 position) {
+    if (chapter_ == nullptr || !background) return;
+    const MoveRegion& region = chapter_->bgMoveRegion;
+    if (auto* rect = background->GetComponent<RectTransform>()) {
+        rect->anchoredPosition = {region.x + std::clamp(1 - position.x, 0.0f, 1.0f) * region.width,
+                                  region.y + std::clamp(1 - position.y, 0.0f, 1.0f) * region.height};
+    }
 }
 
 std::optional<InvarianceActions> StoryChapterMap::Check() {

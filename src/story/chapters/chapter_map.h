@@ -7,6 +7,8 @@
 #include "engine/scene/ref.h"
 #include "story/chapters/map_rules.h"
 
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +60,9 @@ public:
     Ref<Button> prevChapterButton, nextChapterButton;
     Ref<Image> rewardFill;
     Ref<StorySongPanel> songPanel;
+    // The chapter's backdrop behind the tiles, which drifts over the chapter's move region as the map scrolls,
+    // and on a side map the picture its tiles float over.
+    Ref<Object> background, floater;
 
     // The panels: 0 the bare map, 1 the story panel, 2 the song panel.
     [[nodiscard]] int State() const { return state_; }
@@ -77,6 +82,8 @@ public:
     void ToAlbum();
     void OpenExploration();
     void UnlockAnim(int tile);
+    // The scroll view moved (normalised position): the backdrop follows.
+    void ScrollValueChange(glm::vec2 position);
 
     Routine RewardBarRoutine();
     Routine CheckReward();

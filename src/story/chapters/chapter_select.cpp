@@ -9,10 +9,13 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "progress/reward_reconciliation.h"
+#include "engine/widgets/canvas.h"
 #include "story/chapters/story_road.h"
+#include "story/widgets/addressed_picture.h"
 #include "ui/widgets/theme.h"
 
 #include <algorithm>
@@ -106,6 +109,7 @@ void StoryChapterSelector::Fly(int delta) {
     startFlyX_ = frontX_;
     flyProgress_ = 0;
     indexDelta_ = delta;
+    lightTime_ = 0;
 }
 
 void StoryChapterSelector::FlyTo(int index) {
@@ -129,6 +133,7 @@ void StoryChapterSelector::EndDrag() {
 }
 
 void StoryChapterSelector::Update() {
+    Lights(static_cast<float>(GetWorld().Time().unscaledDeltaTime));
     if (!flying_) return;
     flyProgress_ += static_cast<float>(GetWorld().Time().unscaledDeltaTime) * kFlySpeed * 1.2f;
     const float p = std::min(flyProgress_, 1.0f);
@@ -146,6 +151,12 @@ void StoryChapterSelector::LateUpdate() {
     if (pages) {
         if (auto* rect = pages->GetComponent<RectTransform>()) rect->anchoredPosition = {frontX_, 0};
     }
+    if (backgrounds) {
+        if (auto* rect = backgrounds->GetComponent<RectTransform>()) {
+            rect->anchoredPosition = {frontX_ * kBackgroundSpeed, 0};
+        }
+    }
+    PageAlphas();
     StaticView();
 }
 
@@ -153,15 +164,47 @@ void StoryChapterSelector::Layout() {
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
         ChapterEntry& entry = entries_[i];
         if (entry.lockText) entry.lockText->SetText(UnlockWayString(StoryMeta::GetAnyChapter(entry.chapterKey), *road));
+        const float x = kWidth * static_cast<float>(i - current_);
         if (entry.page) {
             entry.page->SetActive(true);
-            if (auto* rect = entry.page->GetComponent<RectTransform>()) {
-                rect->anchoredPosition = {kWidth * static_cast<float>(i - current_), 0};
+            if (auto* rect = entry.page->GetComponent<RectTransform>()) rect->anchoredPosition = {x, 0};
+        }
+        if (entry.background) {
+            entry.background->SetActive(true);
+            if (auto* rect = entry.background->GetComponent<RectTransform>()) {
+                rect->anchoredPosition = {x * kBackgroundSpeed, 0};
             }
         }
         if (entry.lock) entry.lock->SetActive(!entry.isUnlocked);
     }
     layoutOrdered_ = false;
+}
+
+void StoryChapterSelector::PageAlphas() {
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
+        const float a = std::clamp(1.0f - std::abs(frontX_ / kWidth + static_cast<float>(i - current_)), 0.0f, 1.0f);
+        for (Object* object : {entries_[i].page.TryGet(), entries_[i].background.TryGet()}) {
+            if (object == nullptr) continue;
+            CanvasGroup* group = object->GetComponent<CanvasGroup>();
+            if (group == nullptr) group = &object->AddComponent<CanvasGroup>();
+            group->alpha = a;
+        }
+    }
+}
+
+void StoryChapterSelector::Lights(float dt) {
+    if (lightTime_ < 0) return;
+    lightTime_ = std::min(lightTime_ + dt, kLightDuration);
+    const float t = lightTime_ / kLightDuration;
+    const float alpha = EaseOutExpo(1, 0, t);
+    const float inset = (1 - EaseOutExpo(0, 1, t)) * kLightInset;
+    for (const Ref<Object>& light : lights) {
+        if (!light) continue;
+        if (auto* image = light->GetComponent<Image>()) image->color.a = alpha;
+        // The beam opens from the middle of the page outward as it fades.
+        if (auto* rect = light->GetComponent<RectTransform>()) rect->sizeDelta.y = 2 * (kLightInset - inset);
+    }
+    if (lightTime_ >= kLightDuration) lightTime_ = -1;
 }
 
 void StoryChapterSelector::StaticView() {
@@ -186,6 +229,12 @@ void StoryChapterSelector::StaticView() {
         if (logos[i]) logos[i]->color = i == shown ? theme::kCyan : theme::kDimText;
     }
     if (enterButton) enterButton->SetInteractable(entry.isUnlocked);
+    if (chapterFullLogo && shown != logoShown_) {
+        logoShown_ = shown;
+        if (auto* picture = chapterFullLogo->GetComponent<AddressedPicture>()) {
+            picture->Show("chapter/" + entry.chapterKey + "/logo");
+        }
+    }
 }
 
 }  // namespace zv::story

@@ -6,6 +6,7 @@
 #include "engine/scene/ref.h"
 #include "story/chapters/chapter_rules.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct ChapterEntry {
     bool isUnlocked = false;
     CompleteInfo completeInfo;
     Ref<Object> page, lock;
+    Ref<Object> background;  // under the backgrounds' parent, which moves at a fraction of the pages' speed
     Ref<Label> lockText;
 };
 
@@ -37,12 +39,19 @@ public:
     static constexpr float kWidth = 2560.0f;
     static constexpr float kFlySpeed = 2.2f;
     static constexpr float kDragHalfway = 0.1f;
+    static constexpr float kBackgroundSpeed = 0.2f;
+    static constexpr float kLightDuration = 0.7f;
+    static constexpr float kLightInset = 720.53f;  // half the page height: a closed light
 
     SaveState* save = nullptr;
     StoryRoad* road = nullptr;
     Preferences* preferences = nullptr;
     CheckRewardInvariance* rewards = nullptr;
     Ref<Object> pages;  // the pages' parent, moved as a whole
+    Ref<Object> backgrounds;  // the backgrounds' parent
+    // The two light beams at the page edges that sweep open and fade when a flight starts.
+    std::array<Ref<Object>, 2> lights;
+    Ref<Object> chapterFullLogo;  // the shown chapter's logo; its loader is pointed at the chapter
     Ref<Label> titleText, summaryText, progressText, unlockedStoryText, unlockedTrackText;
     Ref<Object> trackUnlockModule;
     std::vector<Ref<Label>> logos;  // the strip's chips, brightest for the chapter shown
@@ -53,6 +62,8 @@ public:
     [[nodiscard]] std::vector<ChapterEntry>& Entries() { return entries_; }
     [[nodiscard]] int CurrentIndex() const { return current_; }
     [[nodiscard]] bool Flying() const { return flying_; }
+    [[nodiscard]] float LightTime() const { return lightTime_; }
+    [[nodiscard]] float PagesX() const { return frontX_; }
 
     void Enter();
     void PressLeftButton() { Fly(-1); }
@@ -72,6 +83,8 @@ private:
     void Fly(int delta);
     void Layout();
     void StaticView();
+    void PageAlphas();
+    void Lights(float dt);
 
     std::vector<ChapterEntry> entries_;
     int current_ = 0;
@@ -81,6 +94,8 @@ private:
     float frontX_ = 0;
     int indexDelta_ = 0;
     bool layoutOrdered_ = false;
+    float lightTime_ = -1;
+    int logoShown_ = -1;
 };
 
 }  // namespace zv::story

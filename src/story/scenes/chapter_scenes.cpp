@@ -27,6 +27,7 @@
 #include "story/player/story_scene_layout.h"
 #include "story/scenes/game_road.h"
 #include "story/scenes/story_scripts.h"
+#include "story/widgets/addressed_picture.h"
 #include "ui/widgets/cover_art.h"
 #include "ui/widgets/difficulty_item.h"
 #include "ui/widgets/icon_shape.h"
@@ -108,16 +109,35 @@ void BuildStoryChapterSelect(Scene& scene) {
         selector.preferences = world.preferences;
         selector.rewards = world.rewards;
         selector.MakeEntries();
+        // Behind the pages, each chapter's wide backdrop drifts at a fifth of the pages' speed.
+        Node backgrounds = root.Add("Backgrounds", Box{.anchor = Anchor::Fill});
+        backgrounds.Rect().Stretch();
+        selector.backgrounds = &backgrounds.Get();
         Node pages = root.Add("Pages", Box{.anchor = Anchor::Fill});
         pages.Rect().Stretch();
         selector.pages = &pages.Get();
         for (std::size_t i = 0; i < selector.Entries().size(); ++i) {
             ChapterEntry& entry = selector.Entries()[i];
+            Node back = backgrounds.Add("Background " + entry.chapterKey,
+                                        Box{.anchor = Anchor::Centre, .size = {3840, 1440}});
+            Image& backImage = back.Get().AddComponent<Image>();
+            backImage.color = Color{1, 1, 1, 0};
+            backImage.raycastTarget = false;
+            auto& backPicture = back.Get().AddComponent<AddressedPicture>();
+            backPicture.key = "chapter/" + entry.chapterKey + "/background";
+            backPicture.shownColor = Color{0.55f, 0.55f, 0.6f, 1};  // dimmed, so the page and panel read over it
+            entry.background = &back.Get();
             Node page = pages.Add("Page " + entry.chapterKey, Box{.anchor = Anchor::Centre, .size = {2560, 1440}});
-            Node art = page.Add("Front", Box{.anchor = Anchor::Left, .offset = {220, 40}, .size = {1240, 900}});
+            Node art = page.Add("Front", Box{.anchor = Anchor::Left, .offset = {180, 40}, .size = {1360, 765}});
             art.Get().AddComponent<CoverArt>().look = {theme::Rgb(i % 2 ? 0x2FB5E0 : 0x7A3CF0),
                                                        theme::Rgb(i % 2 ? 0x1A2A6A : 0x2A1A5A),
                                                        static_cast<uint32_t>(17 + 31 * i)};
+            Node picture = art.Add("Picture", Box{.anchor = Anchor::Fill});
+            picture.Rect().Stretch();
+            Image& frontImage = picture.Get().AddComponent<Image>();
+            frontImage.color = Color{1, 1, 1, 0};
+            frontImage.raycastTarget = false;
+            picture.Get().AddComponent<AddressedPicture>().key = "chapter/" + entry.chapterKey + "/front";
             page.Add("Number", Figure{.value = (i < 10 ? "0" : "") + std::to_string(i), .anchor = Anchor::Left,
                                       .offset = {260, 380}, .size = {300, 160}, .type = theme::kTypeHero,
                                       .color = theme::kText.WithAlpha(0.85f), .align = Align::Left});
@@ -132,14 +152,29 @@ void BuildStoryChapterSelect(Scene& scene) {
             entry.lock = &lock.Get();
             entry.lockText = LabelOf(lockText);
         }
+        // The light beams at the page edges, swept open when a flight starts.
+        for (int side = 0; side < 2; ++side) {
+            Node light = root.Add(side == 0 ? "LightLeft" : "LightRight",
+                                  Box{.anchor = Anchor::Left, .offset = {side == 0 ? 180.0f : 1540.0f, 40}, .size = {10, 0}});
+            Image& beam = light.Get().AddComponent<Image>();
+            beam.color = theme::kCyan.WithAlpha(0);
+            beam.raycastTarget = false;
+            selector.lights[side] = &light.Get();
+        }
         Node swipe = root.Add("Swipe", Box{.anchor = Anchor::Fill});
         swipe.Rect().Stretch(0, 200, 1040, 180);
         swipe.Get().AddComponent<Image>().color = Color{0, 0, 0, 0};
         swipe.Get().AddComponent<PagesDrag>().selector = &selector;
         // The chosen chapter's panel.
         Node info = root.Add("Info", Panel{.anchor = Anchor::Right, .offset = {-80, 40}, .size = {920, 900}});
+        Node fullLogo = info.Add("ChapterLogo", Box{.anchor = Anchor::TopRight, .offset = {-48, -40}, .size = {128, 128}});
+        Image& fullLogoImage = fullLogo.Get().AddComponent<Image>();
+        fullLogoImage.color = Color{1, 1, 1, 0};
+        fullLogoImage.raycastTarget = false;
+        fullLogo.Get().AddComponent<AddressedPicture>();
+        selector.chapterFullLogo = &fullLogo.Get();
         selector.titleText = LabelOf(info.Add("ChapterTitle", Text{.raw = "", .anchor = Anchor::TopLeft,
-                                                                   .offset = {56, -56}, .size = {800, 96},
+                                                                   .offset = {56, -56}, .size = {700, 96},
                                                                    .type = theme::kTypeTitle, .bold = true}));
         selector.summaryText = LabelOf(info.Add("Summary", Text{.raw = "", .anchor = Anchor::TopLeft,
                                                                 .offset = {56, -170}, .size = {800, 280},
@@ -276,6 +311,22 @@ void BuildStoryChapter(Scene& scene) {
     GameRoad* road = nullptr;
     StoryWorld world;
     WithRoad(canvasObject, road, world);
+    // The chapter's backdrop, wider than the screen, drifting as the map scrolls.
+    Node backdrop = root.Add("ChapterBackground", Box{.anchor = Anchor::Centre, .size = {3840, 1440}});
+    Image& backdropImage = backdrop.Get().AddComponent<Image>();
+    backdropImage.color = Color{1, 1, 1, 0};
+    backdropImage.raycastTarget = false;
+    backdrop.Get().AddComponent<AddressedPicture>().shownColor = Color{0.62f, 0.62f, 0.68f, 1};
+    Object* backdropObject = &backdrop.Get();
+    // A side chapter's tiles float over a picture of their own.
+    Node floating = root.Add("Floater", Box{.anchor = Anchor::Centre, .offset = {0, -60}, .size = {900, 900}});
+    Image& floatingImage = floating.Get().AddComponent<Image>();
+    floatingImage.color = Color{1, 1, 1, 0};
+    floatingImage.raycastTarget = false;
+    floatingImage.preserveAspect = true;
+    floating.Get().AddComponent<AddressedPicture>().shownColor = Color{1, 1, 1, 0.55f};
+    floating.Get().SetActive(false);
+    Object* floaterObject = &floating.Get();
     // The map: a scrolled plane of tiles.
     Node viewport = root.Add("Map", Box{.anchor = Anchor::Fill});
     viewport.Rect().Stretch(0, 0, 0, 180);
@@ -292,9 +343,11 @@ void BuildStoryChapter(Scene& scene) {
     ScrollView* scrollView = &scroll;
     RectTransform* contentRect = contents.Get().GetComponent<RectTransform>();
     canvasObject.AddComponent<WhenCatalogueReady>().build = [rootObject, titleObject, scrollView, contentRect, road,
-                                                             world] {
+                                                             world, backdropObject, floaterObject] {
         Node root(*rootObject);
         StoryChapterMap& map = rootObject->AddComponent<StoryChapterMap>();
+        map.background = backdropObject;
+        map.floater = floaterObject;
         map.save = world.save;
         map.road = road;
         map.preferences = world.preferences;

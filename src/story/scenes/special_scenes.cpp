@@ -20,6 +20,7 @@
 #include "story/scenes/game_road.h"
 #include "story/setpieces/special_entry.h"
 #include "story/setpieces/video_port.h"
+#include "story/widgets/addressed_picture.h"
 #include "ui/common/ui_sound.h"
 #include "ui/widgets/cover_art.h"
 #include "ui/widgets/difficulty_item.h"
@@ -362,26 +363,67 @@ void BuildIntro(Scene& scene) {
     skip.OnClick(intro, &IntroDevice::OnSkip);
     intro.skipButton = &skip.Widget();
     intro.skipButtonText = skip.TextLabel();
-    Node black = f.root.Add("BlackWall", Box{.anchor = Anchor::Fill});
-    black.Rect().Stretch();
-    black.Get().AddComponent<Image>().color = theme::kInkDeep;
-    intro.blackWall = &black.Get();
-    Node white = f.root.Add("WhiteWall", Box{.anchor = Anchor::Fill});
-    white.Rect().Stretch();
-    white.Get().AddComponent<Image>().color = Color{1, 1, 1, 1};
-    intro.whiteWall = &white.Get();
-    // The timeline: the damaged screen, the lessons of taps, links and snakes, the clean-up and the hope.
+    // Over the play while its camera is off.
+    Node blackCanvas = f.root.Add("BlackCanvas", Box{.anchor = Anchor::Fill});
+    blackCanvas.Rect().Stretch();
+    blackCanvas.Get().AddComponent<Image>().color = Color{0, 0, 0, 1};
+    blackCanvas.Get().SetSiblingIndex(0);
+    intro.blackCanvas = &blackCanvas.Get();
+    // The ending: a white light behind a black wall of pieces that projectiles break out, then a white glow that
+    // swells over everything, then plain white into the title.
+    Node back = f.root.Add("WhiteWallBack", Box{.anchor = Anchor::Fill});
+    back.Rect().Stretch();
+    back.Get().AddComponent<Image>().color = Color{0.93f, 0.96f, 1.0f, 1};
+    intro.whiteWallBack = &back.Get();
+    Node shaker = f.root.Add("Shaker", Box{.anchor = Anchor::Centre, .size = {2560, 1440}});
+    intro.shaker = &shaker.Get();
+    Node wall = shaker.Add("BlackWall", Box{.anchor = Anchor::Centre, .size = {2560, 1440}});
+    intro.blackWall = &wall.Get();
+    constexpr int kColumns = 16, kRows = 9;
+    constexpr float kPiece = 2560.0f / kColumns;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const glm::vec2 at{(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kPiece,
+                               (static_cast<float>(row) - (kRows - 1) / 2.0f) * kPiece};
+            // Pieces overlap a little, and shade apart, so the wall reads as one surface with seams.
+            Node piece = wall.Add("Piece " + std::to_string(row) + "-" + std::to_string(column),
+                                  Box{.anchor = Anchor::Centre, .offset = at, .size = {kPiece + 2, kPiece + 2}});
+            const float shade = 0.03f + 0.006f * static_cast<float>((row * 7 + column * 3) % 4);
+            piece.Get().AddComponent<Image>().color = Color{shade, shade, shade * 1.3f, 1};
+            intro.shards.push_back({.object = &piece.Get(), .at = at, .age = -1});
+        }
+    }
+    Node front = f.root.Add("WhiteWallFront", Box{.anchor = Anchor::Fill});
+    front.Rect().Stretch();
+    Node glow = front.Add("Gaussian", Box{.anchor = Anchor::Centre, .size = {96, 96}});
+    Image& glowImage = glow.Get().AddComponent<Image>();
+    glowImage.color = Color{1, 1, 1, 0};
+    glow.Get().AddComponent<AddressedPicture>().key = "story/intro/glow";
+    intro.whiteWallFrontLayerGaussian = &glowImage;
+    Node plain = front.Add("Const", Box{.anchor = Anchor::Fill});
+    plain.Rect().Stretch();
+    Image& plainImage = plain.Get().AddComponent<Image>();
+    plainImage.color = Color{1, 1, 1, 0};
+    intro.whiteWallFrontLayerConst = &plainImage;
+    intro.whiteWallFront = &front.Get();
+    // The timeline: the intro song on a damaged screen, the lesson of taps, links and snakes at a slower scroll,
+    // the song again on a screen that clears up, and the hope; each chart switch starts the song afresh.
     using D = IntroDevice;
     intro.timeline = {
         {0.0f, [](D& d) { d.SetNoiseEnabled(true); }},
-        {0.5f, [](D& d) { d.StartGameplay(); }},
-        {3.0f, [](D& d) { d.ShowHint("intro_hint_tap"); }},
-        {12.5f, [](D& d) { d.ShowHint("intro_hint_link"); }},
-        {22.0f, [](D& d) { d.ShowHint("intro_hint_snake"); }},
-        {32.0f, [](D& d) { d.ShowHint(""); }},
-        {34.0f, [](D& d) { d.Cleanup(4.0f); }},
-        {38.0f, [](D& d) { d.HopeTextAnimStart(6.0f); }},
-        {46.0f, [](D& d) { d.IntroEnd(); }},
+        {0.5f, [](D& d) { d.SetGameplaySceneEnabled(true); d.StartGameplay(); d.EnableProgress(); }},
+        {9.0f, [](D& d) { d.SetGameplaySceneEnabled(false); }},
+        {9.5f, [](D& d) { d.SwitchChartFar("story/intro/tutorial"); }},
+        {9.6f, [](D& d) { d.SetGameplaySceneEnabled(true); d.TutorialTap(); }},
+        {11.0f, [](D& d) { d.ShowHint("intro_hint_tap"); }},
+        {21.5f, [](D& d) { d.ShowHint("intro_hint_link"); }},
+        {31.0f, [](D& d) { d.ShowHint("intro_hint_snake"); }},
+        {41.0f, [](D& d) { d.ShowHint(""); }},
+        {47.0f, [](D& d) { d.RevertTutorialChartMultiSpeed(); d.SwitchChart("/special/intro_bc/invaded"); }},
+        {48.0f, [](D& d) { d.Cleanup(6.0f); }},
+        {54.5f, [](D& d) { d.FinalizeCleanup(); }},
+        {55.0f, [](D& d) { d.HopeTextAnimStart(7.0f); }},
+        {63.0f, [](D& d) { d.IntroEnd(); }},
     };
 }
 

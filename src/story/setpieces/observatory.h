@@ -3,7 +3,10 @@
 // failed attempt until the first clear.
 #pragma once
 
+#include "engine/render/color.h"
 #include "play/play_mode_plugin.h"
+
+#include <glm/vec2.hpp>
 
 #include <array>
 #include <functional>
@@ -63,6 +66,37 @@ private:
     float sinceFailure_ = 0;
     std::vector<std::string> log_;
 };
+
+// What the set-piece shows at a song time: the side bars and their bases, the towers rising and sinking, the clean
+// towers, the station, the ropes and the two markers, as the schedule of the set-piece moves them. Positions are
+// in the play's units (the bars' side groups at x = -6.4 and 6.4); the drawing maps them onto its canvas.
+struct ObservatoryLook {
+    float canvasAlpha = 0;
+    bool sides = false;            // L, R, the bars, the bases and the number boxes
+    float baseFill = 0;            // the bar bases' fill
+    Color baseColor{0, 0, 0, 0};
+    Color barColor{1, 1, 1, 1};
+    bool towerLook = false;        // the side bars' tower look (else the prepare look)
+    float glitch = 0;              // the side bars' glitch scale
+    bool towers = false;
+    std::array<glm::vec2, 4> towerAt{};  // left, right, far, bottom
+    float towerAlpha = 0;
+    float bottomGrey = 0;
+    bool cleanTowers = false;
+    std::array<glm::vec2, 3> cleanAt{};  // left, right, far
+    float cleanAlphaSide = 0, cleanAlphaFar = 0;
+    float farBarAlpha = 0;
+    bool station = false;
+    float stationNoise = 0;        // the noise's progress, 0 to 1; 1 is plain white
+    bool ropes = false;
+    std::array<float, 9> ropeShown{};    // how far each rope is drawn in, times its base alpha
+    float squareL = 1, squareR = 1;
+    float closeFill = -1;          // after 147 s: how far the three bars have filled towards 1; -1 not yet
+    int flicker = -1;              // after 149 s: the closing flicker's step, -1 none
+};
+[[nodiscard]] ObservatoryLook ObservatoryLookAt(float now);
+// The base alpha of rope i: the two that hold the markers stand out.
+[[nodiscard]] float RopeBaseAlpha(int rope);
 
 // The set-piece as the play controller's plug-in; it draws its bars over the play.
 class GameplayObservatoryPlugin final : public PlayModePlugin {

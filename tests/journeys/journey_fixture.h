@@ -1,0 +1,165 @@
+// The whole game on a headless host, signed in against a backend of its own, driven by touch: dialogs are
+// answered with a finger on their buttons, and game time keeps to the wall clock only while the backend is asked.
+#pragma once
+
+#include "front/front_fixture.h"
+
+#include "engine/assets/assets.h"
+#include "engine/input/input_system.h"
+#include "engine/widgets/rect_transform.h"
+
+#include <cstdlib>
+
+namespace zv::front_testing {
+
+inline void Picture(Host& host, const std::string& name) {
+    if (const char* folder = std::getenv("ZV_JOURNEY_PICTURES")) host.RequestScreenshot(std::filesystem::path(folder) / name);
+}
+
+class TouchGame : public FrontGame {
+protected:
+    // One frame of game time; open dialogs are answered with a finger on their buttons.
+    // While the backend is asked something, game time keeps to the wall clock, as request time-outs count on it.
+    void Step(double dt = kFrame) {
+        if (paced) {
+            const auto now = std::chrono::steady_clock::now();
+            const double wall = lastStep_ ? std::chrono::duration<double>(now - *lastStep_).count() : dt;
+            if (wall < dt) std::this_thread::sleep_for(std::chrono::duration<double>(dt - wall));
+            lastStep_ = std::chrono::steady_clock::now();
+        } else {
+            lastStep_.reset();
+        }
+        // Loads decode on workers in real time: the game waits for them in tiny frames, as a slow device would.
+        if (Assets* assets = GameWorld().TryService<Assets>()) {
+            for (int i = 0; i < 20000 && assets->Pending() > 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                host_->Frame(0.0001);
+            }
+        }
+        gameSeconds += dt;
+        host_->Frame(dt);
+        ui::Dialogs* dialogs = ui::Dialogs::Instance();
+        if (!dialogs) return;
+        auto open = [](const ui::DialogView& view) { return view.root && view.root->ActiveInHierarchy() && !view.answered; };
+        auto press = [this](const ui::DialogView& view, std::size_t index) {
+            if (index < view.buttons.size() && view.buttons[index].button) TapOn(view.buttons[index].button->GetObject());
+        };
+        if (open(dialogs->privacy)) press(dialogs->privacy, 0);
+        if (open(dialogs->confirm)) {
+            const std::string seen = (dialogs->confirm.title ? dialogs->confirm.title->Text() : std::string()) + "|" +
+                                     (dialogs->confirm.body ? dialogs->confirm.body->Text() : std::string());
+            if (notices.empty() || notices.back() != seen) notices.push_back(seen);
+            press(dialogs->confirm, 0);
+        }
+        for (ui::DialogView* view : {&dialogs->unlockTrack, &dialogs->charUnlock, &dialogs->unlockTitle, &dialogs->unlockFrame}) {
+            if (open(*view) && !view->buttons.empty()) press(*view, view == &dialogs->charUnlock ? view->buttons.size() - 1 : 0);
+        }
+        if (open(dialogs->username) && dialogs->username.input) {
+            if (dialogs->username.input->Text() != nameToEnter) dialogs->username.input->SetText(nameToEnter);
+            press(dialogs->username, 0);
+        }
+        if (open(dialogs->yesOrNo)) {
+            const std::string seen = dialogs->yesOrNo.body ? dialogs->yesOrNo.body->Text() : std::string();
+            if (questions.empty() || questions.back() != seen) questions.push_back(seen);
+            press(dialogs->yesOrNo, 0);
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done, double gameBound) {
+        const double until = gameSeconds + gameBound;
+        while (!done() && gameSeconds < until) {
+            Step();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    // A finger down and up on the middle of the object, a frame apart.
+    void TapOn(const Object& object) {
+        const auto* rect = object.GetComponent<RectTransform>();
+        if (rect == nullptr) return;
+        glm::vec3 corners[4];
+        rect->WorldCorners(corners);
+        const glm::vec2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        const int id = ++finger_;
+        host_->Input().Inject({TouchPhase::Began, id, at.x, at.y, host_->Manual()->Seconds()});
+        host_->Frame(kFrame);
+        gameSeconds += kFrame;
+        host_->Input().Inject({TouchPhase::Ended, id, at.x, at.y, host_->Manual()->Seconds()});
+    }
+    glm::vec2 CentreOf(const Object& object) {
+        glm::vec3 corners[4];
+        object.GetComponent<RectTransform>()->WorldCorners(corners);
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    // A finger drawn across the screen over a few frames, as a swipe.
+    void Swipe(glm::vec2 from, glm::vec2 to) {
+        const int id = ++finger_;
+        host_->Input().Inject({TouchPhase::Began, id, from.x, from.y, host_->Manual()->Seconds()});
+        Step();
+        for (int i = 1; i <= 10; ++i) {
+            const glm::vec2 at = from + (to - from) * (float(i) / 10.0f);
+            host_->Input().Inject({TouchPhase::Moved, id, at.x, at.y, host_->Manual()->Seconds()});
+            Step();
+        }
+        host_->Input().Inject({TouchPhase::Ended, id, to.x, to.y, host_->Manual()->Seconds()});
+        Step();
+    }
+    // Swipes the map sideways until the object stands in the middle part of the screen.
+    void SwipeIntoView(const Object& object) {
+        const float w = float(host_->ScreenWidth()), h = float(host_->ScreenHeight());
+        for (int i = 0; i < 12; ++i) {
+            const float x = CentreOf(object).x;
+            if (x > w * 0.15f && x < w * 0.85f) return;
+            const float dx = std::clamp(w * 0.5f - x, -w * 0.4f, w * 0.4f);
+            Swipe({w * 0.5f - dx / 2, h * 0.45f}, {w * 0.5f + dx / 2, h * 0.45f});
+            StepUntil([] { return false; }, 1.0);
+        }
+    }
+    // The first active object of that name in any loaded scene.
+    Object* Named(const std::string& name) {
+        std::function<Object*(Object&)> walk = [&](Object& o) -> Object* {
+            if (!o.ActiveInHierarchy()) return nullptr;
+            if (o.Name() == name) return &o;
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+                if (Object* found = walk(*o.Child(i))) return found;
+            }
+            return nullptr;
+        };
+        for (Scene* scene : GameWorld().Scenes().Loaded()) {
+            for (Object* root : scene->Roots()) {
+                if (Object* found = walk(*root)) return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* Anywhere() {
+        for (Scene* scene : GameWorld().Scenes().Loaded()) {
+            for (Object* root : scene->Roots()) {
+                if (T* found = root->GetComponentInChildren<T>(false)) return found;
+            }
+        }
+        return nullptr;
+    }
+    // No dialog open or waiting to open.
+    bool DialogsQuiet() {
+        ui::Dialogs* dialogs = ui::Dialogs::Instance();
+        if (!dialogs) return true;
+        for (const ui::DialogView* view : {&dialogs->privacy, &dialogs->confirm, &dialogs->unlockTrack, &dialogs->charUnlock,
+                                           &dialogs->unlockTitle, &dialogs->unlockFrame, &dialogs->username, &dialogs->yesOrNo}) {
+            if (view->root && view->root->ActiveInHierarchy()) return false;
+        }
+        return true;
+    }
+    bool TapNamed(const std::string& name, double bound = 20.0) {
+        if (!StepUntil([&] { return Named(name) != nullptr; }, bound)) return false;
+        TapOn(*Named(name));
+        Step();
+        return true;
+    }
+
+    bool paced = false;
+    int finger_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> lastStep_;
+};
+
+}  // namespace zv::front_testing
