@@ -42,6 +42,7 @@ TEST_F(Ending, TheLastStoryOfTheSecondChapterPlaysTheEndingVideoIntoTheSongSelec
     SeedReader();
     Prefs().SetInt("intro_done", 1);
     Prefs().SetString("pref_last_sel_chapter", "chapter1");
+    Prefs().SetInt("first_enter_pupa", 1);  // the butterfly chapter was shown on an earlier visit
     paced = true;
     Launch();
     ASSERT_TRUE(StepUntil([&] { return Active() == "TapToStart" && Title() != nullptr; }, 60)) << Active();
@@ -50,7 +51,7 @@ TEST_F(Ending, TheLastStoryOfTheSecondChapterPlaysTheEndingVideoIntoTheSongSelec
     ASSERT_TRUE(title && title->privacyToggle);
     if (!title->privacyToggle->IsOn()) TapOn(title->privacyToggle->GetObject());
     Step();
-    ASSERT_TRUE(TapNamed("Tap Area"));
+    ASSERT_TRUE(TapUntil("Tap Area", [&] { return Active() != "TapToStart" || (Title() && Title()->loginLock); }));
     ASSERT_TRUE(StepUntil([&] { return Active() == "Menu"; }, 60)) << Active();
     StepUntil([] { return false; }, 2.0);
     paced = false;
@@ -70,12 +71,14 @@ TEST_F(Ending, TheLastStoryOfTheSecondChapterPlaysTheEndingVideoIntoTheSongSelec
     story::StoryChapterSelector* selector = Anywhere<story::StoryChapterSelector>();
     StepUntil([] { return false; }, 1.0);
     ASSERT_EQ(selector->Entries().at(selector->CurrentIndex()).chapterKey, "chapter1");
-    ASSERT_TRUE(TapNamed("Right"));
+    ASSERT_TRUE(TapUntil("Right", [&] {
+        return selector->Flying() || selector->Entries().at(selector->CurrentIndex()).chapterKey != "chapter1";
+    }));
     ASSERT_TRUE(StepUntil([&] { return !selector->Flying(); }, 5));
     EXPECT_EQ(selector->Entries().at(selector->CurrentIndex()).chapterKey, "chapter2");
     EXPECT_EQ(Prefs().GetString("pref_last_sel_chapter", ""), "chapter2");
     Picture(*host_, "e1-chapter2.png");
-    ASSERT_TRUE(TapNamed("Enter"));
+    ASSERT_TRUE(TapUntil("Enter", [&] { return Active() != "StoryChapterSelect"; }));
     ASSERT_TRUE(StepUntil([&] { return Active() == "StoryChapter" && Anywhere<story::StoryChapterMap>() &&
                                        !Anywhere<story::StoryChapterMap>()->Tiles().empty(); }, 30)) << Active();
     StepUntil([] { return false; }, 4.0);
@@ -88,7 +91,7 @@ TEST_F(Ending, TheLastStoryOfTheSecondChapterPlaysTheEndingVideoIntoTheSongSelec
     Picture(*host_, "e2b-map-end.png");
     TapOn(*map.Find("Map/Contents/Tile 2-6/Story"));
     Step();
-    ASSERT_TRUE(TapNamed("Read"));
+    ASSERT_TRUE(TapUntil("Read", [&] { return Active() != "StoryChapter"; }));
     ASSERT_TRUE(StepUntil([&] { return Anywhere<story::Scripter>() != nullptr; }, 30)) << Active();
     for (int tap = 0; tap < 60 && Anywhere<story::EDScene>() == nullptr; ++tap) {
         if (Named("Tap Area")) TapNamed("Tap Area", 1.0);

@@ -7,6 +7,7 @@
 #include "engine/assets/assets.h"
 #include "engine/input/input_system.h"
 #include "engine/widgets/rect_transform.h"
+#include "story/chapters/chapter_rules.h"
 
 #include <cstdlib>
 
@@ -18,6 +19,12 @@ inline void Picture(Host& host, const std::string& name) {
 
 class TouchGame : public FrontGame {
 protected:
+    void SetUp() override {
+        // The story's process-wide values, for a run of several journeys in one process.
+        story::ChapterSelection::InitStoryChapterKey = "prelude";
+        story::ChapterSelection::AutoEnterStoryChapter = false;
+        FrontGame::SetUp();
+    }
     // One frame of game time; open dialogs are answered with a finger on their buttons.
     // While the backend is asked something, game time keeps to the wall clock, as request time-outs count on it.
     void Step(double dt = kFrame) {
@@ -139,6 +146,16 @@ protected:
             }
         }
         return nullptr;
+    }
+    // Taps the named object until `done`: a tap that lands while a scene change still covers the screen, or while
+    // a dialog closes, is lost, and a player taps again.
+    bool TapUntil(const std::string& name, const std::function<bool()>& done, int attempts = 6) {
+        for (int i = 0; i < attempts && !done(); ++i) {
+            StepUntil([&] { return DialogsQuiet(); }, 3.0);
+            TapNamed(name, 3.0);
+            StepUntil(done, 2.0);
+        }
+        return done();
     }
     // No dialog open or waiting to open.
     bool DialogsQuiet() {

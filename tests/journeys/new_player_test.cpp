@@ -38,7 +38,7 @@ TEST_F(NewPlayer, FromTheFirstLaunchToTheFirstResultByTouch) {
     ASSERT_TRUE(title && title->privacyToggle);
     if (!title->privacyToggle->IsOn()) TapOn(title->privacyToggle->GetObject());
     Step();
-    ASSERT_TRUE(TapNamed("Tap Area"));
+    ASSERT_TRUE(TapUntil("Tap Area", [&] { return Active() != "TapToStart" || (Title() && Title()->loginLock); }));
 
     // The name is asked, then the calibration comes before the intro.
     ASSERT_TRUE(StepUntil([&] { return Active() == "OffsetHelper"; }, 60)) << Active();
@@ -88,7 +88,7 @@ TEST_F(NewPlayer, FromTheFirstLaunchToTheFirstResultByTouch) {
     EXPECT_TRUE(story::IntroDevice::IntroDoneThisPlay);
     StepUntil([] { return false; }, 1.0);
     paced = true;
-    ASSERT_TRUE(TapNamed("Tap Area"));
+    ASSERT_TRUE(TapUntil("Tap Area", [&] { return Active() != "TapToStart" || (Title() && Title()->loginLock); }));
     ASSERT_TRUE(StepUntil([&] { return Active() == "Menu"; }, 60)) << Active();
     StepUntil([] { return false; }, 2.0);
     paced = false;
@@ -96,10 +96,14 @@ TEST_F(NewPlayer, FromTheFirstLaunchToTheFirstResultByTouch) {
 
     // The story: the first chapter's opening story is read at once, then its map.
     StepUntil([] { return false; }, 2.0);
-    ASSERT_TRUE(TapNamed("Story"));
+    ASSERT_TRUE(TapUntil("Story", [&] { return Active() != "Menu"; }));
     ASSERT_TRUE(StepUntil([&] { return Active() == "StoryChapterSelect" && Named("Enter") != nullptr; }, 30)) << Active();
     Picture(*host_, "05-chapters.png");
-    ASSERT_TRUE(TapNamed("Enter"));
+    const auto entered = [&] {
+        return Anywhere<story::Scripter>() != nullptr ||
+               (Anywhere<story::StoryChapterMap>() && !Anywhere<story::StoryChapterMap>()->Tiles().empty());
+    };
+    ASSERT_TRUE(TapUntil("Enter", [&] { return Active() != "StoryChapterSelect" || entered(); }));
     // A chapter with nothing explored opens on its first story; one whose first level is free opens its map, where
     // the first tile's story half and the panel's read button start the same story.
     ASSERT_TRUE(StepUntil([&] { return Anywhere<story::Scripter>() != nullptr ||
@@ -111,7 +115,7 @@ TEST_F(NewPlayer, FromTheFirstLaunchToTheFirstResultByTouch) {
         Picture(*host_, "06-map-first.png");
         TapOn(*map.Find("Map/Contents/Tile 0-1/Story"));
         Step();
-        ASSERT_TRUE(TapNamed("Read"));
+        ASSERT_TRUE(TapUntil("Read", [&] { return Active() != "StoryChapter"; }));
     }
     ASSERT_TRUE(StepUntil([&] { return Anywhere<story::Scripter>() != nullptr; }, 30)) << Active();
     StepUntil([] { return false; }, 3.0);
@@ -137,7 +141,7 @@ TEST_F(NewPlayer, FromTheFirstLaunchToTheFirstResultByTouch) {
         << "; last question: " << (questions.empty() ? "" : questions.back());
     Picture(*host_, "07b-song-panel.png");
     Step();
-    ASSERT_TRUE(TapNamed("Start"));
+    ASSERT_TRUE(TapUntil("Start", [&] { return Active() != "StoryChapter"; }));
     ASSERT_TRUE(StepUntil([&] { return Active() == "GamePlay" && Find<GameControl>("GameControl") != nullptr; }, 60)) << Active();
     GameControl* game = Find<GameControl>("GameControl");
     const Camera* camera = nullptr;
