@@ -6,6 +6,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/input/input_system.h"
+#include "engine/widgets/event_system.h"
 #include "engine/widgets/rect_transform.h"
 #include "story/chapters/chapter_rules.h"
 
@@ -86,6 +87,17 @@ protected:
         glm::vec3 corners[4];
         rect->WorldCorners(corners);
         const glm::vec2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        // As a player would, wait out what covers the target for a moment (a scene change's cover, a fading veil).
+        const auto reaches = [&] {
+            for (const Object* hit = host_->GetWorld().Service<EventSystem>().Hit(at); hit; hit = hit->Parent()) {
+                if (hit == &object) return true;
+            }
+            return false;
+        };
+        for (int frame = 0; frame < 1800 && !reaches(); ++frame) {
+            host_->Frame(kFrame);
+            gameSeconds += kFrame;
+        }
         const int id = ++finger_;
         host_->Input().Inject({TouchPhase::Began, id, at.x, at.y, host_->Manual()->Seconds()});
         host_->Frame(kFrame);
