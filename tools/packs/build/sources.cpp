@@ -65,25 +65,30 @@ void ReadScores(Sources& sources, FaultList& faults) {
     }
 }
 
+// One sound effect: rendered once to check it, then listed under `name`.
+void ReadSound(Sources& sources, FaultList& faults, const std::filesystem::path& path, const std::string& name) {
+    const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
+        faults.Add(relative, "cannot be read");
+        return;
+    }
+    try {
+        (void)RenderSoundEffect(*text, relative.generic_string());
+        sources.sounds[name] = relative;
+    } catch (const std::exception& error) {
+        faults.Add(relative, error.what());
+    }
+}
+
 void ReadSounds(Sources& sources, FaultList& faults) {
     for (const auto& path : FilesIn(sources.root / "sounds", ".sfx")) {
-        const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
         const std::string name = path.stem().string();
         if (!IsPlainName(name)) {
-            faults.Add(relative, "sound names use a-z, 0-9, '_' and '-'");
+            faults.Add(std::filesystem::relative(path, sources.root), "sound names use a-z, 0-9, '_' and '-'");
             continue;
         }
-        const std::optional<std::string> text = ReadWholeFile(path);
-        if (!text) {
-            faults.Add(relative, "cannot be read");
-            continue;
-        }
-        try {
-            (void)RenderSoundEffect(*text, relative.generic_string());
-            sources.sounds[name] = relative;
-        } catch (const std::exception& error) {
-            faults.Add(relative, error.what());
-        }
+        ReadSound(sources, faults, path, name);
     }
     // The characters' voices: sounds/character/voice/CHARACTER/SKIN/ID.sfx ships as character/voice/CHARACTER/SKIN/ID.
     const std::filesystem::path voices = sources.root / "sounds" / "character" / "voice";
@@ -95,21 +100,15 @@ void ReadSounds(Sources& sources, FaultList& faults) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
-        const std::filesystem::path relative = std::filesystem::relative(path, sources.root);
         std::filesystem::path key = std::filesystem::relative(path, sources.root / "sounds");
         key.replace_extension();
-        const bool plain = std::all_of(key.begin(), key.end(), [](const std::filesystem::path& part) {
-            return IsPlainName(part.string());
-        });
-        if (!plain) { faults.Add(relative, "voice paths use a-z, 0-9, '_' and '-'"); continue; }
-        const std::optional<std::string> text = ReadWholeFile(path);
-        if (!text) { faults.Add(relative, "cannot be read"); continue; }
-        try {
-            (void)RenderSoundEffect(*text, relative.generic_string());
-            sources.sounds[key.generic_string()] = relative;
-        } catch (const std::exception& failure) {
-            faults.Add(relative, failure.what());
+        const bool plain = std::all_of(key.begin(), key.end(),
+                                       [](const std::filesystem::path& part) { return IsPlainName(part.string()); });
+        if (!plain) {
+            faults.Add(std::filesystem::relative(path, sources.root), "voice paths use a-z, 0-9, '_' and '-'");
+            continue;
         }
+        ReadSound(sources, faults, path, key.generic_string());
     }
 }
 
