@@ -71,11 +71,12 @@ protected:
     bool TapByTouch(const Object& target) {
         const glm::vec2 at = CentreOf(target);
         // As a player would, wait out a scene change's cover before tapping.
-        Object* hit = GameWorld().Service<EventSystem>().Hit(at);
-        for (int frame = 0; frame < 1800 && !Within(hit, target); ++frame) {
-            Frame();
+        // Frames run as fast as the host draws them, so the wait is counted in time, not in frames.
+        Object* hit = nullptr;
+        FramesUntil([&] {
             hit = GameWorld().Service<EventSystem>().Hit(at);
-        }
+            return Within(hit, target);
+        });
         EXPECT_TRUE(Within(hit, target)) << target.Name() << " is not what a finger reaches at " << at.x << ", "
                                          << at.y << " (" << PathOf(hit) << ")";
         if (!Within(hit, target)) return false;
@@ -135,12 +136,20 @@ protected:
     void ToMenu() {
         SeedAccount();
         ASSERT_TRUE(BootToTitle());
+        // The title's tap area is pressed directly, so first wait out the cover a finger could not reach through.
+        ASSERT_TRUE(FramesUntil([&] { return !CoverStanding(); }));
         Tap();
         ASSERT_TRUE(FramesUntil([&] {
             MenuStartUp* menu = Find<MenuStartUp>("Menu");
             return Active() == "Menu" && menu && menu->OpeningEnded();
         }));
         Settle();
+    }
+    bool CoverStanding() {
+        for (Object* root : GameWorld().Scenes().Persistent().Roots()) {
+            if (Deep(*root, "TransitionCover")) return true;
+        }
+        return false;
     }
     // Frames for `seconds` of game time, which runs no faster than the wall clock.
     void Wait(double seconds) {
@@ -320,9 +329,7 @@ protected:
     bool seeded_ = false;
 };
 
-// Off until a restart of the game inside one test process no longer leaves the scene-change cover standing over
-// the menu (seen only in this fixture; a new process is fine).
-TEST_F(SettingsJourney, DISABLED_EverySettingChangesByTouchTakesEffectAndOutlivesARestart) {
+TEST_F(SettingsJourney, EverySettingChangesByTouchTakesEffectAndOutlivesARestart) {
     Restart();
     OpenSettings();
     std::map<std::string, std::string> changed;
@@ -375,9 +382,7 @@ TEST_F(SettingsJourney, DISABLED_EverySettingChangesByTouchTakesEffectAndOutlive
               rates[Prefs().GetInt("global_frame_rate_limit")]);
 }
 
-// Off until a restart of the game inside one test process no longer leaves the scene-change cover standing over
-// the menu (seen only in this fixture; a new process is fine).
-TEST_F(SettingsJourney, DISABLED_PresetsTravelThroughTheSaveToTheBackendAndBack) {
+TEST_F(SettingsJourney, PresetsTravelThroughTheSaveToTheBackendAndBack) {
     Restart();
     OpenSettings();
     ShowTab(1);
@@ -482,9 +487,7 @@ TEST_F(SettingsJourney, DialogsRequestedTogetherShowOneAtATimeInTheirOrder) {
     EXPECT_EQ(answered, (std::vector<int>{1, 2, 3}));
 }
 
-// Off until a second restart of the game inside one test process no longer leaves the scene-change cover
-// standing over the menu (the first restart is fine; a new process always is).
-TEST_F(SettingsJourney, DISABLED_AGuideRunsOnceAndHoldsDialogsWhileItShows) {
+TEST_F(SettingsJourney, AGuideRunsOnceAndHoldsDialogsWhileItShows) {
     Restart();
     OpenSettings();
     for (int run = 0; run < 3; ++run) {
@@ -528,9 +531,7 @@ TEST_F(SettingsJourney, DISABLED_AGuideRunsOnceAndHoldsDialogsWhileItShows) {
     }
 }
 
-// Off until a second restart of the game inside one test process no longer leaves the scene-change cover
-// standing over the menu (the first restart is fine; a new process always is).
-TEST_F(SettingsJourney, DISABLED_TheScreenKeepsItsControlsOnScreenFrom4By3To21By9) {
+TEST_F(SettingsJourney, TheScreenKeepsItsControlsOnScreenFrom4By3To21By9) {
     for (const glm::ivec2 size : {glm::ivec2{1440, 1080}, glm::ivec2{1920, 1080}, glm::ivec2{2520, 1080}}) {
         SCOPED_TRACE(size.x);
         Restart(size.x, size.y);
