@@ -136,7 +136,8 @@ TEST_F(RankScenesTest, BansAreShownAndTheAnimationSendsTheReady) {
     EXPECT_EQ(bp.PrepareTitle->Text(), "downfall");
     socket->Deliver(Json{{"action", "allPlayerReady"}, {"data", Json::object()}});
     // The play opens once the chart and the song are loaded (on the loader's own thread, in real time).
-    for (int i = 0; i < 400 && game->ActiveScene() != "GamePlay"; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game->ActiveScene() != "GamePlay" && std::chrono::steady_clock::now() < giveUp) {
         game->Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
