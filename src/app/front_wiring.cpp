@@ -41,6 +41,7 @@
 #include "front/boot/boot_layout.h"
 #include "front/boot/front_services.h"
 #include "front/menu_widgets/mail_markup.h"
+#include "front/select/reward_wiring.h"
 #include "front/menu_widgets/user_header.h"
 #include "front/title/front_text.h"
 #include "i18n/localisation.h"
@@ -532,6 +533,10 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     world.SetService(std::make_shared<SignedInPlayer>(SignedInPlayer{[platformUser] {
         return platformUser->LocalPlayer ? platformUser->LocalPlayer->Id : std::string();
     }}));
+    // The play and the story reach the save here: the play's time, its special notes, its unlocks.
+    world.SetService(std::make_shared<StorageService>(w.db->OwnService()));
+    // Every normal play earns its rewards, from the song list and from the story's maps alike.
+    front::ConnectRewardStep(world);
     out = std::move(wiring);
     return std::nullopt;
 }

@@ -47,6 +47,7 @@ constexpr int kFadeFrames = 25;
 constexpr float kFadeStep = 0.04f;
 constexpr const char* kCalibrationTrack = "/special/calibration";
 constexpr const char* kStormTrack = "s/stormyrage";
+constexpr const char* kWheelTrack = "s/wheelof4tune";
 constexpr double kGuideDelay = 1.5;
 constexpr double kJumpLead = 0.1;
 constexpr float kObservatoryOutro = 14.0f;  // seconds a set-piece's end plays before the play ends  // seconds between the guide's presses and the guide
@@ -57,6 +58,26 @@ std::string SelectedTrack() {
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();
     if (info == nullptr) return {};
     return info->SelectedTrackAndChart().first.value_or("");
+}
+
+// The special notes of the coming play, from the selected chart and the player's progress, character and skin.
+SpecialNoteSwitches SpecialNotesOfThisPlay(World& world) {
+    SpecialNoteInputs in;
+    in.specialCVSuddenDeath = JudgeSession::SpecialCVSuddenDeath;
+    int difficulty = 0;
+    if (GlobalStaticInfo* info = GlobalStaticInfo::Instance()) {
+        const auto [track, chart] = info->SelectedTrackAndChart();
+        in.trackAddress = track.value_or("");
+        difficulty = chart.value_or(0);
+    }
+    if (StorageService* storage = world.TryService<StorageService>(); storage != nullptr && storage->save) {
+        const DictStorage dict = storage->Dict();
+        in.cvProgress = dict.GetCVProgress(difficulty);
+        in.wheelTrackUnlocked = storage->TrackUnlock().IsAnyDifficultyUnlocked(kWheelTrack);
+        in.currentCharacter = dict.CurrentCharacter().value_or("");
+        in.currentSkin = dict.CurrentSkin().value_or("");
+    }
+    return DecideSpecialNotes(in);
 }
 
 }  // namespace
@@ -75,6 +96,9 @@ void GameControl::SetLifeType(LifeTypeEnum type) {
 
 void GameControl::OnCreated() {
     if (!chart) chart = std::make_shared<Chart>();
+    specialNotes = SpecialNotesOfThisPlay(GetWorld());
+    // The fragment notes start whole; the judge takes the mark away at the first one lost.
+    if (specialNotes.TSLNotes) GlobalStaticInfo::TSLIsClear = true;
     drawTimeVar_ = MakeTimeBase();
     _rollingScore = 0.0f;
     trueScore = 0;
@@ -495,8 +519,14 @@ Routine GameControl::EndOfPlay() {
     if (!_clear) handover::UIManager::ChallengeOver = true;
     if (!GlobalStaticInfo::IsBattleScene) handover::UIManager::startOverridePN = std::pair{0, 3};
     judgeSystemWrap->SetEnabled(false);
+    const JudgeSession& judged = *judgeSystemWrap->Session();
+    const PlayFacts facts{.clear = _clear,
+                          .specialCVDec = judged.SpecialCVDec(),
+                          .specialCVAll = judged.SpecialCVAll(),
+                          .tslNotes = specialNotes.TSLNotes,
+                          .tslAllHit = GlobalStaticInfo::TSLIsClear};
     if (!GlobalStaticInfo::IsChallengeScene && !GlobalStaticInfo::IsBattleScene && endPorts.doReward &&
-        endPorts.doReward(_clear)) {
+        endPorts.doReward(facts)) {
         co_return;
     }
     if (GlobalStaticInfo::IsBattleScene && endPorts.battleDone) endPorts.battleDone(*record_);

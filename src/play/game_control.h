@@ -9,6 +9,7 @@
 #include "play/pause_detector.h"
 #include "play/play_end.h"
 #include "play/play_settings.h"
+#include "play/views/special_note_switches.h"
 
 #include "core/save/best_score.h"
 
@@ -58,10 +59,18 @@ public:
         std::function<void()> activate;  // shows the guide, 1.5 s after both buttons were pressed
     };
     inline static PauseGuide pauseGuide;
+    // What the rewards of a play read of it beside its record.
+    struct PlayFacts {
+        bool clear = false;
+        int specialCVDec = 0;     // special CV notes decrypted
+        int specialCVAll = 0;     // special CV notes in the chart
+        bool tslNotes = false;    // the play showed the special fragment notes
+        bool tslAllHit = false;   // and none of them was lost
+    };
     // What the end of play asks of the save, the rewards and the battle, wired in app/; each may be empty.
     struct EndPorts {
-        std::function<void()> startSaveSync;                   // quiet, no completion
-        std::function<bool(bool clear)> doReward;              // true: the rewards sent the player elsewhere
+        std::function<void()> startSaveSync;                      // quiet, no completion
+        std::function<bool(const PlayFacts&)> doReward;           // true: the rewards sent the player elsewhere
         std::function<void(const BestScoreItem&)> battleDone;  // merge, upload and report a battle's record
     };
     inline static EndPorts endPorts;
@@ -112,6 +121,9 @@ public:
     bool _battleClear = true;
     double apfcEffectWaitTimestamp = 0.0;
     std::string backgroundKey;  // set before the first frame
+    // Whether this play shows the special CV and fragment notes, decided once when the scene is built; the judge
+    // and the views read it as they start.
+    SpecialNoteSwitches specialNotes;
 
     [[nodiscard]] RootTimeVar& DrawTime() { return *drawTimeVar_; }
     [[nodiscard]] float DrawClock() const;

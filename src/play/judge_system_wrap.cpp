@@ -42,6 +42,9 @@ void JudgeSystemWrap::StartJudging() {
     if (GlobalStaticInfo* info = GlobalStaticInfo::Instance()) {
         options.trackAddress = info->SelectedTrackAndChart().first.value_or("");
     }
+    options.allowCVNotes = gameControl->specialNotes.AllowCVNotes;
+    options.tslNotes = gameControl->specialNotes.TSLNotes;
+    options.w4tSpShow = gameControl->specialNotes.W4tSpShow;
     options.battle = GlobalStaticInfo::IsBattleScene;
     options.earlyLateDisplay = GameControl::settings.earlyLateDisplay;
     session_ = std::make_unique<JudgeSession>(*gameControl->chart, *this, *gameControl, normalise, options);

@@ -4,19 +4,29 @@
 // play and its result.
 #include "app/game_journey.h"
 
+#include "collection/skins/characters_voice_manager.h"
+#include "collection/skins/skin_loader.h"
+#include "collection/skins/skin_manager.h"
 #include "content/catalogue/song_meta.h"
+#include "content/chart/chart.h"
+#include "content/chart/note_event.h"
 #include "core/handover/global_static_info.h"
+#include "core/handover/screen_handover.h"
 #include "core/save/story_storages.h"
 #include "core/scenes/scene_man.h"
 #include "engine/render/camera.h"
+#include "engine/widgets/image.h"
 #include "front/result/result_controller.h"
 #include "front/select/select_controller.h"
 #include "play/audio/enhanced_audio_source.h"
 #include "play/audio/song_clock.h"
 #include "play/game_control.h"
 #include "play/judge_frame.h"
+#include "play/judge_system_wrap.h"
 #include "play/messenger.h"
 #include "tools/drive/touch_script.h"
+
+#include <set>
 
 namespace zv::front_testing {
 namespace {
@@ -26,16 +36,16 @@ constexpr const char* kChapter = "chapter2";
 
 class RewardJourney : public GameJourney {
 protected:
-    void SeedTrack() {
-        Seed([](online_testing::Client& seed) { TrackUnlockStorage(seed.save).Unlock(kTrack, 0b111); });
+    void SeedTrack(const char* track = kTrack) {
+        Seed([track](online_testing::Client& seed) { TrackUnlockStorage(seed.save).Unlock(track, 0b111); });
     }
     template <class T>
     T* OnPanel(const char* panel) {
         Object* found = Named(panel);
         return found ? found->GetComponentInChildren<T>(true) : nullptr;
     }
-    // The song list of every album, on the track's Massive chart, started by touch.
-    void StartThePlay() {
+    // The song list of every album, on the track's chart of `difficulty`, started by touch.
+    void StartThePlay(const char* track = kTrack, EDifficulty difficulty = EDifficulty::Massive) {
         handover::UIManager::startOverridePN = std::pair{5, 2};
         SceneMan::Instance()->IssueTransition("Scenes/UI", false);
         ASSERT_TRUE(FramesUntil([&] {
@@ -46,46 +56,102 @@ protected:
         front::SelectController& list = *OnPanel<front::SelectController>("List");
         int index = -1;
         for (size_t i = 0; i < list.sortedMetaList.size(); ++i)
-            if (list.sortedMetaList[i]->address == kTrack) index = int(i);
-        ASSERT_GE(index, 0);
+            if (list.sortedMetaList[i]->address == track) index = int(i);
+        ASSERT_GE(index, 0) << track;
         list.SongItemClick(index);
-        list.DifficultyClick(int(EDifficulty::Massive));
+        list.DifficultyClick(int(difficulty));
         Wait(0.5);
-        ASSERT_EQ(list.selectedAddress, kTrack);
-        ASSERT_EQ(list.ActiveDifficulty(), EDifficulty::Massive);
+        ASSERT_EQ(list.selectedAddress, track);
+        ASSERT_EQ(list.ActiveDifficulty(), difficulty);
         Touch(Named(*Named("List"), "Start"));
     }
-    // The play scene, every note met on its time by a perfect player, until the play's record is made.
-    void PlayPerfectly() {
-        ASSERT_TRUE(FramesUntil([&] { return GameWorld().Scenes().Find("GamePlay") != nullptr; }));
-        Scene* scene = GameWorld().Scenes().Find("GamePlay");
-        Ref<GameControl> game(scene->FindRoot("GameControl")->GetComponent<GameControl>());
-        GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
-        info.activeMarkItem.reset();
-        const Camera& camera = *scene->FindRoot("CameraRig")->GetComponent<Camera>();
-        ASSERT_TRUE(Messenger::ChartHandle);
-        const std::vector<ScriptLine> script = PerfectTouches(*Messenger::ChartHandle);
-        const bool pictures = std::getenv("ZV_FRONT_PICTURES") != nullptr;
-        const int width = pictures ? 1920 : 480, height = pictures ? 1080 : 270;
-        // Nothing waits on the backend while the song plays, so the frames need not follow the wall clock.
-        constexpr double dt = 1.0 / 60;
-        size_t next = 0;
-        for (int frame = 0; frame < 600 * 60 && game && !info.activeMarkItem; ++frame) {
-            const double judgeNext = game->JudgeClock() + dt;
-            const double inputNext = host_->Manual()->Seconds() + dt;
-            const bool running = game->enhancedAudioSource->Song().isLogicallyPlaying();
-            while (running && next < script.size() && script[next].time <= judgeNext) {
-                const ScriptLine& s = script[next++];
-                const glm::vec2 pixel = ScreenOfJudgePoint(camera, {s.x, s.y}, width, height);
-                host_->Input().Inject({s.phase, s.id, pixel.x, pixel.y, inputNext - (judgeNext - s.time)});
+    // What the judge counted of the special CV notes, read while the play ran.
+    struct SpecialCounts {
+        int cvDecrypted = 0;
+        int cvAll = 0;
+    };
+    // The play scene, every note met on its time by a perfect player, until the play's record is made. The player
+    // lets the notes that `skipped` picks pass untouched.
+    SpecialCounts PlayPerfectly(const std::function<bool(const NoteEvent&)>& skipped = {}) {
+        SpecialCounts counts;
+        [&] {
+            ASSERT_TRUE(FramesUntil([&] { return GameWorld().Scenes().Find("GamePlay") != nullptr; }));
+            Scene* scene = GameWorld().Scenes().Find("GamePlay");
+            Ref<GameControl> game(scene->FindRoot("GameControl")->GetComponent<GameControl>());
+            Ref<JudgeSystemWrap> judge = game->judgeSystemWrap;
+            GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+            info.activeMarkItem.reset();
+            const Camera& camera = *scene->FindRoot("CameraRig")->GetComponent<Camera>();
+            ASSERT_TRUE(Messenger::ChartHandle);
+            std::vector<ScriptLine> script = PerfectTouches(*Messenger::ChartHandle);
+            if (skipped) {
+                // A finger whose first touch lands on a skipped note is lifted from the whole script.
+                std::set<int> lifted;
+                for (const NoteEvent* note : Messenger::ChartHandle->noteEvents) {
+                    if (!skipped(*note)) continue;
+                    for (const ScriptLine& s : script)
+                        if (s.phase == TouchPhase::Began && s.time == note->ToTimeDouble() && s.x == note->X() &&
+                            s.y == note->Y())
+                            lifted.insert(s.id);
+                }
+                ASSERT_FALSE(lifted.empty()) << "no note to skip";
+                std::erase_if(script, [&](const ScriptLine& s) { return lifted.contains(s.id); });
             }
-            host_->Frame(dt);
-            gameSeconds += dt;
+            const bool pictures = std::getenv("ZV_FRONT_PICTURES") != nullptr;
+            const int width = pictures ? 1920 : 480, height = pictures ? 1080 : 270;
+            // Nothing waits on the backend while the song plays, so the frames need not follow the wall clock.
+            constexpr double dt = 1.0 / 60;
+            size_t next = 0;
+            for (int frame = 0; frame < 600 * 60 && game && !info.activeMarkItem; ++frame) {
+                const double judgeNext = game->JudgeClock() + dt;
+                const double inputNext = host_->Manual()->Seconds() + dt;
+                const bool running = game->enhancedAudioSource->Song().isLogicallyPlaying();
+                while (running && next < script.size() && script[next].time <= judgeNext) {
+                    const ScriptLine& s = script[next++];
+                    const glm::vec2 pixel = ScreenOfJudgePoint(camera, {s.x, s.y}, width, height);
+                    host_->Input().Inject({s.phase, s.id, pixel.x, pixel.y, inputNext - (judgeNext - s.time)});
+                }
+                host_->Frame(dt);
+                gameSeconds += dt;
+                if (judge && judge->Session()) {
+                    counts.cvDecrypted = judge->Session()->SpecialCVDec();
+                    counts.cvAll = judge->Session()->SpecialCVAll();
+                }
+            }
+            lastFrame_.reset();
+            ASSERT_TRUE(info.activeMarkItem);
+        }();
+        return counts;
+    }
+    // Records each line the character voices load and play, as it changes.
+    void WatchVoices() {
+        voiceWatch_ = GameWorld().AddSystem(FramePhase::LateUpdate, 0, [this] {
+            const CharactersVoiceManager* voices = CharactersVoiceManager::Instance();
+            if (!voices || voices->CachedVoiceAddrID().empty()) return;
+            if (voiced.empty() || voiced.back() != voices->CachedVoiceAddrID()) voiced.push_back(voices->CachedVoiceAddrID());
+        });
+    }
+    // Whether the picture shows `ref`'s sprite among its drawn layers.
+    static bool Draws(SkinLoader& picture, const SpriteRef& ref) {
+        if (!ref.handle.Ready()) return false;
+        for (const auto& layer : picture.GetObject().Children()) {
+            const Image* image = layer->GetComponent<Image>();
+            if (layer->ActiveSelf() && image && image->sprite && image->sprite == ref.handle.Get()) return true;
         }
-        lastFrame_.reset();
-        ASSERT_TRUE(info.activeMarkItem);
-        EXPECT_EQ(info.activeMarkItem->score, 1010000);
-        EXPECT_EQ(info.activeMarkItem->lost, 0);
+        return false;
+    }
+    std::vector<std::string> voiced;
+    Connection voiceWatch_;
+
+    const BestScoreItem& LastRecord() { return *GlobalStaticInfo::Instance()->activeMarkItem; }
+    front::ResultController* ResultShown() {
+        front::ResultController* result = nullptr;
+        EXPECT_TRUE(FramesUntil([&] {
+            result = OnPanel<front::ResultController>("Result");
+            return result && result->Tolled() && result->NoticesDone() && result->UploadDone();
+        }));
+        EXPECT_TRUE(Settled());
+        return result;
     }
     int Wallet() { return DictStorage(TheSave()).DataParticle(); }
     int Exploration() { return StoryExplorationStorage(TheSave()).QueryExplore(kChapter); }
@@ -113,18 +179,31 @@ TEST_F(RewardJourney, APerfectClearPaysItsParticlesOwedRewardsOnceAndCelebratesI
     ASSERT_TRUE(SignInToMenu());
     WatchUploads();
     WatchCelebrations();
+    WatchVoices();
     const int before = Wallet();
     ASSERT_EQ(Exploration(), 0);
 
     StartThePlay();
     PlayPerfectly();
+    EXPECT_EQ(LastRecord().score, 1010000);
+    EXPECT_EQ(LastRecord().lost, 0);
     // The result pays what the play earned: 100 x 15, all perfect 300, full combo 200.
-    front::ResultController* result = nullptr;
-    ASSERT_TRUE(FramesUntil([&] {
-        result = OnPanel<front::ResultController>("Result");
-        return result && result->Tolled() && result->NoticesDone() && result->UploadDone();
-    }));
-    ASSERT_TRUE(Settled());
+    front::ResultController* result = ResultShown();
+    ASSERT_NE(result, nullptr);
+    // The skin in use stands on the result with the overlay of the play's grade, and speaks: the new best's line,
+    // then the line of a full score.
+    const std::string skinId = DictStorage(TheSave()).CurrentSkin().value_or("");
+    ASSERT_FALSE(skinId.empty());
+    SkinLoader* picture = result->tachieDisplay.TryGet();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->loadedSkinId, skinId);
+    Skin& skin = SkinManager::Instance()->GetSkin(skinId);
+    const SpriteRef& infPlus = skin.overlays[0];
+    ASSERT_TRUE(infPlus.KeyValid());
+    EXPECT_EQ(&skin.GetOverlayByScore(1010000), &infPlus);
+    EXPECT_TRUE(Draws(*picture, infPlus)) << infPlus.key;
+    EXPECT_FALSE(Draws(*picture, skin.ovDefault)) << "the plain picture's overlay";
+    EXPECT_EQ(voiced, (std::vector<std::string>{skinId + "/result_best", skinId + "/result_full"}));
     // 1,999 exploration in the chapter of the track: past its 600-particle level, whose reward is owed at once.
     EXPECT_EQ(Exploration(), 1999);
     const int afterResult = Wallet();
@@ -145,11 +224,7 @@ TEST_F(RewardJourney, APerfectClearPaysItsParticlesOwedRewardsOnceAndCelebratesI
     EXPECT_EQ(Wallet(), afterResult);
     StartThePlay();
     PlayPerfectly();
-    ASSERT_TRUE(FramesUntil([&] {
-        result = OnPanel<front::ResultController>("Result");
-        return result && result->Tolled() && result->NoticesDone() && result->UploadDone();
-    }));
-    ASSERT_TRUE(Settled());
+    ASSERT_NE(ResultShown(), nullptr);
     EXPECT_EQ(Exploration(), 3998);
     EXPECT_EQ(Wallet(), afterResult + 2000 + 800);
     EXPECT_EQ(UnlockRequestsFor("SVirtualSouls"), 1);
@@ -160,6 +235,83 @@ TEST_F(RewardJourney, APerfectClearPaysItsParticlesOwedRewardsOnceAndCelebratesI
     EXPECT_EQ(account.dataParticles, afterResult + 2000 + 800);
 }
 
+// The fragment of "s/slash" shows to a player who plays as its collaboration character: a play that loses one of
+// its notes collects nothing, the next one that meets them all collects it, once.
+TEST_F(RewardJourney, AFragmentIsCollectedByAPlayThatMeetsEveryFragmentNote) {
+    constexpr const char* kFragmentTrack = "s/slash";
+    Seed([&](online_testing::Client& seed) {
+        TrackUnlockStorage(seed.save).Unlock(kFragmentTrack, 0b111);
+        StoryUnlockStorage(seed.save).View("R3-2");  // the track's story, seen before: the song list plays it
+        DictStorage dict(seed.save);
+        dict.SetCurrentCharacter("slasha");
+        dict.SetActiveSkin("slasha", std::string("slasha/default"));
+    });
+    ASSERT_TRUE(SignInToMenu());
+    ASSERT_EQ(DictStorage(TheSave()).FragmentCollabB(), 0);
+
+    StartThePlay(kFragmentTrack, EDifficulty::Detected);
+    bool skippedOne = false;
+    PlayPerfectly([&](const NoteEvent& note) {
+        if (note.specialTSL == 0 || skippedOne) return false;
+        return skippedOne = true;
+    });
+    EXPECT_GT(LastRecord().lost, 0);
+    ASSERT_NE(ResultShown(), nullptr);
+    EXPECT_EQ(DictStorage(TheSave()).FragmentCollabB(), 0) << "a fragment note was lost";
+
+    Touch(Named(*Named("Result"), "Next"));
+    Wait(1.0);
+    SceneMan::Instance()->IssueTransition("Scenes/Menu", false);
+    ASSERT_TRUE(Reached("Menu"));
+    GlobalStaticInfo::NeedToTrackListTop = false;
+    StartThePlay(kFragmentTrack, EDifficulty::Detected);
+    PlayPerfectly();
+    EXPECT_EQ(LastRecord().lost, 0);
+    ASSERT_NE(ResultShown(), nullptr);
+    DictStorage dict(TheSave());
+    EXPECT_EQ(dict.FragmentCollabB(), 1);
+    EXPECT_EQ(dict.FragmentCollabA() + dict.FragmentCollabC(), 0);
+    EXPECT_TRUE(GlobalStaticInfo::NeedToTrackListTop);
+    // The backend holds it too.
+    backend_->SetFaultSeam(nullptr);
+    Account account = Fetch();
+    EXPECT_EQ(DictStorage(account.client->save).FragmentCollabB(), 1);
+}
+
+// The CV quest moves on a failed play by the share of its special notes that were decrypted.
+TEST_F(RewardJourney, AFailedPlayOfTheCVQuestAdvancesItByItsDecryptedSpecialNotes) {
+    constexpr const char* kQuestTrack = "s/cyberneticvampire";
+    Seed([&](online_testing::Client& seed) { TrackUnlockStorage(seed.save).Unlock(kQuestTrack, 0b1); });
+    ASSERT_TRUE(SignInToMenu());
+    const int before = DictStorage(TheSave()).GetCVProgress(0);
+    ASSERT_LT(before, 0) << "never played";
+
+    // The quest's track stays off the song lists until its quest is done: it is played from its chapter's map, here
+    // by the map's relaunch, the road that a retry from its result takes.
+    GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+    info.selectedChapter = "chapter3";
+    info.SetSelectedTrackAndChart(kQuestTrack, int(EDifficulty::Detected));
+    handover::StorySongSelectionController::retryEnable = true;
+    SceneMan::Instance()->IssueTransition("Scenes/StoryChapter", false);
+    // One special note let pass: with the quest short of its end, that fails the play.
+    bool skippedOne = false;
+    const SpecialCounts counts = PlayPerfectly([&](const NoteEvent& note) {
+        if (!note.specialCV || skippedOne) return false;
+        return skippedOne = true;
+    });
+    EXPECT_FALSE(LastRecord().flags & BestScoreItem::FLAG_CLR) << "the play failed";
+    ASSERT_GT(counts.cvAll, 0);
+    ASSERT_GT(counts.cvDecrypted, 0);
+    EXPECT_LT(counts.cvDecrypted, counts.cvAll);
+    ASSERT_NE(ResultShown(), nullptr);
+    const int gained = std::clamp(before + counts.cvDecrypted * 15 / counts.cvAll, 0, 99);
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(DictStorage(TheSave()).GetCVProgress(0), gained);
+    backend_->SetFaultSeam(nullptr);
+    Account account = Fetch();
+    EXPECT_EQ(DictStorage(account.client->save).GetCVProgress(0), gained);
+}
+
 TEST_F(RewardJourney, AGameKilledBetweenThePlayAndItsResultIsOwedItsRewardsOnce) {
     SeedTrack();
     ASSERT_TRUE(SignInToMenu());
@@ -167,6 +319,7 @@ TEST_F(RewardJourney, AGameKilledBetweenThePlayAndItsResultIsOwedItsRewardsOnce)
     const int before = Wallet();
     StartThePlay();
     PlayPerfectly();
+    EXPECT_EQ(LastRecord().score, 1010000);
     // The reward step's upload of the exploration lands; the game dies before the result is shown.
     ASSERT_TRUE(FramesUntil([&] { return SyncedExploration(1999); }));
     Restart();

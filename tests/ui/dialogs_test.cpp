@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
+#include "ui/common/track_cover_look.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs_layout.h"
@@ -222,6 +223,24 @@ TEST_F(DialogsFixture, CharacterUnlockNamesTheKindAndCallsBackAfterItHasGone) {
     Frames(1);
     EXPECT_EQ(dialogs->charUnlock.title->Text(), "Skin Unlocked");
     Dialogs::SetSkinPort(nullptr);
+}
+
+TEST_F(DialogsFixture, ATrackUnlockShowsThatTracksOwnCoverEachTime) {
+    const auto sameLook = [](const kit::CoverLook& a, const kit::CoverLook& b) {
+        return a.skyTop == b.skyTop && a.skyBottom == b.skyBottom && a.seed == b.seed;
+    };
+    ASSERT_FALSE(sameLook(kit::TrackCoverLook("s/onlyonelight"), kit::TrackCoverLook("s/argonovice")));
+    for (const char* address : {"s/onlyonelight", "s/argonovice"}) {
+        dialogs->StartRoutine(Dialogs::UnlockTrack({.address = address, .title = address}, {}));
+        Frames(1);
+        ASSERT_TRUE(Shown(dialogs->unlockTrack)) << address;
+        ASSERT_TRUE(dialogs->unlockCoverArt);
+        EXPECT_TRUE(sameLook(dialogs->unlockCoverArt->look, kit::TrackCoverLook(address))) << address;
+        // No picture in this content: the drawn cover is what shows.
+        EXPECT_EQ(dialogs->unlockImage->color.a, 0.0f) << address;
+        dialogs->unlockTrack.buttons[0].button->Press();
+        Frames(40);
+    }
 }
 
 TEST(NewSongBody, ListsCatalogueTracksInCatalogueOrder) {

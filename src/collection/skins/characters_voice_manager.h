@@ -67,6 +67,8 @@ public:
     // Finishes the loads that are done; once a frame.
     void Poll();
     [[nodiscard]] bool Loading() const { return !pending_.empty(); }
+    // Skin id + "/" + voice id of the last line loaded and played; empty after the play scene loads.
+    [[nodiscard]] const std::string& CachedVoiceAddrID() const { return cachedVoiceAddrID_; }
     void StopLine() { output_->Stop(); }
 
     std::vector<VoiceEntry> DialogueCharacterList;

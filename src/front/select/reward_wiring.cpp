@@ -23,7 +23,7 @@ void ConnectRewardStep(World& world) {
     launchingWorld = &world;
     if (GameControl::endPorts.doReward && !connected) return;  // the run has its own
     connected = true;
-    GameControl::endPorts.doReward = [](bool clear) -> bool {
+    GameControl::endPorts.doReward = [](const GameControl::PlayFacts& facts) -> bool {
         World* w = launchingWorld;
         if (w == nullptr) return false;
         GlobalStaticInfo* info = GlobalStaticInfo::Instance();
@@ -40,7 +40,11 @@ void ConnectRewardStep(World& world) {
         play.record = info->activeMarkItem;
         play.track = track;
         play.chart = chart;
-        play.clear = clear;
+        play.clear = facts.clear;
+        play.specialCVDec = facts.specialCVDec;
+        play.specialCVAll = facts.specialCVAll;
+        play.tslNotesShown = facts.tslNotes;
+        play.tslAllHit = facts.tslAllHit;
         RewardServices services;
         services.save = storage->save;
         services.albumIdOf = [](int product) -> std::optional<std::string> {

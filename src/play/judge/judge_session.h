@@ -67,6 +67,9 @@ public:
     bool isFc = true;
     bool isAp = true;
     int stageCV = 0;
+    // The special CV notes of the chart, and those of them decrypted so far; both 0 unless CV notes are allowed.
+    [[nodiscard]] int SpecialCVDec() const { return specialCVDec_; }
+    [[nodiscard]] int SpecialCVAll() const { return specialCVAll_; }
 
     // Set by the launchers before the play: a special CV chart fails when one of its CV notes is not perfect.
     inline static bool SpecialCVSuddenDeath = true;

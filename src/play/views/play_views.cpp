@@ -69,6 +69,7 @@ void PlayViews::Start() {
     options.spectrum = spectrum_.get();
     options.meter = meter_.get();
     options.camera = camera.Get();
+    options.switches = gameControl->specialNotes;
 
     field_ = &GetObject().AddComponent<PlayField>();
     Chart& chart = *gameControl->chart;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/dialogs.h"
 
 #include "base/log.h"
+#include "content/catalogue/asset_address.h"
 #include "content/catalogue/song_meta.h"
 #include "core/handover/global_static_info.h"
 #include "core/logs/user_log.h"
@@ -18,6 +19,7 @@
 #include "ui/dialogs/username_validator.h"
 #include "engine/widgets/label.h"
 #include "ui/common/ui_sound.h"
+#include "ui/common/track_cover_look.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/unlock_burst.h"
 #include "ui/widgets/text_key.h"
@@ -449,8 +451,39 @@ void Dialogs::UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm) {
         Run(onConfirm);
         Close(view);
     });
+    // The track's own cover: its drawn art at once, its picture over it when the content has one.
+    if (kit::CoverArt* art = unlockCoverArt.TryGet()) art->look = kit::TrackCoverLook(track.address);
+    if (Image* image = unlockImage.TryGet()) {
+        image->SetSprite(nullptr);
+        image->color = kClear;
+    }
+    unlockCover_.Release();
+    if (Assets* assets = GetWorld().TryService<Assets>(); assets && assets->Has(Paddr::Cover(track.address))) {
+        unlockCover_ = assets->LoadSprite(Paddr::Cover(track.address));
+    }
+    StartRoutine(ShowUnlockCover(++unlockCoverSerial_));
+}
+
+Routine Dialogs::ShowUnlockCover(int serial) {
+    // The burst waits a moment for the picture, so that both arrive together on a quick load.
+    const SpriteHandle cover = unlockCover_;
+    if (cover.Valid()) {
+        const double until = RealNow() + kCoverWait;
+        const SpriteHandle* waited = &cover;
+        const Dialogs* self = this;
+        co_await Until([waited, self, until] { return waited->Done() || self->RealNow() >= until; });
+    }
     if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
     PlayCue(kCueReward);
+    if (!cover.Valid()) co_return;
+    const SpriteHandle* waited = &cover;
+    co_await Until([waited] { return waited->Done(); });
+    // A later unlock may have taken the dialog meanwhile.
+    if (serial != unlockCoverSerial_ || !cover.Ready()) co_return;
+    if (Image* image = unlockImage.TryGet()) {
+        image->SetSprite(cover.Get());
+        image->color = kWhite;
+    }
 }
 
 void Dialogs::ShowBurstBehind(DialogView& view) {

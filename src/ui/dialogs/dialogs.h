@@ -5,6 +5,7 @@
 // ticket when it first runs and ends once the dialog was hidden.
 #pragma once
 
+#include "engine/assets/assets.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -198,6 +199,10 @@ private:
     void Bind(DialogButton& button, std::function<void()> handler);
     [[nodiscard]] double RealNow() const;
     Routine CheckResource();
+    // The unlocked track's cover picture: the burst once it loaded or after a short wait, the picture once loaded.
+    Routine ShowUnlockCover(int serial);
+    SpriteHandle unlockCover_;
+    int unlockCoverSerial_ = 0;  // counts the unlocks shown, so that a late picture finds its own
     Routine ShowTrackUnlock(UnlockTrackInfo track);
     Routine QuitGame();
 };
