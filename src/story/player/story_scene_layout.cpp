@@ -169,8 +169,8 @@ StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::s
     autoButton.targetGraphic = &autoImage;
     Object& autoTextObject = Stretched(autoObject, "Label");
     Label& autoLabel = Text(autoTextObject, 36, kText, FontRole::Heading);
+    // Wrapped to the box, which is what centres it; every language's text fits on one line.
     autoLabel.align = text::HAlign::Centre;
-    autoLabel.wrap = false;
     parts.autoLabel = &autoLabel;
     auto shared = std::make_shared<std::function<std::string(std::string_view)>>(std::move(translate));
     const auto showAuto = [&scripter, &autoLabel, shared] {
