@@ -173,6 +173,14 @@ TEST_F(StoryPlayerTest, AFadeTakesTheMusicToSilence) {
     EXPECT_FALSE(player.MusicFading());
 }
 
+TEST_F(StoryPlayerTest, AFadeOfNoLengthSilencesTheMusicAtOnce) {
+    Start("PlayBGM tide 0.8\nEaseOutBGM 0\nWait 5");
+    Frame();
+    Step();
+    EXPECT_FLOAT_EQ(stage.musicVolume, 0.0f);
+    EXPECT_FALSE(player.MusicFading());
+}
+
 TEST_F(StoryPlayerTest, ABackgroundStillLoadingHoldsItsClipAndAFailedOneLetsThePlayerOn) {
     stage.pictures["bg/slow"] = PictureLoad::Loading;
     stage.pictures["bg/gone"] = PictureLoad::Failed;

@@ -1,11 +1,13 @@
 #include "story/player/script_parser.h"
 #include "story/road_fixture.h"
+#include "story/player/story_scene_layout.h"
 #include "story/scenes/story_scripts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 
 namespace zv::story {
@@ -67,6 +69,42 @@ TEST(StoryScripts, EveryStoryTheGameOpensHasAScriptWithKnownPortraits) {
                 EXPECT_TRUE(std::any_of(variants.begin(), variants.end(), [&](const auto& v) { return v.at("name") == face; }))
                     << language << " " << asset.name << ": " << who << " " << face;
             }
+        }
+    }
+}
+
+// Every music and sound a script names is one the story scene offers, made from a source of the content build; and
+// every story has music of its own.
+TEST(StoryScripts, EverySoundAScriptNamesIsOfferedAndHasASource) {
+    const std::map<std::string, std::string>& offered = StorySoundAddresses();
+    const std::filesystem::path assets = std::filesystem::path(ZV_STORY_FIXTURES) / "../../../assets";
+    for (const auto& [key, address] : offered) {
+        const auto slash = address.find('/');
+        ASSERT_NE(slash, std::string::npos) << address;
+        const std::string folder = address.substr(0, slash), name = address.substr(slash + 1);
+        const std::filesystem::path source =
+            assets / folder / (name + (folder == "music" ? ".score" : ".sfx"));
+        EXPECT_TRUE(std::filesystem::exists(source)) << key << ": " << source;
+    }
+    for (const char* language : {"zh", "tc", "jp", "en"}) {
+        const auto list = ReadStoryLanguage(language, testing_support::ReadFixture(
+                                                          std::string("../../../assets/files/story/scripts/") + language + ".json"));
+        ASSERT_TRUE(std::holds_alternative<StoryLanguage>(list));
+        for (const StoryScriptAsset& asset : std::get<StoryLanguage>(list).assets) {
+            const ParsedScript script = ParseScript(asset.text);
+            bool music = false;
+            for (const Clip& clip : script.clips) {
+                std::string key;
+                if (const auto* se = std::get_if<PlaySEClip>(&clip)) key = se->SEKey;
+                if (const auto* bgm = std::get_if<PlayBGMClip>(&clip)) {
+                    key = bgm->BGMKey;
+                    music = true;
+                }
+                if (!key.empty()) {
+                    EXPECT_TRUE(offered.contains(key)) << language << " " << asset.name << ": " << key;
+                }
+            }
+            EXPECT_TRUE(music) << language << " " << asset.name;
         }
     }
 }

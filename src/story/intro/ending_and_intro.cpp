@@ -18,6 +18,8 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/audio/mixer.h"
 #include "engine/render/camera.h"
+#include "play/audio/mixer_song_voice.h"
+#include "play/audio/song_clock.h"
 #include "play/game_control.h"
 #include "play/messenger.h"
 #include "play/views/play_hud.h"
@@ -277,7 +279,34 @@ void IntroDevice::EnableProgress() {
 
 void IntroDevice::ChangeAudio(const std::string& address) {
     if (ending_) return;
-    pendingAudio_ = address;
+    ++songLoads_;
+    StartRoutine(LoadSong(address));
+}
+
+Routine IntroDevice::LoadSong(std::string address) {
+    // The count goes down however the load ends, so that a waiting switch goes on.
+    struct Settled {
+        explicit Settled(int& loads) : loads(loads) {}
+        ~Settled() { --loads; }
+        int& loads;
+    };
+    const Settled settled(songLoads_);
+    Assets* assets = GetWorld().TryService<Assets>();
+    if (!assets) {
+        log::Warning("The intro keeps its song: no asset system for {}", address);
+        co_return;
+    }
+    ClipHandle music = assets->LoadClip(address);
+    co_await music;
+    if (ending_) co_return;
+    if (!music.Ready()) {
+        log::Warning("The intro keeps its song: {}", music.Error());
+        co_return;
+    }
+    song_ = music.Get();
+    // A switch under way takes the song into its fresh play; the play it replaces keeps its own song, as a play
+    // whose song stops underneath it would end.
+    if (!switching_ && game && game->enhancedAudioSource) game->enhancedAudioSource->Voice().Source().SetClip(song_);
 }
 
 void IntroDevice::SwitchChart(const std::string& address) {
@@ -303,16 +332,9 @@ Routine IntroDevice::Switch(std::string address, bool far) {
     std::shared_ptr<Chart> next;
     if (assets) {
         BytesHandle text = assets->LoadBytes(address);
-        ClipHandle music;
-        const bool newSong = !pendingAudio_.empty();
-        if (newSong) music = assets->LoadClip(pendingAudio_);
         co_await text;
-        if (newSong) {
-            co_await music;
-            if (music.Ready()) song_ = music.Get();
-            else log::Warning("The intro keeps its song: {}", music.Error());
-            pendingAudio_.clear();
-        }
+        // A song asked for just before the switch belongs to the fresh play.
+        co_await Until([this] { return songLoads_ == 0; });
         if (text.Ready()) {
             try {
                 ParsaZorv parser;

@@ -85,7 +85,7 @@ public:
     void SetGameplaySceneEnabled(bool enable);
     void SetNoiseEnabled(bool on);
     void EnableProgress();
-    // The next chart switch plays this song.
+    // Loads a song by content address; once loaded it is the running play's song, and every later chart switch's.
     void ChangeAudio(const std::string& address);
     // A new chart in a fresh play under the intro, the song from its start.
     void SwitchChart(const std::string& address);
@@ -103,6 +103,7 @@ public:
     [[nodiscard]] bool Ending() const { return ending_; }
     [[nodiscard]] float SkipTextAlpha() const { return skipAlpha_; }
     [[nodiscard]] int Switches() const { return switches_; }
+    [[nodiscard]] const audio::ClipPtr& Song() const { return song_; }
     [[nodiscard]] int BrokenShards() const;
     // The play the intro drives, found once its scene is loaded.
     GameControl* game = nullptr;
@@ -114,6 +115,7 @@ private:
     Routine Prepare();
     Routine SkipButton();
     Routine Switch(std::string address, bool far);
+    Routine LoadSong(std::string address);
     Routine EnterPlay();
     Routine EndingRoutine();
     Routine Debris();
@@ -130,7 +132,7 @@ private:
     float hope_ = -1, hopeTime_ = 1;
     float oldHiSpeed_ = 0.7f;
     float pendingHiSpeed_ = -1;  // the scroll a fresh play takes, or none
-    std::string pendingAudio_;
+    int songLoads_ = 0;  // songs asked for and still loading; a chart switch waits for them
     audio::ClipPtr song_;
     uint32_t seed_ = 1;
 };

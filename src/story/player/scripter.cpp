@@ -8,6 +8,9 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "play/audio/menu_music.h"
 #include "story/player/story_hand_over.h"
 #include "story/player/story_portraits.h"
 
@@ -50,6 +53,7 @@ void Scripter::Play(const std::string& script, const std::string& key, const std
         initialBackground_ = *address;
         PreloadBackground(*address);
     }
+    LoadSounds();
     phase_ = Phase::WaitingForTransition;
 }
 
@@ -71,7 +75,7 @@ void Scripter::Update() {
         }
         if (state != PictureLoad::Loading) initialBackground_.reset();
     }
-    if (phase_ == Phase::WaitingForTransition && !Transition()) {
+    if (phase_ == Phase::WaitingForTransition && !Transition() && SoundsSettled()) {
         player_->Begin();
         phase_ = Phase::Playing;
     }
@@ -92,8 +96,15 @@ void Scripter::FixedUpdate() {
 void Scripter::OnDestroyed() {
     portraits.reset();
     pictures_.clear();
+    soundLoads_.clear();
     currentBackground_.Release();
     music_ = audio::AudioSource();
+    if (blockingMenuMusic_) {
+        blockingMenuMusic_ = false;
+        const Scene* active = GetWorld().Scenes().Active();
+        const float target = BGMBlocking::Unblock(active ? active->Name() : std::string());
+        if (BGMManaging::instance) BGMManaging::instance->targetVolume = target;
+    }
 }
 
 void Scripter::ApplyJitter(Ref<RectTransform>& rect, Jitter& jitter) {
@@ -107,6 +118,35 @@ void Scripter::ApplyJitter(Ref<RectTransform>& rect, Jitter& jitter) {
     const float angle = random01() * 2.0f * std::numbers::pi_v<float>;
     const float reach = kJitterBaseStrength * *jitter.strength;
     rect->anchoredPosition = *jitter.rest + glm::vec2(std::cos(angle), std::sin(angle)) * reach;
+}
+
+void Scripter::LoadSounds() {
+    Assets* assets = GetWorld().TryService<Assets>();
+    if (!assets || !player_) return;
+    for (const Clip& clip : player_->Clips()) {
+        const std::string* key = nullptr;
+        if (const auto* se = std::get_if<PlaySEClip>(&clip)) key = &se->SEKey;
+        if (const auto* bgm = std::get_if<PlayBGMClip>(&clip)) key = &bgm->BGMKey;
+        if (!key || soundLoads_.contains(*key) || FindSound(*key)) continue;
+        const auto address = soundAddresses.find(*key);
+        // An unknown key is reported when its clip plays; the story goes on without it.
+        if (address == soundAddresses.end()) continue;
+        soundLoads_.emplace(*key, assets->LoadClip(address->second));
+    }
+}
+
+bool Scripter::SoundsSettled() {
+    for (auto it = soundLoads_.begin(); it != soundLoads_.end();) {
+        const LoadStatus status = it->second.Status();
+        if (status == LoadStatus::Loading) return false;
+        if (status == LoadStatus::Ready) {
+            sounds.push_back({it->first, it->second.Get()});
+        } else {
+            log::Warning("The story sound {} could not be loaded: {}", it->first, it->second.Error());
+        }
+        it = soundLoads_.erase(it);
+    }
+    return true;
 }
 
 audio::ClipPtr Scripter::FindSound(const std::string& key) const {
@@ -185,6 +225,11 @@ bool Scripter::PlayMusic(const std::string& key) {
     if (!clip) return false;
     if (!music_) {
         if (auto* service = GetWorld().TryService<AudioService>()) music_ = service->Mixer().CreateSource();
+    }
+    if (!blockingMenuMusic_) {
+        blockingMenuMusic_ = true;
+        const float target = BGMBlocking::Block();
+        if (BGMManaging::instance) BGMManaging::instance->targetVolume = target;
     }
     music_.SetClip(clip);
     music_.SetLoop(true);

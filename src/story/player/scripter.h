@@ -51,6 +51,9 @@ public:
     Ref<RectTransform> dialogTransform;
     std::vector<Ref<Image>> overlays;
     std::vector<SoundInfo> sounds;
+    // Where the scene's sounds come from: key -> content address. Only those a script names are loaded, before
+    // it starts, and join `sounds`.
+    std::map<std::string, std::string> soundAddresses;
     ParseOptions parseOptions;
 
     // Shows the portraits from the story character table; without it the portrait hooks below are called.
@@ -112,6 +115,9 @@ private:
         std::optional<glm::vec2> rest;
     };
     void ApplyJitter(Ref<RectTransform>& rect, Jitter& jitter);
+    void LoadSounds();
+    // False while a sound the script names is still loading.
+    [[nodiscard]] bool SoundsSettled();
     [[nodiscard]] bool Transition() const { return transitionRunning && transitionRunning(); }
     [[nodiscard]] audio::ClipPtr FindSound(const std::string& key) const;
 
@@ -121,10 +127,12 @@ private:
     Phase phase_ = Phase::Idle;
     bool autoMode_ = false;
     std::map<std::string, SpriteHandle> pictures_;
+    std::map<std::string, ClipHandle> soundLoads_;
     SpriteHandle currentBackground_;
     std::optional<std::string> initialBackground_;
     audio::AudioSource music_;
     float musicVolume_ = 1;
+    bool blockingMenuMusic_ = false;  // the story's own music is on: the menu music keeps quiet until the scene goes
     Jitter backgroundJitter_;
     Jitter dialogJitter_;
 };

@@ -263,7 +263,11 @@ void StoryPlayer::Finish(const Clip& clip) {
             [&](const EaseOutBGMClip& c) {
                 const float duration = c.EaseOutTimeInSecond;
                 fade_ = Fade{stage_.MusicVolume(), duration, duration};
-                if (!(duration > 0)) fade_.reset();
+                if (!(duration > 0)) {
+                    // A fade of no length is over at once: silence, not a division by zero.
+                    fade_.reset();
+                    stage_.SetMusicVolume(0);
+                }
             },
             [&](const LogTachieOnClip& c) { stage_.ShowLogPortrait(c); },
             [&](const TachieOnClip& c) { stage_.ShowPortrait(c); },

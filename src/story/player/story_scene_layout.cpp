@@ -13,7 +13,9 @@
 #include "story/widgets/design_palette.h"
 #include "story/widgets/story_widgets.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace zv::story {
 
@@ -64,12 +66,22 @@ Label& Text(Object& object, float size, const Color& color, FontRole font) {
 
 }  // namespace
 
+const std::map<std::string, std::string>& StorySoundAddresses() {
+    static const std::map<std::string, std::string> sounds = {
+        {"calm", "music/story_calm"},      {"tense", "music/story_tense"},   {"dawn", "music/story_dawn"},
+        {"static", "sounds/story_static"}, {"rumble", "sounds/story_rumble"}, {"chime", "sounds/story_chime"},
+        {"beep", "sounds/story_beep"},     {"knock", "sounds/story_knock"},
+    };
+    return sounds;
+}
+
 StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::string_view)> translate,
                                 const StoryCharacterMeta* characters) {
     StorySceneParts parts;
     Object& root = Stretched(canvas, "Story");
     Scripter& scripter = root.AddComponent<Scripter>();
     parts.scripter = &scripter;
+    scripter.soundAddresses = StorySoundAddresses();
 
     Object& backgroundObject = Stretched(root, "Background");
     scripter.background = &Fill(backgroundObject, kWhite);
@@ -157,8 +169,8 @@ StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::s
     autoButton.targetGraphic = &autoImage;
     Object& autoTextObject = Stretched(autoObject, "Label");
     Label& autoLabel = Text(autoTextObject, 36, kText, FontRole::Heading);
+    // Wrapped to the box, which is what centres it; every language's text fits on one line.
     autoLabel.align = text::HAlign::Centre;
-    autoLabel.wrap = false;
     parts.autoLabel = &autoLabel;
     auto shared = std::make_shared<std::function<std::string(std::string_view)>>(std::move(translate));
     const auto showAuto = [&scripter, &autoLabel, shared] {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct StorySceneParts {
 
 // `translate` gives the text of a key (the auto button's label); `characters`, when given, must outlive the
 // scene and shows the portraits. The scene connects the rest of the player.
+// The sounds the scene offers the scripts: the key a script names -> content address.
+[[nodiscard]] const std::map<std::string, std::string>& StorySoundAddresses();
+
 StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::string_view)> translate,
                                 const StoryCharacterMeta* characters = nullptr);
 

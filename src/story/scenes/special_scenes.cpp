@@ -406,20 +406,25 @@ void BuildIntro(Scene& scene) {
     plainImage.color = Color{1, 1, 1, 0};
     intro.whiteWallFrontLayerConst = &plainImage;
     intro.whiteWallFront = &front.Get();
-    // The timeline: the intro song on a damaged screen, the lesson of taps, links and snakes at a slower scroll,
-    // the song again on a screen that clears up, and the hope; each chart switch starts the song afresh.
+    // The timeline: the intro song on a damaged screen, the lesson of taps, links and snakes at a slower scroll
+    // over the song's bare beat, the song again on a screen that clears up, and the hope; each chart switch starts
+    // its song afresh.
     using D = IntroDevice;
     intro.timeline = {
         {0.0f, [](D& d) { d.SetNoiseEnabled(true); }},
         {0.5f, [](D& d) { d.SetGameplaySceneEnabled(true); d.StartGameplay(); d.EnableProgress(); }},
         {9.0f, [](D& d) { d.SetGameplaySceneEnabled(false); }},
-        {9.5f, [](D& d) { d.SwitchChartFar("story/intro/tutorial"); }},
+        {9.5f, [](D& d) { d.SwitchChartFar("story/intro/tutorial"); d.ChangeAudio("music/intro_lesson"); }},
         {9.6f, [](D& d) { d.SetGameplaySceneEnabled(true); d.TutorialTap(); }},
         {11.0f, [](D& d) { d.ShowHint("intro_hint_tap"); }},
         {21.5f, [](D& d) { d.ShowHint("intro_hint_link"); }},
         {31.0f, [](D& d) { d.ShowHint("intro_hint_snake"); }},
         {41.0f, [](D& d) { d.ShowHint(""); }},
-        {47.0f, [](D& d) { d.RevertTutorialChartMultiSpeed(); d.SwitchChart("/special/intro_bc/invaded"); }},
+        {47.0f, [](D& d) {
+             d.RevertTutorialChartMultiSpeed();
+             d.SwitchChart("/special/intro_bc/invaded");
+             d.ChangeAudio("/special/intro_bc/music");
+         }},
         {48.0f, [](D& d) { d.Cleanup(6.0f); }},
         {54.5f, [](D& d) { d.FinalizeCleanup(); }},
         {55.0f, [](D& d) { d.HopeTextAnimStart(7.0f); }},
