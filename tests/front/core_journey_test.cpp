@@ -219,7 +219,7 @@ TEST_F(CoreJourney, TheTitleTextsFollowTheLanguageAndTheHotTexts) {
     EXPECT_TRUE(shown) << "the title left before its progress line showed the hot text";
     // The overrides stay for the process: they come back with their language.
     localisation.Switcher().SetLanguage(i18n::ELanguage::ChineseTraditional);
-    EXPECT_EQ(ui::UiText("tap_to_start"), "點選螢幕開始");
+    EXPECT_EQ(ui::UiText("tap_to_start"), "點擊螢幕開始");
     localisation.Switcher().SetLanguage(i18n::ELanguage::English);
     EXPECT_EQ(ui::UiText("tap_to_start"), "Touch to begin");
 }

@@ -155,6 +155,42 @@ TEST(EffectsInputWidgetsTest, TheHierarchyButtonTintsEveryGraphicBeneathItInacti
     w.Frame();
 }
 
+TEST(EffectsInputWidgetsTest, TheHierarchyButtonPressedLastShowsTheSelectedColourUntilAnotherIsPressed) {
+    WidgetWorld w;
+    const Color selected{0.8f, 0.7f, 1.0f, 1.0f};
+    std::vector<ui::HierarchyButton*> buttons;
+    std::vector<Image*> labels;
+    for (int i = 0; i < 2; ++i) {
+        Object& object = WidgetWorld::Box(*w.canvas, i == 0 ? "Lower" : "Raise", {float(i) * 600 - 300, 0}, {400, 200});
+        object.AddComponent<Image>();
+        auto& button = object.AddComponent<ui::HierarchyButton>();
+        button.colors.selected = selected;
+        button.fadeDuration = 0.0f;
+        labels.push_back(&WidgetWorld::Box(object, "Text", {0, 0}, {100, 50}).AddComponent<Image>());
+        buttons.push_back(&button);
+    }
+    w.Frame();
+    w.Down(1, 980, 720);
+    w.Frame();
+    w.Up(1, 980, 720);
+    w.Frame();
+    EXPECT_EQ(buttons[0]->State(), ui::HierarchyButton::VisualState::Selected);
+    EXPECT_EQ(labels[0]->stateTint, selected);
+    EXPECT_EQ(labels[1]->stateTint, kWhite);
+    w.Down(2, 1580, 720);
+    w.Frame();
+    w.Up(2, 1580, 720);
+    w.Frame();
+    EXPECT_EQ(buttons[0]->State(), ui::HierarchyButton::VisualState::Normal);
+    EXPECT_EQ(labels[0]->stateTint, kWhite);
+    EXPECT_EQ(labels[1]->stateTint, selected);
+    // One that can no longer be used shows as disabled and is no longer selected.
+    buttons[1]->SetInteractable(false);
+    w.Frame();
+    EXPECT_FALSE(buttons[1]->IsSelected());
+    EXPECT_EQ(labels[1]->stateTint, buttons[1]->colors.disabled);
+}
+
 TEST(EffectsInputWidgetsTest, TheVerticalScrollIgnoresSidewaysMovesHonoursTheDragLockAndGuardsItsSpeed) {
     WidgetWorld w;
     Object& view = WidgetWorld::Box(*w.canvas, "View", {0, 0}, {800, 800});

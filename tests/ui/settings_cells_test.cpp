@@ -1,7 +1,9 @@
 #include "settings_fixture.h"
 
 #include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/effects/input/input_widgets.h"
 #include "ui/settings/settings_cells.h"
 
 #include <cmath>
@@ -175,6 +177,24 @@ TEST(SettingsCells, OffsetButtonsClampAndRefuseCrossedBounds) {
     NumberButtonCell crossed("l", "t", "x", 0.0f, 1.0f, -1.0f, nullptr, nullptr, {}, 0, 0, 0, 0);
     EXPECT_THROW(crossed.Apply(0.1f), std::invalid_argument);
     EXPECT_FALSE(one.world.Prefs().HasKey("x"));
+}
+
+TEST(SettingsCells, TheOffsetButtonSteppedLastTintsItsTextUntilAnotherIsStepped) {
+    OneCell<NumberButtonCell> one("l", "t", "ofs", 0.0f, -0.999f, 0.999f, nullptr, FormatOffsetMs,
+                                  std::array<std::string, 4>{"-10", "-1", "+1", "+10"}, -0.01f, -0.001f, 0.001f, 0.01f);
+    auto* raise = dynamic_cast<HierarchyButton*>(&one.Child("RButton"));
+    auto* lower = dynamic_cast<HierarchyButton*>(&one.Child("LButton"));
+    ASSERT_TRUE(raise && lower);
+    const Label* raiseText = one.Root().FindChild("RButton")->GetComponentInChildren<Label>(true);
+    const Label* lowerText = one.Root().FindChild("LButton")->GetComponentInChildren<Label>(true);
+    raise->Select();
+    one.world.Frames(30);
+    EXPECT_EQ(raiseText->stateTint, raise->colors.selected);
+    EXPECT_NE(raise->colors.selected, raise->colors.normal);
+    lower->Select();
+    one.world.Frames(30);
+    EXPECT_EQ(raiseText->stateTint, raise->colors.normal);
+    EXPECT_EQ(lowerText->stateTint, lower->colors.selected);
 }
 
 TEST(SettingsCells, OffsetsShowWholeMillisecondsRoundedHalfToEven) {

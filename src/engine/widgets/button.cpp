@@ -2,6 +2,7 @@
 
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/event_system.h"
 
 #include <algorithm>
 
@@ -10,7 +11,27 @@ namespace zv {
 void Selectable::SetInteractable(bool on) {
     if (interactable_ == on) return;
     interactable_ = on;
-    if (!on) pressed_ = false;
+    if (!on) {
+        pressed_ = false;
+        // A widget that cannot be used cannot stay selected.
+        if (EventSystem* events = GetWorld().TryService<EventSystem>(); events && selected_) {
+            events->SetSelected(nullptr);
+        }
+    }
+    Refresh();
+}
+
+void Selectable::Select() {
+    GetWorld().Service<EventSystem>().SetSelected(&GetObject());
+}
+
+void Selectable::OnSelect() {
+    selected_ = true;
+    Refresh();
+}
+
+void Selectable::OnDeselect() {
+    selected_ = false;
     Refresh();
 }
 
@@ -39,6 +60,10 @@ void Selectable::OnPointerExit(PointerEvent&) {
 void Selectable::OnDisabled() {
     pressed_ = false;
     hovers_ = 0;
+    if (selected_) {
+        selected_ = false;
+        if (EventSystem* events = GetWorld().TryService<EventSystem>()) events->ClearSelection(GetObject());
+    }
     Refresh();
 }
 
@@ -47,6 +72,7 @@ void Selectable::Refresh() {
         graphic->stateTint = !interactable_ ? colors.disabled
                              : pressed_     ? colors.pressed
                              : hovers_ > 0  ? colors.highlighted
+                             : selected_    ? colors.selected
                                             : colors.normal;
     }
     const bool scale = pressed_ && interactable_ && pressedScale != 1.0f;

@@ -14,12 +14,14 @@ struct ColorStates {
     Color highlighted = kWhite;  // under the hovering mouse
     Color pressed = Color{0.8f, 0.8f, 0.8f, 1.0f};
     Color disabled = Color{0.55f, 0.55f, 0.55f, 0.5f};
+    Color selected = kWhite;  // the widget pressed last, once no pointer is over it
 };
 
 class Selectable : public Component,
                    public PointerDownHandler,
                    public PointerUpHandler,
-                   public PointerEnterExitHandler {
+                   public PointerEnterExitHandler,
+                   public SelectHandler {
 public:
     Ref<Graphic> targetGraphic;
     ColorStates colors;
@@ -31,6 +33,14 @@ public:
     [[nodiscard]] bool Pressed() const { return pressed_; }
     // A pointer is over it: the hovering mouse, or a finger that is down on it.
     [[nodiscard]] bool Highlighted() const { return hovers_ > 0; }
+    // The event system's selected widget: pressed last, or chosen by Select.
+    [[nodiscard]] bool IsSelected() const { return selected_; }
+    // Makes it the selected widget, when it is enabled and interactable.
+    void Select();
+
+    [[nodiscard]] bool CanSelect() const override { return interactable_ && IsActiveAndEnabled(); }
+    void OnSelect() override;
+    void OnDeselect() override;
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
@@ -46,6 +56,7 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     bool scaled_ = false;
+    bool selected_ = false;
     int hovers_ = 0;
 };
 

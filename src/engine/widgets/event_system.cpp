@@ -35,6 +35,17 @@ void Send(Object* object, Call call) {
     }
 }
 
+// The first enabled handler of the kind on the object itself.
+template <class Handler>
+Handler* HandlerOn(Object* object) {
+    if (!object->ActiveInHierarchy()) return nullptr;
+    for (const auto& component : object->Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<Handler*>(component.get())) return handler;
+    }
+    return nullptr;
+}
+
 bool Interactable(Object* object) {
     for (Object* at = object; at; at = at->Parent()) {
         auto* group = at->GetComponent<CanvasGroup>();
@@ -80,6 +91,29 @@ Object* EventSystem::Hit(const glm::vec2& pixel) const {
     return nullptr;
 }
 
+Object* EventSystem::Selected() const {
+    Object* object = selected_.TryGet();
+    return object && object->ActiveInHierarchy() ? object : nullptr;
+}
+
+void EventSystem::ClearSelection(const Object& object) {
+    if (selected_.TryGet() == &object) selected_ = nullptr;
+}
+
+void EventSystem::SetSelected(Object* object) {
+    // A handler that selects something else while it hears of a change is not obeyed: one change at a time.
+    if (selecting_) return;
+    SelectHandler* handler = object ? HandlerOn<SelectHandler>(object) : nullptr;
+    if (!handler || !handler->CanSelect()) object = nullptr;
+    Object* old = selected_.TryGet();
+    if (object == old) return;
+    selecting_ = true;
+    selected_ = object;
+    Send<SelectHandler>(old, [](SelectHandler& h) { h.OnDeselect(); });
+    Send<SelectHandler>(object, [](SelectHandler& h) { h.OnSelect(); });
+    selecting_ = false;
+}
+
 void EventSystem::Hover(Pointer& pointer, Object* hit) {
     Object* enter = nullptr;
     if (hit && Interactable(hit)) HandlerInParents<PointerEnterExitHandler>(hit, &enter);
@@ -118,6 +152,9 @@ void EventSystem::Dispatch(const TouchEvent& touch) {
         }
         pointer.press = pressOwner;
         pointer.event.pressTarget = pressOwner;
+        // A press with the primary button selects what it pressed, when that can be selected, and otherwise ends
+        // the selection; the widget hears of it before its press.
+        if (touch.button == 0) SetSelected(pressOwner);
         Object* dragOwner = nullptr;
         if (touch.button == 0) HandlerInParents<DragHandler>(hit, &dragOwner);
         pointer.drag = dragOwner;

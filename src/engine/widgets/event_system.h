@@ -37,6 +37,15 @@ public:
     void Dispatch(const TouchEvent& event);
     [[nodiscard]] bool AnyPressed() const { return !pointers_.empty(); }
 
+    // The selected object: the selectable widget that the primary button or a finger pressed last, or the one code
+    // chose; a press on anything else ends the selection. An inactive object is not selected.
+    [[nodiscard]] Object* Selected() const;
+    // Selects `object`, or nothing; an object that has no select handler, or whose handler cannot be selected now,
+    // ends the selection. The old selection hears of it first, then the new one.
+    void SetSelected(Object* object);
+    // Forgets the selection when it is `object`, without telling it (a widget that is being disabled).
+    void ClearSelection(const Object& object);
+
     Signal<void(const TouchEvent&)> rawTouch;  // every touch, before the widgets see it
 
 private:
@@ -55,6 +64,8 @@ private:
     mutable std::vector<Canvas*> order_;
     std::map<int32_t, Pointer> pointers_;
     Pointer mouse_;  // the mouse between clicks
+    Ref<Object> selected_;
+    bool selecting_ = false;
     std::vector<TouchEvent> buffer_;
     Connection phase_;
 };

@@ -43,6 +43,15 @@ public:
     virtual void OnPointerEnter(PointerEvent& event) = 0;
     virtual void OnPointerExit(PointerEvent& event) = 0;
 };
+// The event system's one selected object (the widget pressed last, or the one code chose) hears when it gains and
+// loses the selection. An object whose handler cannot be selected now ends the selection instead.
+class SelectHandler {
+public:
+    virtual ~SelectHandler() = default;
+    [[nodiscard]] virtual bool CanSelect() const { return true; }
+    virtual void OnSelect() = 0;
+    virtual void OnDeselect() = 0;
+};
 // Dragging: begin once the pointer has moved past the threshold, then drag, then end (after any click).
 class DragHandler {
 public:

@@ -53,8 +53,8 @@ Node CellRow(Object& content, const char* name, float height, const CellLook& lo
     return row;
 }
 
-void StepButton(Node row, const char* name, glm::vec2 offset, glm::vec2 size = kStepButton) {
-    row.Add(name, Button{.raw = " ", .anchor = Anchor::Left, .offset = offset, .size = size});
+void StepButton(Node row, const char* name, glm::vec2 offset, glm::vec2 size = kStepButton, bool tintsAll = false) {
+    row.Add(name, Button{.raw = " ", .anchor = Anchor::Left, .offset = offset, .size = size, .tintsAll = tintsAll});
 }
 
 Node Value(Node row, glm::vec2 offset, float width) {
@@ -160,11 +160,11 @@ Object& BuildSettingsCell(Object& content, int prototypeIndex, const CellLook& l
             const float y = look.compact ? -40.0f : 0.0f;
             const float gap = look.compact ? 124.0f : 136.0f;
             const glm::vec2 size = look.compact ? glm::vec2{112.0f, 88.0f} : kSmall;
-            StepButton(row, "LLButton", {x, y}, size);
-            StepButton(row, "LButton", {x + gap, y}, size);
+            StepButton(row, "LLButton", {x, y}, size, true);
+            StepButton(row, "LButton", {x + gap, y}, size, true);
             Value(row, {x + 2 * gap, y}, look.compact ? 296.0f : 320.0f);
-            StepButton(row, "RButton", {x + 2 * gap + (look.compact ? 312.0f : 336.0f), y}, size);
-            StepButton(row, "RRButton", {x + 3 * gap + (look.compact ? 312.0f : 336.0f), y}, size);
+            StepButton(row, "RButton", {x + 2 * gap + (look.compact ? 312.0f : 336.0f), y}, size, true);
+            StepButton(row, "RRButton", {x + 3 * gap + (look.compact ? 312.0f : 336.0f), y}, size, true);
             break;
         }
         case 6: {

@@ -9,6 +9,7 @@
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "ui/effects/input/input_widgets.h"
 #include "ui/widgets/backdrop.h"
 #include "ui/widgets/button_feel.h"
 #include "ui/widgets/difficulty_item.h"
@@ -21,6 +22,8 @@ namespace zv::kit {
 namespace {
 
 constexpr float kPressedTint = 0.82f;
+// A lilac cast of the selection purple, light enough to keep a white text readable on a dark panel.
+constexpr Color kSelectedTint{0.80f, 0.72f, 1.0f, 1.0f};
 constexpr float kRowArtInset = 16.0f;
 constexpr float kRowTitleType = 52.0f;
 constexpr float kRowFigureType = 72.0f;
@@ -104,10 +107,12 @@ RectTransform& StretchIn(Object& object, float left = 0, float bottom = 0, float
     return rect;
 }
 
-zv::Button& MakePressable(Object& object, PanelShape& shape, const std::string& cue) {
-    auto& button = object.AddComponent<zv::Button>();
+zv::Button& MakePressable(Object& object, PanelShape& shape, const std::string& cue, bool tintsAll = false) {
+    zv::Button& button = tintsAll ? static_cast<zv::Button&>(object.AddComponent<ui::HierarchyButton>())
+                                  : object.AddComponent<zv::Button>();
     button.targetGraphic = Ref<Graphic>(&shape);
     button.colors.pressed = Color{kPressedTint, kPressedTint, kPressedTint, 1.0f};
+    if (tintsAll) button.colors.selected = kSelectedTint;
     auto& feel = object.AddComponent<ButtonFeel>();
     feel.panel = Ref<PanelShape>(&shape);
     feel.cue = cue;
@@ -214,7 +219,7 @@ ButtonNode Node::Add(std::string name, const Button& part) {
     Object& object = Place(std::move(name), part.anchor, part.offset, part.size);
     auto& shape = object.AddComponent<PanelShape>();
     shape.look = part.look;
-    zv::Button& button = MakePressable(object, shape, part.cue);
+    zv::Button& button = MakePressable(object, shape, part.cue, part.tintsAll);
     Object& text = object.AddChild("Text");
     StretchIn(text, theme::kGap, 0, theme::kGap, 0);
     AddLabel(text, part.text, part.raw, theme::kTypeLabel, theme::kText, Align::Centre, FontRole::Heading,

@@ -103,6 +103,9 @@ struct Button {
     glm::vec2 size{theme::kButtonWidth, theme::kButtonHeight};
     PanelLook look = PanelLook::Plain();
     std::string cue = "ui_press";
+    // Its state colours tint its text as well as its panel, and once pressed it shows the selection until
+    // something else is pressed: for the steppers of a value that is stepped several times in a row.
+    bool tintsAll = false;
 };
 // The one main action of a screen.
 struct PrimaryButton {

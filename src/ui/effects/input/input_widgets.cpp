@@ -63,7 +63,8 @@ void PointerDownButton::LateUpdate() {
 HierarchyButton::VisualState HierarchyButton::State() const {
     if (!Interactable()) return VisualState::Disabled;
     if (Pressed()) return VisualState::Pressed;
-    return Highlighted() ? VisualState::Highlighted : VisualState::Normal;
+    if (Highlighted()) return VisualState::Highlighted;
+    return IsSelected() ? VisualState::Selected : VisualState::Normal;
 }
 
 Color HierarchyButton::ColorFor(VisualState state) const {
@@ -71,6 +72,7 @@ Color HierarchyButton::ColorFor(VisualState state) const {
         case VisualState::Normal: return colors.normal;
         case VisualState::Highlighted: return colors.highlighted;
         case VisualState::Pressed: return colors.pressed;
+        case VisualState::Selected: return colors.selected;
         case VisualState::Disabled: return colors.disabled;
     }
     return kWhite;

@@ -61,7 +61,7 @@ protected:
 // seconds of real time.
 class HierarchyButton : public ComponentOf<HierarchyButton, Button> {
 public:
-    enum class VisualState : uint8_t { Normal, Highlighted, Pressed, Disabled };
+    enum class VisualState : uint8_t { Normal, Highlighted, Pressed, Selected, Disabled };
 
     float fadeDuration = 0.1f;
 
