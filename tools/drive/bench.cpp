@@ -388,12 +388,6 @@ double MedianParseMs(const std::string& text) {
 }  // namespace
 
 int RunBench() {
-    // First, so that the peak is that of the plays and not of the long chart's.
-    const PlaysMemory memory = MeasurePlaysMemory();
-    if (!memory.ok) {
-        std::fprintf(stderr, "the thirty plays did not run\n");
-        return 1;
-    }
     const std::string dense = DenseChart(2000);
     const PlayFigures play = MeasurePlay(dense);
     const PlayFigures shortPlay = MeasurePlay(DenseChart(500));
@@ -403,6 +397,13 @@ int RunBench() {
         return 1;
     }
     const double quadsMs = MeasureQuads();
+    // Last, so that the heap the thirty plays leave behind does not lie under the frame figures; its peak counts
+    // from its own start.
+    const PlaysMemory memory = MeasurePlaysMemory();
+    if (!memory.ok) {
+        std::fprintf(stderr, "the thirty plays did not run\n");
+        return 1;
+    }
     nlohmann::ordered_json out;
     out["frameCpuP99Ms"] = Percentile(play.cpuMs, 0.99);
     out["longChartRatio"] = Percentile(longPlay.cpuMs, 0.5) / std::max(1e-9, Percentile(shortPlay.cpuMs, 0.5));
