@@ -72,10 +72,25 @@ std::optional<std::string> CopyFileDurably(const std::filesystem::path& from, co
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // One read of the size the file reports (fonts run to tens of megabytes), then on to the real end: files of
+    // the kernel's report a size of 0 or of a page whatever they hold, and some cannot seek to their end at all.
+    in.seekg(0, std::ios::end);
+    const std::streamoff reported = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    in.clear();
+    in.seekg(0);
+    std::string bytes;
+    if (reported > 0) {
+        bytes.resize(static_cast<std::size_t>(reported));
+        in.read(bytes.data(), reported);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char chunk[4096];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) return std::nullopt;
-    return std::move(buffer).str();
+    return bytes;
 }
 
 }  // namespace zv

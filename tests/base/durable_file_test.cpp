@@ -42,5 +42,21 @@ TEST_F(DurableFileTest, WriteIntoUnwritablePlaceReportsError) {
     EXPECT_EQ(ReadWholeFile(folder_ / "file"), "x");
 }
 
+// A file is read whole whatever size it reports: a large one with bytes of every value, an empty one, and a file
+// of the kernel's, which reports a size of 0 however much it holds.
+TEST_F(DurableFileTest, ReadsAFileWholeWhateverSizeItReports) {
+    std::string large(3'000'001, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 256);
+    ASSERT_FALSE(WriteFileDurably(folder_ / "large", large));
+    EXPECT_EQ(ReadWholeFile(folder_ / "large"), large);
+    ASSERT_FALSE(WriteFileDurably(folder_ / "empty", ""));
+    EXPECT_EQ(ReadWholeFile(folder_ / "empty"), "");
+    EXPECT_EQ(ReadWholeFile(folder_ / "missing"), std::nullopt);
+    const auto status = ReadWholeFile("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("\nVmRSS:"), std::string::npos);
+    EXPECT_GT(status->size(), 4096u / 4);
+}
+
 }  // namespace
 }  // namespace zv

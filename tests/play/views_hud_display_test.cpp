@@ -25,6 +25,8 @@
 #include "play/judge/one_slot_judgers.h"
 #include "play/messenger.h"
 #include "play/pausing_panel.h"
+#include "play/views/chart_view_resources.h"
+#include "play/views/note_view_helper.h"
 #include "play/views/play_field.h"
 #include "play/views/play_hud.h"
 #include "play/views/play_views.h"
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 #include <functional>
@@ -519,6 +522,45 @@ TEST(HudPictures, ADensePlayShowsItsDisplayAtEveryShape) {
         EXPECT_FALSE(host->LastScreenshotError());
     }
     ui::SetTextLookup(nullptr);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// The guide-frame setting sets how long a space note's hint line shows before the note, over the scroll speed,
+// and the line's first size; with neither stored the line shows 0.70 s at speed 1.
+TEST_F(HudSceneTest, TheGuideFrameSettingSetsHowLongAHintLineShowsBeforeItsNote) {
+    struct Case {
+        std::optional<int> stored;
+        float speed;
+        float expected;  // seconds
+    };
+    for (const Case& c : {Case{std::nullopt, 0.7f, 1.0f}, Case{150, 0.7f, 1.5f / 0.7f}, Case{30, 1.5f, 0.2f},
+                          Case{std::nullopt, 1.0f, 0.7f}}) {
+        Preferences& prefs = GetWorld().Service<Preferences>();
+        prefs.DeleteKey("global_sky_line_duration");
+        if (c.stored) prefs.SetInt("global_sky_line_duration", *c.stored);
+        prefs.SetInt("global_sky_line_init_size", 20);
+        prefs.SetFloat("global_speed_mult", c.speed);
+        Scene& scene = Open();
+        PlayViews& views = *scene.FindRoot("PlayViews")->GetComponent<PlayViews>();
+        ASSERT_NE(views.Field(), nullptr);
+        const ChartViewResources& res = views.Field()->Resources();
+        ASSERT_EQ(res.HintLines().size(), 2u);
+        for (const HintLineView& hint : res.HintLines()) {
+            EXPECT_NEAR(hint.t - hint.cull.begin, c.expected, 1e-5f) << c.speed;
+            EXPECT_EQ(hint.cull.end, hint.t);
+        }
+        EXPECT_NEAR(res.hintInitSize, 2.0f, 1e-6f);
+        // At the window's start the line has its first size, and at the note time the note's own.
+        const HintLineView& first = res.HintLines().front();
+        EXPECT_NEAR(HintLineAt(first.t - c.expected, first.t, res.hintDuration, res.hintInitSize, 1.0f).sizeFactor,
+                    2.0f, 1e-4f);
+        EXPECT_NEAR(HintLineAt(first.t, first.t, res.hintDuration, res.hintInitSize, 1.0f).sizeFactor, 1.0f, 1e-6f);
+    }
 }
 
 }  // namespace

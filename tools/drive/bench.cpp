@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "touch_script.h"
 #include "base/clock.h"
 #include "content/chart/chart.h"
 #include "content/chart/parsa_zorv.h"
@@ -187,6 +189,90 @@ PlayFigures MeasurePlay(const std::string& chartText) {
     return figures;
 }
 
+// Resident and peak resident memory of this process, in megabytes, from the kernel's account of it.
+struct Memory {
+    double residentMb = 0.0;
+    double peakMb = 0.0;
+};
+Memory ReadMemory() {
+    Memory memory;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kb) == 1) memory.residentMb = kb / 1024.0;
+        if (std::sscanf(line.c_str(), "VmHWM: %ld kB", &kb) == 1) memory.peakMb = kb / 1024.0;
+    }
+    return memory;
+}
+
+struct PlaysMemory {
+    double peakMb = 0.0;
+    double growthMb = 0.0;  // resident after the last play over after the fifth
+    bool ok = false;
+};
+
+// Thirty plays one after another in one host, each a fresh play scene of its own parsed chart and song, played
+// to its end by a perfect player and drawn at a small size: what the process keeps from one play to the next.
+PlaysMemory MeasurePlaysMemory() {
+    constexpr int kPlays = 30;
+    constexpr int kFifth = 5;
+    constexpr int kNotes = 150;  // five seconds of notes
+    constexpr double kSongSeconds = 9.0;
+    PlaysMemory result;
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak counts from here
+    HostOptions options;
+    options.offscreen = true;
+    options.manualClock = true;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    std::string error;
+    auto host = Host::Create(options, error);
+    if (!host) return result;
+    World& world = host->GetWorld();
+    world.Scenes().Define("GamePlay", BuildGamePlay);
+    double afterFifth = 0.0;
+    for (int play = 1; play <= kPlays; ++play) {
+        Messenger::ChartHandle = Parse(DenseChart(kNotes));
+        Messenger::AudioHandle = std::make_shared<audio::AudioClip>(
+            "silence",
+            std::vector<float>(static_cast<size_t>(kSongSeconds * audio::kSampleRate) * audio::kChannels, 0.0f));
+        const std::vector<ScriptLine> script = PerfectTouches(*Messenger::ChartHandle);
+        world.Scenes().Load("Scenes/GamePlay");
+        host->Frame(kFrame);
+        Scene* scene = world.Scenes().Find("GamePlay");
+        if (!scene || !scene->FindRoot("GameControl") || !scene->FindRoot("CameraRig")) return result;
+        Ref<GameControl> game = scene->FindRoot("GameControl")->GetComponent<GameControl>();
+        const Camera& camera = *scene->FindRoot("CameraRig")->GetComponent<Camera>();
+        size_t next = 0;
+        // The lead-in, the song and the end of play's hold.
+        const int frames = static_cast<int>((kSongSeconds + 6.0) / kFrame);
+        for (int frame = 0; frame < frames && game; ++frame) {
+            const double judgeNext = game->JudgeClock() + kFrame;
+            const double inputNext = host->Manual()->Seconds() + kFrame;
+            const bool running = game->enhancedAudioSource->Song().isLogicallyPlaying();
+            while (running && next < script.size() && script[next].time <= judgeNext) {
+                const ScriptLine& line = script[next++];
+                const glm::vec2 pixel = ScreenOfJudgePoint(camera, {line.x, line.y}, options.width, options.height);
+                host->Input().Inject({line.phase, line.id, pixel.x, pixel.y, inputNext - (judgeNext - line.time)});
+            }
+            host->Frame(kFrame);
+        }
+        Messenger::ChartHandle.reset();
+        Messenger::AudioHandle.reset();
+        if (play == kFifth) afterFifth = ReadMemory().residentMb;
+    }
+    world.Scenes().Define("Empty", [](Scene&) {});
+    world.Scenes().Load("Empty");
+    host->Frame(kFrame);
+    const Memory end = ReadMemory();
+    result.peakMb = end.peakMb;
+    result.growthMb = end.residentMb - afterFifth;
+    result.ok = true;
+    return result;
+}
+
 // Four blended full-screen quads over the same texture, at the play's size: the yardstick of the fill figure.
 double MeasureQuads() {
     auto host = MakeHost();
@@ -311,6 +397,13 @@ int RunBench() {
         return 1;
     }
     const double quadsMs = MeasureQuads();
+    // Last, so that the heap the thirty plays leave behind does not lie under the frame figures; its peak counts
+    // from its own start.
+    const PlaysMemory memory = MeasurePlaysMemory();
+    if (!memory.ok) {
+        std::fprintf(stderr, "the thirty plays did not run\n");
+        return 1;
+    }
     nlohmann::ordered_json out;
     out["frameCpuP99Ms"] = Percentile(play.cpuMs, 0.99);
     out["longChartRatio"] = Percentile(longPlay.cpuMs, 0.5) / std::max(1e-9, Percentile(shortPlay.cpuMs, 0.5));
@@ -320,6 +413,8 @@ int RunBench() {
     out["clockErrorP99Ms"] = MeasureClockError();
     out["parseRatio"] = MedianParseMs(DenseChart(20000)) / std::max(1e-9, MedianParseMs(DenseChart(2000)));
     out["playLoadMs"] = play.loadMs;
+    out["peakRssMb"] = memory.peakMb;
+    out["rssGrowthMb"] = memory.growthMb;
     out["frameCpuMedianMs"] = Percentile(play.cpuMs, 0.5);
     out["frameWallMedianMs"] = Percentile(play.wallMs, 0.5);
     out["quadsWallMedianMs"] = quadsMs;

@@ -1,7 +1,6 @@
 #include "engine/video/video_surface.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "base/clock.h"
 #include "engine/audio/audio_service.h"
@@ -31,9 +30,8 @@ VideoSurface::~VideoSurface() = default;
 
 video::VideoPlayer& VideoSurface::Player() {
     if (!player_) {
-        static thread_local std::vector<std::unique_ptr<WorldRealClock>> clocks;  // one per world that asked
-        clocks.push_back(std::make_unique<WorldRealClock>(GetWorld()));
-        player_ = std::make_unique<video::VideoPlayer>(*clocks.back(), &GetWorld().Service<AudioService>().Mixer());
+        clock_ = std::make_unique<WorldRealClock>(GetWorld());
+        player_ = std::make_unique<video::VideoPlayer>(*clock_, &GetWorld().Service<AudioService>().Mixer());
     }
     return *player_;
 }
@@ -56,6 +54,7 @@ void VideoSurface::LateUpdate() {
 
 void VideoSurface::OnDestroyed() {
     player_.reset();
+    clock_.reset();
 }
 
 }  // namespace zv

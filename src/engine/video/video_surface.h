@@ -9,6 +9,7 @@
 
 namespace zv {
 
+class Clock;
 class RawImage;
 class Texture;
 namespace video {
@@ -30,6 +31,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // Declared before the player, which reads it until the player is gone.
+    std::unique_ptr<Clock> clock_;
     std::unique_ptr<video::VideoPlayer> player_;
     std::shared_ptr<Texture> texture_;
 };

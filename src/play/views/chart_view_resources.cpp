@@ -51,6 +51,8 @@ ChartViewResources::ChartViewResources(const Chart& chart, SpecialNoteSwitches s
 
 ChartViewResources::~ChartViewResources() { *self_ = nullptr; }
 
+float ChartViewResources::HiSpeedMultiplier() const { return chart_.hiSpeedMultiplier; }
+
 SceneObjectCullee ChartViewResources::DepthWindow(float z) const {
     return {z - (camera.farPlane + kWindowMargin), z - (camera.nearPlane - kWindowMargin)};
 }

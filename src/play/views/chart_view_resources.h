@@ -93,7 +93,9 @@ public:
     CameraLimits camera;
     float GlobalNoteSizeEdge = 1.2f;
     float GlobalNoteSizeSpace = 1.1f;
-    float hintDuration = 1.0f;  // seconds a space note's hint line shows ahead of it
+    float hintDuration = 1.0f;         // seconds a space note's hint line shows ahead of it
+    float hintInitSize = 1.4f;         // the hint line's size when it appears, in note sizes
+    float spaceAlphaDuration = 1.43f;  // seconds of a space note's approach shading
     double clipSeconds = 0.0;   // length of the song, for the bar lines; 0 when there is no clip
     SEPlayer* hitSounds = nullptr;
 
@@ -113,6 +115,7 @@ public:
 
     [[nodiscard]] float CurrentTime() const { return currentTime_; }
     [[nodiscard]] float CameraDepth() const { return cameraDepth_; }
+    [[nodiscard]] float HiSpeedMultiplier() const;
     [[nodiscard]] const SpecialNoteSwitches& Switches() const { return switches_; }
     [[nodiscard]] const NoteStylePalette& Palette() const { return *palette_; }
 

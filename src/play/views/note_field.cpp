@@ -164,7 +164,7 @@ void NoteField::DrawEdgeNote(FieldPainter& p, const EdgeNoteView& view) const {
 void NoteField::DrawSkyNote(FieldPainter& p, const SkyNoteView& view, float now) const {
     const auto& res = *resources;
     const NoteStylePalette& palette = *view.palette;
-    const SkyNoteShape shape = SkyNoteAt(now, view.t, res.hintDuration, 1.0f);
+    const SkyNoteShape shape = SkyNoteAt(now, view.t, res.spaceAlphaDuration, res.HiSpeedMultiplier());
     if (shape.fade <= 0.0f) return;
     const glm::vec2 c{res.frame.ToWorld(view.anchor, {0, 0}, view.z)};
     const float size = res.GlobalNoteSizeSpace;
@@ -298,7 +298,7 @@ void NoteField::Draw(DrawContext& context) {
     for (const SceneObjectCullee* entry : res.CullerTime().ActiveCache()) {
         if (entry->kind != ViewKind::Hint || !entry->extraActive()) continue;
         const HintLineView& hint = res.HintLines()[entry->index];
-        const HintLineShape shape = HintLineAt(now, hint.t, res.hintDuration, 1.4f, hint.brightness);
+        const HintLineShape shape = HintLineAt(now, hint.t, res.hintDuration, res.hintInitSize, hint.brightness);
         const glm::vec2 c{res.frame.ToWorld(hint.anchor, {0, 0}, judgeZ)};
         const float half = shape.sizeFactor * res.GlobalNoteSizeSpace * 0.5f;
         p.RectRing(c, {half, half}, judgeZ, 45.0f, 0.04f, kFrameWhite.WithAlpha(shape.alpha * 0.8f));

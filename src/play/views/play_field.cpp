@@ -49,6 +49,8 @@ void PlayField::Setup(const std::shared_ptr<Chart>& owner, const PlayFieldOption
     resources_->GlobalNoteSizeEdge = options.noteSizeEdge;
     resources_->GlobalNoteSizeSpace = options.noteSizeSpace;
     resources_->hintDuration = options.hintDuration;
+    resources_->hintInitSize = options.hintInitSize;
+    resources_->spaceAlphaDuration = options.spaceAlphaDuration;
     resources_->clipSeconds = options.clipSeconds;
     resources_->hitSounds = options.hitSounds;
     effects_.style = NoteEffectStyleOf(options.noteEffectStyle);

@@ -39,7 +39,11 @@ struct PlayFieldOptions {
     float fogEnd = 85.0f;
     bool wide = true;
     float fieldOfView = 90.0f;
-    float hintDuration = 0.7f;
+    // The space notes' guides, from the stored settings over the scroll speed: how long a hint line shows
+    // before its note and at what size it starts, and how long the note's own approach shading runs.
+    float hintDuration = 1.0f;
+    float hintInitSize = 1.4f;
+    float spaceAlphaDuration = 1.0f / 0.7f;
     double clipSeconds = 0.0;
     SpecialNoteSwitches switches;
     SEPlayer* hitSounds = nullptr;

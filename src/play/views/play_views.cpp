@@ -18,12 +18,17 @@
 #include "play/judge_system_wrap.h"
 #include "play/views/beat_hint.h"
 #include "play/views/note_field.h"
+#include "play/views/note_view_helper.h"
 #include "play/views/play_field.h"
 
 namespace zv {
 namespace {
 constexpr int kDefaultPreset = 1;
 constexpr float kDefaultVolume = 1.0f;
+// The space-note guides' stored defaults: hundredths of a second at speed 1, tenths of the note size.
+constexpr int kSkyLineHundredths = 70;
+constexpr int kSkyLineInitTenths = 14;
+constexpr int kSpaceAlphaHundredths = 100;
 }  // namespace
 
 // The hit sounds' stopwatch: the world's real seconds, the clock the judge's touches are stamped on.
@@ -70,6 +75,11 @@ void PlayViews::Start() {
     options.meter = meter_.get();
     options.camera = camera.Get();
     options.switches = gameControl->specialNotes;
+    const float speed = gameControl->chart->hiSpeedMultiplier;
+    options.hintDuration = SkyLineDuration(preferences.GetInt("global_sky_line_duration", kSkyLineHundredths), speed);
+    options.hintInitSize = static_cast<float>(preferences.GetInt("global_sky_line_init_size", kSkyLineInitTenths)) / 10.0f;
+    options.spaceAlphaDuration =
+        SpaceAlphaHintDuration(preferences.GetInt("global_space_alpha_hint_duration", kSpaceAlphaHundredths), speed);
 
     field_ = &GetObject().AddComponent<PlayField>();
     Chart& chart = *gameControl->chart;
