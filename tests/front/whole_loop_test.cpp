@@ -391,6 +391,39 @@ TEST_F(WholeLoop, TheCarnivalIsEnteredThroughItsStoryPlayedAndLeftThenEnteredAga
     EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::None);
 }
 
+TEST_F(WholeLoop, TheCarnivalsStoriesReadFromItsListLeadBackIntoItsListUnderItsSignal) {
+    SeedAccount([](SaveState& save) {
+        StoryUnlockStorage(save).View("1-6");
+        for (const char* chapter : {"prelude", "chapter1", "chapter2"}) StoryExplorationStorage(save).UpsertExplore(chapter, 1000000);
+        DictStorage(save).SetFirstCarnivalDone();
+    });
+    ASSERT_TRUE(ToMenu());
+    GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+    ASSERT_TRUE(TouchOn("Menu", "Carnival"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("List") && Panel("List")->ActiveInHierarchy() && List(); }));
+    ASSERT_EQ(info.carnivalSignal, ECarnivalSignal::Reentrance);
+    Frames(20);
+
+    // The list's story button reads the four stories one after another, then the list is back.
+    ASSERT_TRUE(TouchOn("List", "StoryLink"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Story"; }));
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, "DM-1");
+    ASSERT_TRUE(FramesUntil([&] {
+        if (Active() == "Story") TapIfReachable(Named("Tap Area"));
+        return Active() == "UI";
+    }, std::chrono::seconds(120)));
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, "DM-4");
+    EXPECT_FALSE(story::StoryHandOver::AutoPlayDataMiningStory);
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::Reentrance);
+    ASSERT_TRUE(FramesUntil([&] { return Panel("List") && Panel("List")->ActiveInHierarchy() && List(); }))
+        << "the carnival's list, not the albums";
+    EXPECT_EQ(SelectController::CurrentAlbumIndex(), -1);
+    Frames(20);
+    ASSERT_TRUE(TouchOn("List", "Back"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Menu"; }));
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::None);
+}
+
 // A login reply, sealed as the backend seals it, with the given minimum and latest versions.
 std::string LoginReply(int minimum, int latest) {
     return Json{{"status", "OK"}, {"last_device_id", ""}, {"latest_ver", latest}, {"api_min_ver", minimum},
