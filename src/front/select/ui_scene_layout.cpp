@@ -391,6 +391,9 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     Label* title = nullptr;
     ButtonNode back = BuildHeader(panel, "result_title", &title);
     back.OnClick(result, &ResultController::BackClick);
+    ButtonNode share = panel.Add("Share", Button{.text = "share", .anchor = Anchor::TopRight, .offset = {-80, -40},
+                                                 .size = {360, 104}});
+    share.OnClick(result, &ResultController::ShareClick);
 
     auto [art, picture] = MakeCover(panel, "Cover", Anchor::TopLeft, {120, -232}, 712);
     result.coverArt = Ref<CoverArt>(art);
