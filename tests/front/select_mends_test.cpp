@@ -7,6 +7,8 @@
 #include "core/logs/user_log.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
+#include "ui/widgets/panel_shape.h"
 #include "engine/widgets/label.h"
 #include "engine/anim/animator.h"
 #include "front/result/result_slidable.h"
@@ -203,6 +205,29 @@ TEST_F(SelectSceneTest, ShareKeepsOnePictureOfTheResultAPressAndSaysWhereOrWhyNo
     EXPECT_NE(dialogBody().find("result_share_failed"), std::string::npos) << dialogBody();
     ASSERT_TRUE(CloseDialog());
     EXPECT_TRUE(share->Interactable());
+}
+
+TEST_F(SelectSceneTest, TheResultsScoreEndsBeforeTheGradesGlowBegins) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b11);
+    Info().SetSelectedTrackAndChart("s/tone", 0);
+    auto record = std::make_shared<BestScoreItem>();
+    record->chartAddress = "s/tone/detected";
+    record->score = 998808;
+    Info().activeMarkItem = record;
+    handover::UIManager::startOverridePN = std::pair{0, 3};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->NoticesDone(); }));
+    Object* score = Panel("Result")->FindChild("Score");
+    Object* grade = Panel("Result")->FindChild("Grade");
+    ASSERT_TRUE(score && grade);
+    glm::vec3 s[4], g[4];
+    score->GetComponent<RectTransform>()->WorldCorners(s);
+    grade->GetComponent<RectTransform>()->WorldCorners(g);
+    auto* plate = grade->GetComponent<kit::PanelShape>();
+    ASSERT_NE(plate, nullptr);
+    // Canvas units to world units, from the grade's own box.
+    const float unit = (g[2].x - g[0].x) / grade->GetComponent<RectTransform>()->sizeDelta.x;
+    EXPECT_LT(s[2].x, g[0].x - plate->look.glowReach * unit) << "the score's box reaches under the grade's glow";
 }
 
 class BackgroundOrderTest : public SelectSceneTest {
