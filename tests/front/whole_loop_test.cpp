@@ -8,6 +8,7 @@
 #include <map>
 
 #include "collection/skins/skin_loader.h"
+#include "collection/store/store_manager.h"
 #include "core/handover/global_static_info.h"
 #include "core/save/best_score.h"
 #include "core/save/dict_storage.h"
@@ -389,6 +390,63 @@ TEST_F(WholeLoop, TheCarnivalIsEnteredThroughItsStoryPlayedAndLeftThenEnteredAga
     ASSERT_TRUE(TouchOn("List", "Back"));
     ASSERT_TRUE(FramesUntil([&] { return Active() == "Menu"; }));
     EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::None);
+}
+
+TEST_F(WholeLoop, ALockedSingleIsBoughtOpenFromItsRowThroughTheStoreByTouch) {
+    {
+        online_testing::Client seed(backend_->Url(), backend_->RequestKeyHex(), folders_.data);
+        ASSERT_TRUE(seed.SignIn());
+        ASSERT_TRUE(seed.RunToEnd(seed.api.FusedInitializeRoutine()));
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SetUsernameRoutine("Kit", nullptr)));
+        TrackUnlockStorage(seed.save).Unlock("s/argonovice", 1);
+        ASSERT_TRUE(seed.RunToEnd(seed.api.AddEco("dp", 2000)));
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SyncRoutine(nullptr, false, 0, 0, false)));
+        Prefs().SetInt("intro_done", 1);
+    }
+    ASSERT_TRUE(ToMenu());
+    ASSERT_EQ(DictStorage(TheSave()).DataParticle(), 2000);
+    ASSERT_TRUE(TouchOn("Menu", "Play"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("Carousel") && Panel("Carousel")->ActiveInHierarchy(); }));
+    Frames(30);
+    AlbumSelector* albums = Panel("Carousel")->GetComponent<AlbumSelector>();
+    ASSERT_TRUE(TouchOn("Carousel", "Right"));
+    ASSERT_TRUE(FramesUntil([&] { return !albums->Flying(); }));
+    ASSERT_EQ(albums->CurrentArrangedAlbum().scopedId, "pureAlbumTSL");
+    ASSERT_TRUE(TouchOn("Carousel", "Full Screen Strip"));
+    ASSERT_TRUE(FramesUntil([&] { return Panel("List")->ActiveInHierarchy() && !Panel("Carousel")->ActiveInHierarchy(); }));
+    Frames(20);
+
+    // The locked row, tapped once to select it and again for its way to unlock: the store, yes.
+    ASSERT_TRUE(TouchOn(Row("s/slash")));
+    ASSERT_TRUE(FramesUntil([&] { return List()->selectedAddress == "s/slash"; }));
+    Frames(10);
+    const size_t asked = questions.size();
+    ASSERT_TRUE(TouchOn(Row("s/slash")));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Store"; }));
+    ASSERT_GT(questions.size(), asked);
+    StoreManager* store = Named("Canvas") ? Named("Canvas")->GetComponent<StoreManager>() : nullptr;
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return store->Built() && !store->Animating(); }));
+    EXPECT_EQ(store->currentTab, 2) << "the store opens on its singles";
+    SingleCard* slash = nullptr;
+    for (auto& card : store->singleCards)
+        if (card->meta && card->meta->address == "s/slash") slash = card.get();
+    ASSERT_NE(slash, nullptr);
+    Picture(*host_, "loop-store-singles.png");
+
+    // Its Buy button, by touch: confirmed, charged and unlocked in one upload.
+    ASSERT_TRUE(TouchOn(&slash->purchaseButton->GetObject()));
+    ASSERT_TRUE(FramesUntil([&] { return slash->isPurchased; }));
+    EXPECT_TRUE(TrackUnlockStorage(TheSave()).IsAnyDifficultyUnlocked("s/slash"));
+    EXPECT_EQ(DictStorage(TheSave()).DataParticle(), 2000 - 900);
+    ASSERT_TRUE(FramesUntil([&] { return store->LastExchange().has_value(); }));
+    EXPECT_EQ(*store->LastExchange(), ExchangeOutcome::Exchanged);
+
+    // Back where the player came from: the list, the single open on it.
+    ASSERT_TRUE(TouchOn(Named("Back")));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("List") && Panel("List")->ActiveInHierarchy() && List(); }));
+    ASSERT_TRUE(FramesUntil([&] { return List()->difficultyUnlockMaskDict.contains("s/slash"); }));
+    EXPECT_NE(List()->difficultyUnlockMaskDict.at("s/slash"), 0);
 }
 
 TEST_F(WholeLoop, TheCarnivalsStoriesReadFromItsListLeadBackIntoItsListUnderItsSignal) {
