@@ -35,11 +35,13 @@
 #include "engine/host/host.h"
 #include "engine/platform/open_address.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "front/boot/boot_layout.h"
 #include "front/boot/front_services.h"
+#include "front/menu/carnival_button.h"
 #include "front/menu_widgets/mail_markup.h"
 #include "front/select/reward_wiring.h"
 #include "front/menu_widgets/user_header.h"
@@ -58,6 +60,7 @@
 #include "progress/style_reading.h"
 #include "progress/style_texts.h"
 #include "progress/style_unlocker.h"
+#include "story/player/bus_story_end_ports.h"
 #include "story/player/story_hand_over.h"
 #include "story/scenes/story_scripts.h"
 #include "ui/common/ui_sound.h"
@@ -523,6 +526,13 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         if (SceneMan* man = SceneMan::Instance()) man->IssueTransition("Scenes/StoryChapter", false);
     };
     world.SetService(front);
+    // This machine has no share sheet: a shared picture is kept among the player's own files.
+    world.SetService(std::shared_ptr<ShareSheet>(std::make_shared<FolderShareSheet>(app.folders.data / "pictures")));
+    // The last of the carnival's stories leads back into its track list, under its signal.
+    world.SetService(std::make_shared<story::StoryEndExits>(story::StoryEndExits{[] {
+        if (auto* info = GlobalStaticInfo::Instance()) info->carnivalSignal = ECarnivalSignal::Reentrance;
+        CarnivalButton::PrepareEntranceDataMiningUI();
+    }}));
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
     // The collection, the store and the story screens reach the backend and the signed-in player here.
     world.SetService(std::shared_ptr<BackendAPI>(std::shared_ptr<void>(), &api));

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <deque>
 
 #include "collection/store/single_exchange.h"
@@ -214,6 +218,34 @@ TEST(StoreProducts, FreeSinglesNewestFirstWithoutTheHiddenOnes) {
     std::vector<std::string> order;
     for (const auto* item : FreeSingles(catalogue)) order.push_back(item->address);
     EXPECT_EQ(order, (std::vector<std::string>{"s/new", "s/old", "s/old2"}));
+}
+
+// A locked single of the data-particle kind tells the player its price and sends them to the store. Those the
+// store leaves out are unlocked some other way, so they must not be listed, priced, before they are owned.
+TEST(StoreProducts, EveryShippedSingleOfTheKindIsSoldAtAPriceOrHiddenUntilOwned) {
+    std::vector<SongMeta::Item> catalogue;
+    std::map<std::string, bool> hidden;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ZV_ASSETS_DIR) / "tracks")) {
+        std::ifstream in(entry.path() / "track.json");
+        if (!in) continue;
+        const auto json = nlohmann::json::parse(in);
+        if (json.value("trackType", "") != "FreeDataParticleSingle") continue;
+        SongMeta::Item item = Single(json.at("address").get<std::string>(),
+                                     json.value("typeParams", std::vector<std::string>{}));
+        hidden[item.address] = json.value("isHiddenExceptOwn", false);
+        catalogue.push_back(std::move(item));
+    }
+    ASSERT_FALSE(catalogue.empty());
+    std::set<std::string> sold;
+    for (const SongMeta::Item* item : FreeSingles(catalogue)) sold.insert(item->address);
+    for (const SongMeta::Item& item : catalogue) {
+        if (sold.contains(item.address)) {
+            EXPECT_GT(SingleCost(item), 0) << item.address << " is sold for nothing";
+        } else {
+            EXPECT_TRUE(hidden[item.address]) << item.address << " is listed with a price the store does not ask";
+        }
+    }
+    for (const char* unsold : {"s/stormyrage", "s/pupauma", "s/pupagarigari"}) EXPECT_FALSE(sold.contains(unsold));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/display_settings.h"
+#include "engine/render/frame_capture.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/object.h"
@@ -91,6 +92,39 @@ TEST(HostTest, CamerasRenderAtTheChosenResolutionWithMultisamplingUnderTheOverla
 }
 
 class Clicks : public Component {};
+
+TEST(HostTest, AFrameCaptureGetsTheFrameJustDrawnOnceAndNoneWhereNothingIsDrawn) {
+    auto host = MakeHost(320, 180);
+    ASSERT_TRUE(host);
+    World& world = host->GetWorld();
+    Object& root = world.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    AddBox(root, "red", {0, 0}, {1280, 720}, Color::Hex("#FF0000"));
+    std::vector<std::optional<CapturedFrame>> answers;
+    world.Service<FrameCapture>().Request([&answers](std::optional<CapturedFrame> frame) { answers.push_back(std::move(frame)); });
+    host->Frame(1.0 / 60);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_EQ(answers[0]->width, 320);
+    EXPECT_EQ(answers[0]->height, 180);
+    ASSERT_EQ(answers[0]->pixels.size(), size_t(320 * 180 * 4));
+    EXPECT_EQ(answers[0]->pixels[(size_t(90) * 320 + 160) * 4], 255) << "the centre is the red box";
+    EXPECT_LT(answers[0]->pixels[(size_t(10) * 320 + 10) * 4], 40);
+    host->Frame(1.0 / 60);
+    EXPECT_EQ(answers.size(), 1u) << "a request is answered once";
+
+    HostOptions options;
+    options.graphics = false;
+    options.manualClock = true;
+    std::string error;
+    auto blind = Host::Create(options, error);
+    ASSERT_TRUE(blind) << error;
+    blind->GetWorld().Service<FrameCapture>().Request(
+        [&answers](std::optional<CapturedFrame> frame) { answers.push_back(std::move(frame)); });
+    blind->Frame(1.0 / 60);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1]);
+}
 
 TEST(HostTest, TapOnButtonClicksAndTouchKeepsItsStampThroughALongFrame) {
     auto host = MakeHost(320, 180);

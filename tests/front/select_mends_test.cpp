@@ -1,9 +1,14 @@
 // The song list and the prepare panel where they used to break: a start for a difficulty the entry has no chart
-// of, a chart that does not parse or does not load, a list shorter than its first index, and background loads
-// that finish out of order.
+// of, a chart that does not parse or does not load, a list shorter than its first index, background loads that
+// finish out of order, an album listing tracks its kind does not hold, and a result that could not be shared.
 #include "front/select_fixture.h"
 
+#include "base/clock.h"
+#include "core/logs/user_log.h"
+#include "engine/platform/share_sheet.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
+#include "ui/widgets/panel_shape.h"
 #include "engine/widgets/label.h"
 #include "engine/anim/animator.h"
 #include "front/result/result_slidable.h"
@@ -90,6 +95,139 @@ TEST_F(SelectSceneTest, AListShorterThanItsFirstIndexSelectsNothingAndLoadsNoBac
     EXPECT_FALSE(list.BackgroundHandleHeld());
     ButtonAt("List", "Start")->Press();
     EXPECT_FALSE(list._started);
+}
+
+// Every track of the catalogue here belongs to no product: an album may only list what its kind holds.
+class AlbumListTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        SongMeta::Item story = Track("stair", "Lantern Stair", {{EDifficulty::Detected, 2}});
+        story.trackType = TrackType::FreeMainStoryAlbum;
+        story.typeParams = {"main01", "chapter1", "100"};
+        extraTracks.push_back(story);
+        SongMeta::Item single = Track("loose", "Loose Thread", {{EDifficulty::Detected, 2}});
+        single.trackType = TrackType::FreeDataParticleSingle;
+        single.typeParams = {"900"};
+        extraTracks.push_back(single);
+        SelectSceneTest::SetUp();
+        ArrangedAlbum mainStory;
+        mainStory.scopedId = "mainStory";
+        mainStory.type = ArrangedAlbumType::MainStoryAlbum;
+        ArrangedAlbum singles;
+        singles.scopedId = "singles";
+        singles.type = ArrangedAlbumType::SingleAlbum;
+        singles.useArrangedPlayableContents = true;
+        singles.arrangedPlayableContents = {{.type = 2, .trackId = "s/loose"}, {.type = 2, .trackId = "s/copper"}};
+        albums = std::make_unique<ArrangedAlbumMeta>(std::vector<ArrangedAlbum>{mainStory, singles}, false);
+        ports->albums = albums.get();
+    }
+    std::vector<std::string> Listed() {
+        std::vector<std::string> out;
+        for (const auto* entry : List()->sortedMetaList) out.push_back(entry->address);
+        return out;
+    }
+    std::unique_ptr<ArrangedAlbumMeta> albums;
+};
+
+TEST_F(AlbumListTest, TheMainStoryListsItsStoryTracksOnlyAndASingleAlbumWhatItNames) {
+    for (const SongMeta::Item& item : songs->Items()) TrackUnlockStorage(save).Unlock(item.address, 0b1);
+    SelectController::CurrentAlbumIndex() = 0;
+    OpenList();
+    EXPECT_EQ(Listed(), std::vector<std::string>{"s/stair"});
+
+    SelectController::CurrentAlbumIndex() = 1;
+    List()->RefreshList();
+    Frames(30);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"s/loose", "s/copper"}));
+}
+
+TEST_F(SelectSceneTest, ShareKeepsOnePictureOfTheResultAPressAndSaysWhereOrWhyNot) {
+    ManualCalendar calendar(1700000000000);
+    logs::UserLog behaviour(root_ / "log", calendar, "http://127.0.0.1:9", {});
+    TrackUnlockStorage(save).Unlock("s/tone", 0b11);
+    Info().SetSelectedTrackAndChart("s/tone", 0);
+    auto record = std::make_shared<BestScoreItem>();
+    record->chartAddress = "s/tone/detected";
+    record->decrypted = 3;
+    record->score = 900000;
+    record->flags = BestScoreItem::FLAG_CLR;
+    Info().activeMarkItem = record;
+    const auto folder = root_ / "pictures";
+    host->GetWorld().SetService(std::shared_ptr<ShareSheet>(std::make_shared<FolderShareSheet>(folder)));
+    handover::UIManager::startOverridePN = std::pair{0, 3};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->NoticesDone(); }));
+    const auto dialogBody = [] {
+        ui::Dialogs* dialogs = ui::Dialogs::Instance();
+        const bool open = dialogs && dialogs->confirm.root && dialogs->confirm.root->ActiveInHierarchy();
+        return open && dialogs->confirm.body ? dialogs->confirm.body->Text() : std::string();
+    };
+
+    // Two presses before the next frame is drawn make one picture: the screen as drawn, at its size.
+    zv::Button* share = ButtonAt("Result", "Share");
+    ASSERT_NE(share, nullptr);
+    share->Press();
+    share->Press();
+    ASSERT_TRUE(FramesUntil([&] { return !dialogBody().empty(); }));
+    EXPECT_NE(dialogBody().find("result_share_kept"), std::string::npos) << dialogBody();
+    const auto picture = ReadWholeFile(folder / "zorvane-0001.png");
+    ASSERT_TRUE(picture);
+    ASSERT_GT(picture->size(), 24u);
+    EXPECT_EQ(picture->substr(1, 3), "PNG");
+    const auto bigEndian = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | uint8_t((*picture)[at + i]);
+        return v;
+    };
+    EXPECT_EQ(bigEndian(16), uint32_t(kWidth));
+    EXPECT_EQ(bigEndian(20), uint32_t(kHeight));
+    EXPECT_FALSE(std::filesystem::exists(folder / "zorvane-0002.png"));
+    const auto lines = ReadWholeFile(behaviour.FilePath()).value_or("");
+    size_t shares = 0;
+    for (size_t at = lines.find("\"share\""); at != std::string::npos; at = lines.find("\"share\"", at + 1)) ++shares;
+    EXPECT_EQ(shares, 1u) << lines;
+    ASSERT_TRUE(CloseDialog());
+    ASSERT_TRUE(FramesUntil([&] { return dialogBody().empty(); }));
+
+    // The next press keeps a second picture beside the first.
+    share->Press();
+    ASSERT_TRUE(FramesUntil([&] { return !dialogBody().empty(); }));
+    EXPECT_TRUE(std::filesystem::exists(folder / "zorvane-0002.png"));
+    EXPECT_EQ(ReadWholeFile(folder / "zorvane-0001.png"), picture) << "an earlier picture is never written over";
+    ASSERT_TRUE(CloseDialog());
+    ASSERT_TRUE(FramesUntil([&] { return dialogBody().empty(); }));
+
+    // A folder that cannot be made: the player is told, and the result stays usable.
+    ASSERT_FALSE(WriteFileDurably(root_ / "blocked", "a file where the folder would go"));
+    host->GetWorld().SetService(std::shared_ptr<ShareSheet>(std::make_shared<FolderShareSheet>(root_ / "blocked")));
+    share->Press();
+    ASSERT_TRUE(FramesUntil([&] { return !dialogBody().empty(); }));
+    EXPECT_NE(dialogBody().find("result_share_failed"), std::string::npos) << dialogBody();
+    ASSERT_TRUE(CloseDialog());
+    EXPECT_TRUE(share->Interactable());
+}
+
+TEST_F(SelectSceneTest, TheResultsScoreEndsBeforeTheGradesGlowBegins) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b11);
+    Info().SetSelectedTrackAndChart("s/tone", 0);
+    auto record = std::make_shared<BestScoreItem>();
+    record->chartAddress = "s/tone/detected";
+    record->score = 998808;
+    Info().activeMarkItem = record;
+    handover::UIManager::startOverridePN = std::pair{0, 3};
+    host->GetWorld().Scenes().Load("Scenes/UI");
+    ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->NoticesDone(); }));
+    Object* score = Panel("Result")->FindChild("Score");
+    Object* grade = Panel("Result")->FindChild("Grade");
+    ASSERT_TRUE(score && grade);
+    glm::vec3 s[4], g[4];
+    score->GetComponent<RectTransform>()->WorldCorners(s);
+    grade->GetComponent<RectTransform>()->WorldCorners(g);
+    auto* plate = grade->GetComponent<kit::PanelShape>();
+    ASSERT_NE(plate, nullptr);
+    // Canvas units to world units, from the grade's own box.
+    const float unit = (g[2].x - g[0].x) / grade->GetComponent<RectTransform>()->sizeDelta.x;
+    EXPECT_LT(s[2].x, g[0].x - plate->look.glowReach * unit) << "the score's box reaches under the grade's glow";
 }
 
 class BackgroundOrderTest : public SelectSceneTest {

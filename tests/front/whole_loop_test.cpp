@@ -8,6 +8,7 @@
 #include <map>
 
 #include "collection/skins/skin_loader.h"
+#include "collection/store/store_manager.h"
 #include "core/handover/global_static_info.h"
 #include "core/save/best_score.h"
 #include "core/save/dict_storage.h"
@@ -385,6 +386,96 @@ TEST_F(WholeLoop, TheCarnivalIsEnteredThroughItsStoryPlayedAndLeftThenEnteredAga
     ASSERT_TRUE(TouchOn("Menu", "Carnival"));
     ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("List") && Panel("List")->ActiveInHierarchy(); }));
     EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::Reentrance);
+    Frames(20);
+    ASSERT_TRUE(TouchOn("List", "Back"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Menu"; }));
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::None);
+}
+
+TEST_F(WholeLoop, ALockedSingleIsBoughtOpenFromItsRowThroughTheStoreByTouch) {
+    {
+        online_testing::Client seed(backend_->Url(), backend_->RequestKeyHex(), folders_.data);
+        ASSERT_TRUE(seed.SignIn());
+        ASSERT_TRUE(seed.RunToEnd(seed.api.FusedInitializeRoutine()));
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SetUsernameRoutine("Kit", nullptr)));
+        TrackUnlockStorage(seed.save).Unlock("s/argonovice", 1);
+        ASSERT_TRUE(seed.RunToEnd(seed.api.AddEco("dp", 2000)));
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SyncRoutine(nullptr, false, 0, 0, false)));
+        Prefs().SetInt("intro_done", 1);
+    }
+    ASSERT_TRUE(ToMenu());
+    ASSERT_EQ(DictStorage(TheSave()).DataParticle(), 2000);
+    ASSERT_TRUE(TouchOn("Menu", "Play"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("Carousel") && Panel("Carousel")->ActiveInHierarchy(); }));
+    Frames(30);
+    AlbumSelector* albums = Panel("Carousel")->GetComponent<AlbumSelector>();
+    ASSERT_TRUE(TouchOn("Carousel", "Right"));
+    ASSERT_TRUE(FramesUntil([&] { return !albums->Flying(); }));
+    ASSERT_EQ(albums->CurrentArrangedAlbum().scopedId, "pureAlbumTSL");
+    ASSERT_TRUE(TouchOn("Carousel", "Full Screen Strip"));
+    ASSERT_TRUE(FramesUntil([&] { return Panel("List")->ActiveInHierarchy() && !Panel("Carousel")->ActiveInHierarchy(); }));
+    Frames(20);
+
+    // The locked row, tapped once to select it and again for its way to unlock: the store, yes.
+    ASSERT_TRUE(TouchOn(Row("s/slash")));
+    ASSERT_TRUE(FramesUntil([&] { return List()->selectedAddress == "s/slash"; }));
+    Frames(10);
+    const size_t asked = questions.size();
+    ASSERT_TRUE(TouchOn(Row("s/slash")));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Store"; }));
+    ASSERT_GT(questions.size(), asked);
+    StoreManager* store = Named("Canvas") ? Named("Canvas")->GetComponent<StoreManager>() : nullptr;
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return store->Built() && !store->Animating(); }));
+    EXPECT_EQ(store->currentTab, 2) << "the store opens on its singles";
+    SingleCard* slash = nullptr;
+    for (auto& card : store->singleCards)
+        if (card->meta && card->meta->address == "s/slash") slash = card.get();
+    ASSERT_NE(slash, nullptr);
+    Picture(*host_, "loop-store-singles.png");
+
+    // Its Buy button, by touch: confirmed, charged and unlocked in one upload.
+    ASSERT_TRUE(TouchOn(&slash->purchaseButton->GetObject()));
+    ASSERT_TRUE(FramesUntil([&] { return slash->isPurchased; }));
+    EXPECT_TRUE(TrackUnlockStorage(TheSave()).IsAnyDifficultyUnlocked("s/slash"));
+    EXPECT_EQ(DictStorage(TheSave()).DataParticle(), 2000 - 900);
+    ASSERT_TRUE(FramesUntil([&] { return store->LastExchange().has_value(); }));
+    EXPECT_EQ(*store->LastExchange(), ExchangeOutcome::Exchanged);
+
+    // Back where the player came from: the list, the single open on it.
+    ASSERT_TRUE(TouchOn(Named("Back")));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("List") && Panel("List")->ActiveInHierarchy() && List(); }));
+    ASSERT_TRUE(FramesUntil([&] { return List()->difficultyUnlockMaskDict.contains("s/slash"); }));
+    EXPECT_NE(List()->difficultyUnlockMaskDict.at("s/slash"), 0);
+}
+
+TEST_F(WholeLoop, TheCarnivalsStoriesReadFromItsListLeadBackIntoItsListUnderItsSignal) {
+    SeedAccount([](SaveState& save) {
+        StoryUnlockStorage(save).View("1-6");
+        for (const char* chapter : {"prelude", "chapter1", "chapter2"}) StoryExplorationStorage(save).UpsertExplore(chapter, 1000000);
+        DictStorage(save).SetFirstCarnivalDone();
+    });
+    ASSERT_TRUE(ToMenu());
+    GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+    ASSERT_TRUE(TouchOn("Menu", "Carnival"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "UI" && Panel("List") && Panel("List")->ActiveInHierarchy() && List(); }));
+    ASSERT_EQ(info.carnivalSignal, ECarnivalSignal::Reentrance);
+    Frames(20);
+
+    // The list's story button reads the four stories one after another, then the list is back.
+    ASSERT_TRUE(TouchOn("List", "StoryLink"));
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Story"; }));
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, "DM-1");
+    ASSERT_TRUE(FramesUntil([&] {
+        if (Active() == "Story") TapIfReachable(Named("Tap Area"));
+        return Active() == "UI";
+    }, std::chrono::seconds(120)));
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, "DM-4");
+    EXPECT_FALSE(story::StoryHandOver::AutoPlayDataMiningStory);
+    EXPECT_EQ(info.carnivalSignal, ECarnivalSignal::Reentrance);
+    ASSERT_TRUE(FramesUntil([&] { return Panel("List") && Panel("List")->ActiveInHierarchy() && List(); }))
+        << "the carnival's list, not the albums";
+    EXPECT_EQ(SelectController::CurrentAlbumIndex(), -1);
     Frames(20);
     ASSERT_TRUE(TouchOn("List", "Back"));
     ASSERT_TRUE(FramesUntil([&] { return Active() == "Menu"; }));

@@ -12,6 +12,7 @@
 #include "collection/store/single_exchange.h"
 #include "collection/store/store_products.h"
 #include "collection/widgets/asset_picture.h"
+#include "core/handover/screen_handover.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -89,7 +90,9 @@ public:
         Ref<CanvasGroup> content;
     };
 
-    static inline int SwitchTab = -9;
+    // The tab another screen asked for (the song list's way to a locked single): the hand-over value itself, so
+    // that what the list leaves is what the store reads.
+    static inline int& SwitchTab = handover::StoreManager::SwitchTab;
     static constexpr float kSwitchSeconds = 0.2f;
 
     std::array<Tab, 5> tabs;  // by tab value; 3 unused

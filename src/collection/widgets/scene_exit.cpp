@@ -2,6 +2,7 @@
 
 #include "core/scenes/scene_man.h"
 #include "engine/scene/object.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "ui/widgets/theme.h"
@@ -21,9 +22,16 @@ void AddBackHeader(kit::Node screen, const std::string& titleKey, const std::str
     World* world = &screen.Get().GetWorld();
     auto back = screen.Add("Back", kit::IconButton{.icon = kit::Icon::Back, .anchor = kit::Anchor::TopLeft,
                                                    .offset = {theme::kMargin - 24, -40}, .framed = false});
-    back.OnClick(screen.Get().Watch(), [world, target, beforeLeave] {
+    // Back is where the player came from: the scene manager's back stack, which knows a song list left for the
+    // store; `target` where nothing was stacked.
+    const Ref<SceneChangeIssuer> issuer = &back.Get().AddComponent<SceneChangeIssuer>();
+    back.OnClick(screen.Get().Watch(), [world, target, beforeLeave, issuer] {
         if (beforeLeave) beforeLeave();
-        LeaveTo(*world, target);
+        if (issuer && SceneMan::Instance()) {
+            issuer.Get()->BackTo(target);
+        } else {
+            LeaveTo(*world, target);
+        }
     });
     screen.Add("Title", kit::Text{.text = titleKey, .anchor = kit::Anchor::TopLeft, .offset = {theme::kMargin + 112, -48},
                                   .size = {1200, 96}, .type = theme::kTypeTitle, .upper = true, .tracking = 0.08f});

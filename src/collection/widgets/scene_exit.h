@@ -10,10 +10,11 @@ namespace zv {
 
 class World;
 
-// Goes back to `target` through the scene manager's back stack, or loads it directly where there is none.
+// Leaves for `target` behind the scene manager's cover, or loads it directly where there is none.
 void LeaveTo(World& world, const std::string& target);
 
-// A back button and the title at the top left; `beforeLeave` runs before the scene is left.
+// A back button and the title at the top left; `beforeLeave` runs before the scene is left. The button goes back
+// through the scene manager's back stack, to `target` when nothing was stacked.
 void AddBackHeader(kit::Node screen, const std::string& titleKey, const std::string& target,
                    std::function<void()> beforeLeave);
 

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/window.h"
+#include "engine/render/frame_capture.h"
 #include "engine/render/display_settings.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
@@ -117,6 +118,9 @@ void Host::AfterDraw() {
         screenshotError_ = WritePng(*screenshot_, width_, height_, pixels);
         if (screenshotError_) log::Error("screenshot {}: {}", screenshot_->string(), *screenshotError_);
         screenshot_.reset();
+    }
+    if (auto* capture = world_->TryService<FrameCapture>(); capture && capture->Pending()) {
+        capture->Fulfil(device_.get(), width_, height_);
     }
     if (window_) window_->Swap();
 }

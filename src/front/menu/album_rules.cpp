@@ -15,9 +15,9 @@ int TypeOf(const SongMeta::Item& song) { return static_cast<int>(song.trackType)
 bool IsFreeDefault(const SongMeta::Item& song) { return song.fromFreeDataSingleAlbum == FreeDataSingleAlbumEnum::Default; }
 
 // The tracks of a product in catalogue order: the product list the contents name.
-std::vector<std::string> ProductTrackIds(EProduct product) {
+std::vector<std::string> ProductTrackIds(EProduct product, const std::vector<SongMeta::Item>& songs) {
     std::vector<std::string> ids;
-    for (const SongMeta::Item& song : SongMeta::AllMeta()) {
+    for (const SongMeta::Item& song : songs) {
         if (song.fromProductType == product) ids.push_back(song.address);
     }
     return ids;
@@ -25,19 +25,21 @@ std::vector<std::string> ProductTrackIds(EProduct product) {
 
 }  // namespace
 
-std::vector<std::string> GetTrackIds(const ArrangedAlbum& album) {
+std::vector<std::string> GetTrackIds(const ArrangedAlbum& album) { return GetTrackIds(album, SongMeta::AllMeta()); }
+
+std::vector<std::string> GetTrackIds(const ArrangedAlbum& album, const std::vector<SongMeta::Item>& songs) {
     std::vector<std::string> ids;
     if (album.useArrangedPlayableContents) {
         for (const ArrangedPlayableContent& content : album.arrangedPlayableContents) {
             if (content.type == 1) {
-                for (std::string& id : ProductTrackIds(content.eProduct)) ids.push_back(std::move(id));
+                for (std::string& id : ProductTrackIds(content.eProduct, songs)) ids.push_back(std::move(id));
             } else {
                 ids.push_back(content.trackId);
             }
         }
         return ids;
     }
-    for (const SongMeta::Item& song : SongMeta::AllMeta()) {
+    for (const SongMeta::Item& song : songs) {
         const int type = TypeOf(song);
         bool in = false;
         switch (album.type) {

@@ -36,6 +36,8 @@ struct AlbumInfo {
 
 // The album's track list, in order (throws for an event-story album or an unknown kind).
 [[nodiscard]] std::vector<std::string> GetTrackIds(const ArrangedAlbum& album);
+// The same over the given catalogue.
+[[nodiscard]] std::vector<std::string> GetTrackIds(const ArrangedAlbum& album, const std::vector<SongMeta::Item>& songs);
 [[nodiscard]] bool ContainsTrack(const ArrangedAlbum& album, const std::string& trackId);
 [[nodiscard]] bool ContainsProduct(const ArrangedAlbum& album, EProduct product);
 // The album's position in the common list by scoped id; throws std::out_of_range when absent.

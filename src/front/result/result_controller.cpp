@@ -17,6 +17,8 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/mixer.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/render/frame_capture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -600,6 +602,37 @@ void ResultController::BackClick() {
     } else if (GetWorld().Scenes().IsDefined(route.scene)) {
         GetWorld().Scenes().Load(route.scene);
     }
+}
+
+void ResultController::ShareClick() {
+    // One picture a press: a press while the last one is on its way does nothing.
+    if (sharing_) return;
+    logs::UserLog::Add("share", {});
+    ShareSheet* sheet = GetWorld().TryService<ShareSheet>();
+    if (sheet == nullptr) {
+        log::Warning("share: this device offers no share sheet");
+        ui::Dialogs::ConfirmNormally(ui::UiText("share"), ui::UiText("result_share_unavailable"), {});
+        return;
+    }
+    sharing_ = true;
+    const Ref<ResultController> self(this);
+    // The picture is the screen as the player sees it: the frame drawn next.
+    GetWorld().Service<FrameCapture>().Request([self, sheet](std::optional<CapturedFrame> frame) {
+        if (self) self.Get()->sharing_ = false;
+        if (!frame) {
+            log::Warning("share: nothing is drawn here, so there is no picture to share");
+            ui::Dialogs::ConfirmNormally(ui::UiText("share"), ui::UiText("result_share_unavailable"), {});
+            return;
+        }
+        const ShareOutcome outcome = sheet->SharePicture(frame->width, frame->height, frame->pixels);
+        if (outcome.ok) {
+            ui::Dialogs::ConfirmNormally(ui::UiText("share"),
+                                         FormatText(ui::UiText("result_share_kept"), outcome.where.string()), {});
+        } else {
+            ui::Dialogs::ConfirmNormally(ui::UiText("share"),
+                                         FormatText(ui::UiText("result_share_failed"), outcome.error), {});
+        }
+    });
 }
 
 void ResultController::RetryClick() {

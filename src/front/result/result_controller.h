@@ -1,7 +1,7 @@
 // The result panel of "Scenes/UI": the record of the play just ended (score roll, grade, counts, early and late
 // splits, the hit-timing histogram, the track and its difficulty), the local best merged and the play uploaded,
 // the pay-out of what the reward step queued and what story progress still owes, one notice per unlock, and the
-// exits: back to the list, the story or the title, retry, and the next track of a course.
+// exits: back to the list, the story or the title, retry, share, and the next track of a course.
 #pragma once
 
 #include "core/save/best_score.h"
@@ -92,6 +92,8 @@ public:
     // Exits.
     void BackClick();
     void RetryClick();
+    // A picture of the result through the device's share sheet; the player is told where it went.
+    void ShareClick();
     void ChallengeNextSongClick();
 
     // The side event's accounting of this play (no step of the result calls it).
@@ -131,6 +133,7 @@ private:
     bool noticesDone_ = false;
     bool uploadDone_ = false;
     bool uploadOk_ = false;
+    bool sharing_ = false;
     std::string backgroundKey_;
     SpriteHandle backgroundHandle_;
     ClipHandle musicHandle_;

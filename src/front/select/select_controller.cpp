@@ -2,6 +2,7 @@
 
 #include "core/scenes/data_bus.h"
 #include "front/boot/front_services.h"
+#include "front/menu/album_rules.h"
 #include "front/menu/carnival_button.h"
 
 #include "base/log.h"
@@ -233,13 +234,13 @@ void SelectController::RefreshList() {
     std::vector<std::string> trackIds;
     if (!carnival && index >= 0 && albums && index < int(albums->arrangedAlbums.size())) {
         listed = albums->arrangedAlbums[size_t(index)];
-        if (listed.useArrangedPlayableContents) {
-            for (const ArrangedPlayableContent& c : listed.arrangedPlayableContents) {
-                if (!c.trackId.empty()) trackIds.push_back(c.trackId);
-            }
-        } else if (songs) {
-            for (const SongMeta::Item& item : songs->Items()) {
-                if (listed.Holds(item.fromProductType)) trackIds.push_back(item.address);
+        // The album's own track list: a main-story album holds the main-story tracks, not every track of the
+        // catalogue's default product.
+        if (songs) {
+            try {
+                trackIds = GetTrackIds(listed, songs->Items());
+            } catch (const std::exception& error) {
+                log::Error("album {} has no track list: {}", listed.scopedId, error.what());
             }
         }
     } else {

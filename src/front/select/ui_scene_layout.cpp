@@ -61,6 +61,7 @@ using kit::Button;
 constexpr float kRowHeight = 229.0f;
 constexpr float kRowWidth = 900.0f;
 constexpr int kHistogramBars = 19;
+constexpr float kScoreType = 176.0f;  // the result's score: below the hero size, so that it clears the grade
 constexpr float kTabWidth = SelectController::kTabWidth;
 constexpr float kTabGap = SelectController::kTabGap;
 
@@ -391,6 +392,9 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     Label* title = nullptr;
     ButtonNode back = BuildHeader(panel, "result_title", &title);
     back.OnClick(result, &ResultController::BackClick);
+    ButtonNode share = panel.Add("Share", Button{.text = "share", .anchor = Anchor::TopRight, .offset = {-80, -40},
+                                                 .size = {360, 104}});
+    share.OnClick(result, &ResultController::ShareClick);
 
     auto [art, picture] = MakeCover(panel, "Cover", Anchor::TopLeft, {120, -232}, 712);
     result.coverArt = Ref<CoverArt>(art);
@@ -410,9 +414,10 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
     Node newBest = panel.Add("NewBest", Caption{.text = "result_new_best", .anchor = Anchor::TopLeft,
                                                 .offset = {960, -248}, .size = {400, 40}, .color = theme::kOrange});
     result.newBestMark = Ref<Label>(LabelOf(newBest));
+    // Seven digits of the widest kind end well before the grade's glow begins.
     result.score2 = Ref<Label>(LabelOf(panel.Add("Score", Figure{.value = "0000000", .anchor = Anchor::TopLeft,
-                                                                 .offset = {950, -296}, .size = {1000, 220},
-                                                                 .type = theme::kTypeHero, .align = Align::Left})));
+                                                                 .offset = {950, -300}, .size = {780, 200},
+                                                                 .type = kScoreType, .align = Align::Left})));
     result.delta = Ref<Label>(LabelOf(panel.Add("Delta", Figure{.value = "", .anchor = Anchor::TopLeft,
                                                                 .offset = {960, -512}, .size = {300, 64},
                                                                 .type = theme::kTypeTitle, .color = theme::kGreen,

@@ -11,6 +11,12 @@ namespace zv::story {
 inline constexpr const char* kDataMiningReadSeat = "int/DM/read";
 inline constexpr const char* kDataMiningScriptsSeat = "string/DM-*";
 
+// The game's ways on from a story's end into the screens of other parts, set once for the run; every story
+// scene's ports take them.
+struct StoryEndExits {
+    std::function<void()> enterCarnivalAgain;  // the carnival signal raised and its track list prepared
+};
+
 class BusStoryEndPorts : public StoryEndPorts {
 public:
     std::function<void(int)> setTitleBackground;

@@ -520,6 +520,8 @@ void BuildStoryScenePlayer(Scene& scene, const char* rootName, bool side) {
             story.save = save;
             story.language = language;
             story.chapters = StoryMeta::AllChapters();
+            if (const auto* exits = rootObject->GetWorld().TryService<StoryEndExits>())
+                story.ports.enterCarnivalAgain = exits->enterCarnivalAgain;
             Object* root = rootObject;
             if (side) {
                 // A side story closes over its map; the end rules are the map's own business.
