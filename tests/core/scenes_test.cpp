@@ -103,7 +103,8 @@ TEST_F(ScenesTest, StoreFromTheSelectionScreenComesBackThroughTheStack) {
     EXPECT_EQ(Active(), "Store");
     EXPECT_EQ(GlobalStaticInfo::Current().BackScenceStack.back(), "UIIn");
     handover::StoreManager::SwitchTab = handover::StoreManager::kNoTabRequested;
-    auto& issuer = world_.CreateObject("Back").AddComponent<SceneChangeIssuer>();
+    // Kept across the loads below, as a back button's issuer is while the player changes screens.
+    auto& issuer = world_.CreateObject("Back", &world_.Scenes().Persistent()).AddComponent<SceneChangeIssuer>();
     issuer.BackTo("Scenes/Menu");
     Frames(8);
     EXPECT_EQ(Active(), "UI");
@@ -116,7 +117,8 @@ TEST_F(ScenesTest, StoreFromTheSelectionScreenComesBackThroughTheStack) {
 TEST_F(ScenesTest, BackToFromAnotherSceneIsAPlainGoTo) {
     world_.Scenes().Load("Menu");
     GlobalStaticInfo::Current().BackScenceStack = {"UI"};
-    auto& issuer = world_.CreateObject("Back").AddComponent<SceneChangeIssuer>();
+    // Kept across the loads below, as a back button's issuer is while the player changes screens.
+    auto& issuer = world_.CreateObject("Back", &world_.Scenes().Persistent()).AddComponent<SceneChangeIssuer>();
     issuer.BackTo("Scenes/GamePlay");
     Frames(8);
     EXPECT_EQ(Active(), "GamePlay");
@@ -216,7 +218,8 @@ TEST_F(ScenesTest, FromThePlayToTheMenuTheLoadIsHeldUntilAlmostDone) {
 }
 
 TEST_F(ScenesTest, TheCollectionAndTheStoreRememberWhereTheyWereEntered) {
-    auto& issuer = world_.CreateObject("Back").AddComponent<SceneChangeIssuer>();
+    // Kept across the loads below, as a back button's issuer is while the player changes screens.
+    auto& issuer = world_.CreateObject("Back", &world_.Scenes().Persistent()).AddComponent<SceneChangeIssuer>();
     GlobalStaticInfo& info = GlobalStaticInfo::Current();
     // The selection screen in its re-entrance: the way back opens the album list from its first album.
     world_.Scenes().Load("UI");
