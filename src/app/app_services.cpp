@@ -172,7 +172,7 @@ std::optional<std::string> StartServices(Host& host, const Folders& folders, con
         if (doc.is_object()) battleKey = doc.value("battleKey", std::string());
     }
     const std::string battleUrl = settings.Has("battleServerUrl") ? settings.GetString("battleServerUrl") : services->serverUrl;
-    battle::InstallForGame(world, battleUrl, battleKey);
+    battle::InstallForGame(world, battleUrl, battleKey, httpOptions.caFile);
     if (auto error = WireFront(host, *raw, raw->front)) return error;
     out = std::move(services);
     return std::nullopt;

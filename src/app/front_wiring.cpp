@@ -48,6 +48,7 @@
 #include "front/title/front_text.h"
 #include "i18n/localisation.h"
 #include "modes/battle/battle_calls.h"
+#include "modes/battle/battle_services.h"
 #include "modes/battle/battle_session.h"
 #include "online/client/online_client.h"
 #include "online/signin/platform_user.h"
@@ -97,6 +98,20 @@ private:
 // --- Progress ports over the backend client and the dialogs ------------------------------------------------------
 
 StyleKind KindOf(EStyleType type) { return static_cast<StyleKind>(static_cast<int>(type)); }
+
+// A battle play's upload. Its result id reaches the battle's state through the backend's result-id port; the
+// client calls back only on success, so an upload that ended without the callback gives no id.
+Routine UploadBattlePlay(BackendAPI* api, BestScoreItem play, std::function<void(std::optional<std::string>)> done) {
+    auto uploaded = std::make_shared<bool>(false);
+    Routine upload = api->ScoreUploadRoutine(std::move(play), [uploaded](bool ok) { *uploaded = ok; });
+    co_await upload;
+    if (!done) co_return;
+    if (*uploaded) {
+        done(battle::BattleSession::Instance().battleResultID);
+    } else {
+        done(std::nullopt);
+    }
+}
 
 Routine ThenCall(Routine first, std::function<void()> then) {
     co_await first;
@@ -422,10 +437,21 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         options.ports.onTextPatch = [localisation](const std::string& reply) { localisation->OnHotUpdateReply(reply); };
     }
     options.ports.songs = SongMeta::CommonInstance();
+    options.ports.onResultId = [](const std::string& resultId) {
+        if (GlobalStaticInfo::IsBattleScene) battle::BattleSession::Instance().battleResultID = resultId;
+    };
     auto made = OnlineClient::Make(world, *app.http, *app.preferences, *w.ui, save, host.RealClock(), options);
     if (auto* error = std::get_if<std::string>(&made)) return "The online client cannot start: " + *error;
     w.online = std::move(std::get<std::unique_ptr<OnlineClient>>(made));
     BackendAPI& api = *w.online->api;
+    // A battle play goes to the backend first; the battle server is then told its result id.
+    if (battle::BattleServices* battleServices = battle::BattleOf(world)) {
+        BackendAPI* backend = &api;
+        battleServices->uploadPlay = [backend](const BestScoreItem& play,
+                                               std::function<void(std::optional<std::string>)> done) {
+            backend->Run(UploadBattlePlay(backend, play, std::move(done)));
+        };
+    }
     ui::Dialogs::SetCurrentUsernameQuery([&api]() -> std::optional<std::string> {
         if (api.Username.empty() || api.Username == "(Offline)") return std::nullopt;
         return api.Username;

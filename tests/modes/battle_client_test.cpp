@@ -156,6 +156,26 @@ TEST_F(BattleClientTest, DonePlayingIsConfirmedByItsAcknowledgementOnly) {
     EXPECT_EQ(socket.Count("donePlaying"), 1);
 }
 
+// The second player's report is answered by the result before its acknowledgement: no retry follows, and a new
+// search made at once is left alone.
+TEST_F(BattleClientTest, TheResultAnswersAReportStillWaitingForItsAcknowledgement) {
+    Connected();
+    host.battleScene = true;
+    client.isMatching = false;
+    std::optional<bool> result;
+    client.UpdateDonePlaying([&](bool ok) { result = ok; });
+    socket.Deliver(Action("gameOver", {{"isWin", false}, {"beforeRating", 1000}, {"ratingChanges", -16}, {"afterRating", 984}}));
+    Run(0.3);
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_TRUE(session.battleIsOver);
+    host.battleScene = false;
+    Connected();
+    Run(4.0);
+    EXPECT_EQ(socket.Count("donePlaying"), 1);
+    EXPECT_TRUE(client.isConnected);
+    EXPECT_TRUE(client.isMatching);
+}
+
 TEST_F(BattleClientTest, BanWhileClosedTriesTwiceThenLeavesForTheMenu) {
     Connected();
     client.isMatching = false;

@@ -60,8 +60,9 @@ inline std::unique_ptr<Backend> StartOrFail(BackendOptions options) {
 
 class Peer {
 public:
-    Peer(Backend& backend, const Clock& clock = steady_)
-        : url_(backend.Url()), key_(*wire::RequestKey::FromHex(backend.RequestKeyHex())), client_(clock) {}
+    // `options`: what the client trusts, for a backend with a certificate of its own.
+    Peer(Backend& backend, const Clock& clock = steady_, net::HttpClientOptions options = {})
+        : url_(backend.Url()), key_(*wire::RequestKey::FromHex(backend.RequestKeyHex())), client_(clock, std::move(options)) {}
 
     net::HttpResult Send(net::HttpRequest request) {
         std::optional<net::HttpResult> result;

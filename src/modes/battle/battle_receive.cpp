@@ -143,6 +143,9 @@ void BattleInfoManager::OnAction(const std::string& action, const Json& data) {
                 s.opponentJudgeDetails[i] = OptionalInt(data["opponentJudgeDetails"][i]).value_or(0);
         s.battleIsOver = true;
         isConnected = false;
+        // The result answers a report of the play still waiting for its acknowledgement, which the server may
+        // send after it: retrying it now would reach the next battle's connection.
+        donePlayingNonce.clear();
         GameIsOver();
     } else if (action == "cancelMatch") {
         const std::string reason = Text(data, "reason");

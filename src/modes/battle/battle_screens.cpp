@@ -607,20 +607,21 @@ void SelectSongManager::OnEnabled() {
         if (item) GetWorld().Destroy(item->GetObject());
     CurrentSongItems.clear();
     if (SongsCollection) {
+        // Five cards leave the left edge free for the quick-navigation toggle that floats there.
         kit::Node row(*SongsCollection);
         for (const SongItemInfo& info : SongItemInfos) {
-            kit::ButtonNode card = row.Add("Chart " + std::to_string(info.SongNum), kit::Button{.raw = "", .size = {440, 560}});
+            kit::ButtonNode card = row.Add("Chart " + std::to_string(info.SongNum), kit::Button{.raw = "", .size = {416, 560}});
             auto& item = card.Get().AddComponent<RankingsSongItemCtr>();
             item.selectSongManager = this;
             item.SelectImage = card.Shape();
             item.button = card;
             item.group = &card.Get().AddComponent<CanvasGroup>();
-            item.Cover = &modes::AddTrackCover(card, "Cover", kit::Anchor::Top, {0, -24}, {392, 392});
-            item.SongName = card.Add("Title", kit::Text{.anchor = kit::Anchor::Bottom, .offset = {0, 84}, .size = {400, 56},
+            item.Cover = &modes::AddTrackCover(card, "Cover", kit::Anchor::Top, {0, -24}, {368, 368});
+            item.SongName = card.Add("Title", kit::Text{.anchor = kit::Anchor::Bottom, .offset = {0, 84}, .size = {380, 56},
                                                         .type = theme::kTypeBody, .align = kit::Align::Centre,
                                                         .prose = true, .bold = true})
                                 .TextLabel();
-            item.Level = card.Add("Level", kit::Figure{.anchor = kit::Anchor::Bottom, .offset = {0, 28}, .size = {400, 52},
+            item.Level = card.Add("Level", kit::Figure{.anchor = kit::Anchor::Bottom, .offset = {0, 28}, .size = {380, 52},
                                                        .type = theme::kTypeLabel, .align = kit::Align::Centre})
                              .TextLabel();
             item.GlobGrade = card.Add("Grade", kit::Caption{.anchor = kit::Anchor::TopRight, .offset = {-32, -32},
@@ -628,12 +629,12 @@ void SelectSongManager::OnEnabled() {
                                                             .align = kit::Align::Right})
                                  .TextLabel();
             item.BanTips1 = card.Add("BanSelf", kit::Text{.text = "battle_banned_by_you", .anchor = kit::Anchor::Top,
-                                                          .offset = {0, -180}, .size = {392, 64}, .type = theme::kTypeBody,
+                                                          .offset = {0, -180}, .size = {368, 64}, .type = theme::kTypeBody,
                                                           .color = theme::kOrange, .align = kit::Align::Centre, .bold = true,
                                                           .upper = true})
                                 .TextLabel();
             item.BanTips2 = card.Add("BanOpponent", kit::Text{.text = "battle_banned_by_opponent", .anchor = kit::Anchor::Top,
-                                                              .offset = {0, -260}, .size = {392, 64}, .type = theme::kTypeBody,
+                                                              .offset = {0, -260}, .size = {368, 64}, .type = theme::kTypeBody,
                                                               .color = theme::kRed, .align = kit::Align::Centre,
                                                               .bold = true, .upper = true})
                                 .TextLabel();

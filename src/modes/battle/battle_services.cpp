@@ -61,9 +61,12 @@ public:
 
 BattleServices::BattleServices(World& world, BattleServicesOptions options)
     : world_(&world), session_(options.session ? options.session : &BattleSession::Instance()),
-      socket_(options.socket ? std::move(options.socket) : std::make_unique<EngineBattleSocket>()),
+      socket_(options.socket ? std::move(options.socket)
+                             : std::make_unique<EngineBattleSocket>(options.serverCertificate
+                                                                        ? options.serverCertificate->string()
+                                                                        : std::string())),
       host_(std::make_unique<Host>(world)), overlay_(std::make_unique<Overlay>()),
-      http_(std::make_unique<net::HttpClient>(host_->clock)) {
+      http_(std::make_unique<net::HttpClient>(host_->clock, net::HttpClientOptions{.caFile = options.serverCertificate})) {
     client_ = std::make_unique<BattleInfoManager>(BattleClientOptions{options.serverUrl, options.key}, *session_, *socket_,
                                                   *host_, host_->clock, modes::ModeCalendar(world));
     calls_ = std::make_unique<BattleCalls>(BattleCallsOptions{options.serverUrl, "en", options.key, UtcOffsetMinutes()},
@@ -112,13 +115,15 @@ void BattleServices::ReportBattlePlay(const BestScoreItem& record) {
     });
 }
 
-std::shared_ptr<BattleServices> InstallForGame(World& world, const std::string& serverUrl, const std::string& keyText) {
+std::shared_ptr<BattleServices> InstallForGame(World& world, const std::string& serverUrl, const std::string& keyText,
+                                               std::optional<std::filesystem::path> serverCertificate) {
     const auto key = wire::BattleKey::FromText(keyText);
     if (serverUrl.empty() || !key) {
         log::Warning("No battle server or no battle key: the online battle is off");
         return nullptr;
     }
-    auto services = BattleServices::Install(world, {.serverUrl = serverUrl, .key = *key});
+    auto services = BattleServices::Install(
+        world, {.serverUrl = serverUrl, .key = *key, .serverCertificate = std::move(serverCertificate)});
     std::weak_ptr<BattleServices> weak = services;
     GameControl::endPorts.battleDone = [weak](const BestScoreItem& record) {
         if (auto live = weak.lock()) live->ReportBattlePlay(record);

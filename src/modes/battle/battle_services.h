@@ -3,6 +3,7 @@
 // the screens update. The play's end reports a battle play through here.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ struct BattleServicesOptions {
     wire::BattleKey key;
     BattleSession* session = nullptr;  // none: the shared holder
     std::unique_ptr<BattleSocket> socket;  // none: the engine's WebSocket
+    // A PEM file that the requests and the engine's WebSocket trust in place of the system's certificates, for a
+    // battle server with a certificate of its own; none: the system's.
+    std::optional<std::filesystem::path> serverCertificate;
 };
 
 class BattleServices {
@@ -70,9 +74,11 @@ private:
     std::vector<Connection> hooks_;
 };
 
-// The game's battle: the services on the battle server at `serverUrl` with the frame key `keyText`, and the
-// play's end reporting battle plays through them. Nothing (a warning) when the key is no key.
-std::shared_ptr<BattleServices> InstallForGame(World& world, const std::string& serverUrl, const std::string& keyText);
+// The game's battle: the services on the battle server at `serverUrl` with the frame key `keyText`, trusting
+// `serverCertificate` when given (as the game's other requests do), and the play's end reporting battle plays
+// through them. Nothing (a warning) when the key is no key.
+std::shared_ptr<BattleServices> InstallForGame(World& world, const std::string& serverUrl, const std::string& keyText,
+                                               std::optional<std::filesystem::path> serverCertificate = std::nullopt);
 
 // The battle services of a world, or none when the game runs without a battle server.
 [[nodiscard]] BattleServices* BattleOf(World& world);

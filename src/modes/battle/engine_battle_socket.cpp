@@ -8,6 +8,7 @@ void EngineBattleSocket::Connect(const std::string& url, std::vector<std::pair<s
     options.url = url;
     options.headers = std::move(headers);
     options.maxMessageBytes = kMaxBattleMessageBytes;
+    options.caFile = trustedCertificate_;
     client_->Connect(std::move(options));
 }
 
