@@ -228,10 +228,11 @@ private:
             if (error) return;
         }
     }
-    std::vector<std::shared_ptr<boost::asio::ip::tcp::socket>> sockets_;
-    std::vector<std::thread> connections_;
+    // The context first: the sockets made on it must go before it does.
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    std::vector<std::shared_ptr<boost::asio::ip::tcp::socket>> sockets_;
+    std::vector<std::thread> connections_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
