@@ -1,4 +1,5 @@
 // The user header, the quick navigation board and the small menu widgets, in a headless world.
+#include "front/menu/carnival_button.h"
 #include "front/menu_widgets/quick_nav.h"
 #include "front/menu_widgets/small_widgets.h"
 #include "front/menu_widgets/user_header.h"
@@ -249,6 +250,28 @@ TEST_F(ReviewPromptTest, AcceptingOpensTheStoreAndOtherReturnsAskNothing) {
     GlobalStaticInfo::Current().playFromScene = "ED";
     Make(true);
     EXPECT_EQ(storeOpened, 1);
+}
+
+// A carnival re-entrance lasts until the player leaves for a screen outside the carnival's road, in every life
+// of the game in one process: the listener that ends it belongs to its world, not to the process.
+TEST(CarnivalSignal, LeavingTheCarnivalsRoadEndsTheReentranceInEachLifeOfTheGame) {
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        MenuWorld world;
+        World& w = world.GetWorld();
+        w.Scenes().Define("Menu", [](Scene& scene) { scene.CreateRoot("Carnival").AddComponent<CarnivalButton>(); });
+        w.Scenes().Define("UI", [](Scene&) {});
+        w.Scenes().Define("Store", [](Scene&) {});
+        w.Scenes().Load("Menu");
+        world.Frames(2);
+        GlobalStaticInfo::Current().carnivalSignal = ECarnivalSignal::Reentrance;
+        w.Scenes().Load("UI");  // the carnival's own track list
+        world.Frames(2);
+        EXPECT_EQ(GlobalStaticInfo::Current().carnivalSignal, ECarnivalSignal::Reentrance);
+        w.Scenes().Load("Store");
+        world.Frames(2);
+        EXPECT_EQ(GlobalStaticInfo::Current().carnivalSignal, ECarnivalSignal::None);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,12 @@
 
 namespace zv {
 namespace {
+// The carnival's one listener to scene changes, kept by the world it listens to.
+struct CarnivalSignalWatch {
+    Connection listener;
+};
+}  // namespace
+namespace {
 
 constexpr const char* kUiScene = "Scenes/UI";
 constexpr const char* kStoryScene = "Scenes/Story";
@@ -85,11 +91,12 @@ void CarnivalButton::Start() {
     if (unlockTips3) unlockTips3->SetActive(lock == CarnivalLock::StoryAndLevel);
     if (unlockTips2) unlockTips2->SetActive(lock == CarnivalLock::StoryOnly);
     if (unlockTips) unlockTips->SetActive(lock == CarnivalLock::LevelOnly);
-    if (!SetListener) {
-        SetListener = true;
-        // For the rest of the run: the signal survives the track list, the play and the loading detour only.
-        static Connection listener;
-        listener = GetWorld().Scenes().activeChanged.Connect([](Scene*, Scene* next) {
+    World& world = GetWorld();
+    if (!world.TryService<CarnivalSignalWatch>()) {
+        // For the rest of the world's life: the signal survives the track list, the play and the loading detour
+        // only.
+        auto watch = std::make_shared<CarnivalSignalWatch>();
+        watch->listener = world.Scenes().activeChanged.Connect([](Scene*, Scene* next) {
             // Between the unloading of one scene and the loading of the next no scene is active: not a move.
             if (!next) return;
             const std::string name = next->Name();
@@ -100,6 +107,7 @@ void CarnivalButton::Start() {
                 info->carnivalSignal = ECarnivalSignal::None;
             }
         });
+        world.SetService(std::move(watch));
     }
 }
 

@@ -33,7 +33,6 @@ public:
     static constexpr Color kClosedTint{0.5f, 0.5f, 0.5f, 1.0f};
     static constexpr const char* kIntroScript = "story/DM-1";
     static constexpr const char* kSecondScript = "story/DM-3";
-    inline static bool SetListener = false;
 
     Ref<Graphic> image;
     Ref<Object> unlockTips, unlockTips2, unlockTips3;
