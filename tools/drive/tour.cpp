@@ -42,9 +42,9 @@ int RunTour(const TourOptions& options) {
         ++pictures;
     });
     if (!pictured) return 1;
-    const bool clean = game->Report("tour");
-    std::printf("%d pictures, %zu errors\n", pictures, game->Errors().size());
-    return clean ? 0 : 1;
+    const std::size_t errors = game->Report("tour");
+    std::printf("%d pictures, %zu errors\n", pictures, errors);
+    return errors == 0 ? 0 : 1;
 }
 
 }  // namespace zv
