@@ -104,6 +104,18 @@ void AnswerDialogs(DialogAnswers& answers, Answering how, Press&& press) {
     }
 }
 
+// Whether any of the game's dialogs is on screen.
+inline bool AnyDialogShown() {
+    ui::Dialogs* dialogs = ui::Dialogs::Instance();
+    if (!dialogs) return false;
+    for (const ui::DialogView* view : {&dialogs->privacy, &dialogs->confirm, &dialogs->unlockTrack, &dialogs->charUnlock,
+                                       &dialogs->unlockTitle, &dialogs->unlockFrame, &dialogs->username,
+                                       &dialogs->yesOrNo}) {
+        if (view->root && view->root->ActiveInHierarchy()) return true;
+    }
+    return false;
+}
+
 // A press at once, through the button itself.
 inline void PressAtOnce(ui::DialogView& view, std::size_t index) { view.buttons.at(index).button->Press(); }
 
