@@ -118,15 +118,7 @@ protected:
         return done();
     }
     // No dialog open or waiting to open.
-    bool DialogsQuiet() {
-        ui::Dialogs* dialogs = ui::Dialogs::Instance();
-        if (!dialogs) return true;
-        for (const ui::DialogView* view : {&dialogs->privacy, &dialogs->confirm, &dialogs->unlockTrack, &dialogs->charUnlock,
-                                           &dialogs->unlockTitle, &dialogs->unlockFrame, &dialogs->username, &dialogs->yesOrNo}) {
-            if (view->root && view->root->ActiveInHierarchy()) return false;
-        }
-        return true;
-    }
+    bool DialogsQuiet() { return !AnyDialogShown(); }
     bool TapNamed(const std::string& name, double bound = 20.0) {
         if (!StepUntil([&] { return Named(name) != nullptr; }, bound)) return false;
         TapOn(*Named(name));
