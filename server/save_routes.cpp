@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kMaxEntriesPerUpdate = 20000;
 constexpr std::size_t kMaxKeyBytes = 256;
 constexpr std::string_view kStormRageKey = "/sp/storm_rage_mail";
+constexpr std::size_t kMaxOperationIdBytes = 64;
 
 long long Change(const Json& eco, std::string_view name) {
     const auto it = eco.find(name);
@@ -34,11 +35,25 @@ Json UpdateSave(RouteContext& c) {
     const Json eco = ecoIt == c.body.end() || ecoIt->is_null() ? Json::object() : *ecoIt;
     if (!eco.is_object()) Refuse(Reason::BadInput, "eco_operation is not an object");
 
+    const long long dp = Change(eco, "dp");
+    const long long navi = Change(eco, "navi");
     auto account = c.store.FindAccount(c.uid);
     if (!account) Refuse(Reason::BadInput, "no account");
-    ChangeBalance(account->dp, Change(eco, "dp"), kDataParticleCap, true);
-    ChangeBalance(account->navi, Change(eco, "navi"), kNavidataCap, true);
-    c.store.SaveAccount(*account);
+    // A change that carries an id is applied once: the same request again (its answer lost on the way) changes
+    // nothing more, while its entries are written again as they stand.
+    bool apply = true;
+    if (const auto id = eco.find("id"); id != eco.end() && !id->is_null()) {
+        const std::string text = TextMember(eco, "id", kMaxOperationIdBytes);
+        SQLite::Statement once(c.db, "INSERT OR IGNORE INTO eco_operations (uid, id) VALUES (?, ?)");
+        once.bind(1, c.uid);
+        once.bind(2, text);
+        apply = once.exec() == 1;
+    }
+    if (apply) {
+        ChangeBalance(account->dp, dp, kDataParticleCap, true);
+        ChangeBalance(account->navi, navi, kNavidataCap, true);
+        c.store.SaveAccount(*account);
+    }
 
     SQLite::Statement next(c.db, "SELECT next_save_seq FROM accounts WHERE uid = ?");
     next.bind(1, c.uid);

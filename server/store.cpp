@@ -7,7 +7,7 @@
 namespace zv::server {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE accounts (
@@ -150,6 +150,16 @@ CREATE TABLE rank_standing (
 );
 )sql";
 
+// Added in layout 2: the currency changes already applied, by the id their sender gave them, so that a request
+// sent again after its answer was lost changes the wallet once.
+constexpr const char* kEcoOperations = R"sql(
+CREATE TABLE eco_operations (
+  uid INTEGER NOT NULL,
+  id TEXT NOT NULL,
+  PRIMARY KEY (uid, id)
+);
+)sql";
+
 void KeepPrivate(const std::filesystem::path& file) {
     for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((file.string() + suffix).c_str(), 0600);
 }
@@ -172,9 +182,10 @@ std::variant<std::unique_ptr<Store>, std::string> Store::Open(const std::filesys
         db->exec("PRAGMA synchronous = FULL");  // an acknowledged write survives a power cut
         db->exec("PRAGMA foreign_keys = ON");
         db->setBusyTimeout(5000);
-        if (version == 0) {
+        if (version < kSchemaVersion) {
             SQLite::Transaction transaction(*db);
-            db->exec(kSchema);
+            if (version == 0) db->exec(kSchema);
+            db->exec(kEcoOperations);
             db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
             transaction.commit();
         }

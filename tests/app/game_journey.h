@@ -7,6 +7,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "content/catalogue/difficulty.h"
+#include "core/handover/global_static_info.h"
 #include "core/save/dict_storage.h"
 #include "core/save/story_storages.h"
 #include "core/save/unlock_storages.h"
@@ -15,11 +17,19 @@
 #include "engine/widgets/event_system.h"
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/rect_transform.h"
+#include "core/scenes/scene_man.h"
+#include "engine/render/camera.h"
 #include "front/menu/menu_start_up.h"
+#include "front/select/select_controller.h"
 #include "online/backend/backend_api.h"
 #include "online/backend/style_ids.h"
-#include "online/client_fixture.h"
+#include "play/audio/enhanced_audio_source.h"
+#include "play/audio/song_clock.h"
+#include "play/game_control.h"
+#include "play/judge_frame.h"
+#include "play/messenger.h"
 #include "server/route.h"
+#include "tools/drive/touch_script.h"
 
 namespace zv::front_testing {
 
@@ -43,13 +53,7 @@ protected:
     static constexpr std::chrono::seconds kPatience{120};
     // The account as the backend holds it before the game signs in.
     void Seed(const std::function<void(online_testing::Client&)>& more) {
-        online_testing::Client seed(backend_->Url(), backend_->RequestKeyHex(), folders_.data);
-        ASSERT_TRUE(seed.SignIn());
-        ASSERT_TRUE(seed.RunToEnd(seed.api.FusedInitializeRoutine()));
-        ASSERT_TRUE(seed.RunToEnd(seed.api.SetUsernameRoutine("Kit", nullptr)));
-        TrackUnlockStorage(seed.save).Unlock("s/argonovice", 1);
-        if (more) more(seed);
-        ASSERT_TRUE(seed.RunToEnd(seed.api.SyncRoutine(nullptr, false, 0, 0, false)));
+        SeedNamedAccount("Kit", more);
         Prefs().SetInt("intro_done", 1);
     }
     // The account as a fresh client finds it on the backend.
@@ -113,27 +117,8 @@ protected:
     void Restart() {
         backend_->SetFaultSeam(nullptr);
         host_.reset();
-        TTSManager::anyTimeOk = false;
-        handover::IntroDevice::IntroDoneThisPlay = false;
-        TheSave().kvdb = KVDB();
-        TheSave().bestScores = BestScoreTable();
-        TheSave().player = PlayerValues();
-        HostOptions options;
-        options.offscreen = true;
-        options.manualClock = true;
-        const bool pictures = std::getenv("ZV_FRONT_PICTURES") != nullptr;
-        options.graphics = pictures;
-        options.width = pictures ? 1920 : 480;
-        options.height = pictures ? 1080 : 270;
-        std::string error;
-        host_ = Host::Create(options, error);
-        ASSERT_TRUE(host_) << error;
-        Settings settings;
-        settings.Set("serverUrl", backend_->Url());
-        settings.Set("requestKey", backend_->RequestKeyHex());
-        settings.Set("startLanguage", "en");
-        if (auto failure = InstallGame(*host_, folders_, settings)) FAIL() << *failure;
-        lastFrame_.reset();
+        ResetProcessValues();
+        InstallOnNewHost();
     }
 
     // Frames for this long on the game's clock, which follows the wall clock.
@@ -157,43 +142,86 @@ protected:
             if (T* found = root->GetComponentInChildren<T>(true)) return found;
         return nullptr;
     }
-    static Object* Named(Object& under, std::string_view name) {
-        if (under.Name() == name && under.ActiveInHierarchy()) return &under;
-        for (const auto& child : under.Children())
-            if (Object* found = Named(*child, name)) return found;
-        return nullptr;
-    }
-    Object* Named(std::string_view name) {
-        const Scene* scene = GameWorld().Scenes().Active();
-        if (!scene) return nullptr;
-        for (Object* root : scene->Roots())
-            if (Object* found = Named(*root, name)) return found;
-        return nullptr;
-    }
+    static Object* Named(Object& under, std::string_view name) { return ActiveNamed(under, name); }
+    Object* Named(std::string_view name) { return ActiveNamed(GameWorld(), name, false); }
     // A finger down and up on the middle of the object, as the screen shows it; the object must be what the
     // touch meets there.
     void Touch(Object* target) {
         ASSERT_NE(target, nullptr);
-        auto* rect = target->GetComponent<RectTransform>();
-        ASSERT_NE(rect, nullptr) << target->Path();
-        glm::vec3 corners[4];
-        rect->WorldCorners(corners);
-        const glm::vec2 at{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+        ASSERT_NE(target->GetComponent<RectTransform>(), nullptr) << target->Path();
+        const glm::vec2 at = CentreOf(*target);
         EventSystem& events = GameWorld().Service<EventSystem>();
         ASSERT_EQ(events.blockCount, 0) << "touches are held back";
         Object* hit = events.Hit(at);
         ASSERT_NE(hit, nullptr) << "nothing under " << target->Path();
-        ASSERT_TRUE(hit == target || hit->IsChildOf(*target)) << target->Path() << " is covered by " << hit->Path();
+        ASSERT_TRUE(Within(hit, *target)) << target->Path() << " is covered by " << hit->Path();
         const int id = ++finger_;
-        host_->Input().Inject({TouchPhase::Began, id, at.x, at.y, host_->Manual()->Seconds()});
+        Inject(*host_, TouchPhase::Began, id, at);
         Frame();
-        host_->Input().Inject({TouchPhase::Ended, id, at.x, at.y, host_->Manual()->Seconds()});
+        Inject(*host_, TouchPhase::Ended, id, at);
         Frame();
     }
     void Touch(Object& target) { Touch(&target); }
     void Touch(const char* name) { Touch(Named(name)); }
     bool Reached(const char* scene) {
         return FramesUntil([&] { return Active() == scene; }) && Settled();
+    }
+
+    // The component on the named panel of the active scene.
+    template <class T>
+    T* OnPanel(const char* panel) {
+        Object* found = Named(panel);
+        return found ? found->GetComponentInChildren<T>(true) : nullptr;
+    }
+    // The song list of every album, on the track's chart of that difficulty, started by touch.
+    void StartPlayOf(const std::string& track, EDifficulty difficulty) {
+        handover::UIManager::startOverridePN = std::pair{5, 2};
+        SceneMan::Instance()->IssueTransition("Scenes/UI", false);
+        ASSERT_TRUE(FramesUntil([&] {
+            front::SelectController* list = OnPanel<front::SelectController>("List");
+            return Active() == "UI" && list && !list->selectedAddress.empty();
+        }));
+        ASSERT_TRUE(Settled());
+        front::SelectController& list = *OnPanel<front::SelectController>("List");
+        int index = -1;
+        for (size_t i = 0; i < list.sortedMetaList.size(); ++i)
+            if (list.sortedMetaList[i]->address == track) index = int(i);
+        ASSERT_GE(index, 0) << track;
+        list.SongItemClick(index);
+        list.DifficultyClick(int(difficulty));
+        Wait(0.5);
+        ASSERT_EQ(list.selectedAddress, track);
+        ASSERT_EQ(list.ActiveDifficulty(), difficulty);
+        Touch(Named(*Named("List"), "Start"));
+    }
+    // The play scene, every note met on its time by a perfect player, until the play's record is made.
+    void PlayToTheRecord() {
+        ASSERT_TRUE(FramesUntil([&] { return GameWorld().Scenes().Find("GamePlay") != nullptr; }));
+        Scene* scene = GameWorld().Scenes().Find("GamePlay");
+        Ref<GameControl> game(scene->FindRoot("GameControl")->GetComponent<GameControl>());
+        GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+        info.activeMarkItem.reset();
+        const Camera& camera = *scene->FindRoot("CameraRig")->GetComponent<Camera>();
+        ASSERT_TRUE(Messenger::ChartHandle);
+        const std::vector<ScriptLine> script = PerfectTouches(*Messenger::ChartHandle);
+        const int width = host_->ScreenWidth(), height = host_->ScreenHeight();
+        // Nothing waits on the backend while the song plays, so the frames need not follow the wall clock.
+        size_t next = 0;
+        for (int frame = 0; frame < 600 * 60 && game && !info.activeMarkItem; ++frame) {
+            const double judgeNext = game->JudgeClock() + kFrame;
+            const double inputNext = host_->Manual()->Seconds() + kFrame;
+            const bool running = game->enhancedAudioSource->Song().isLogicallyPlaying();
+            while (running && next < script.size() && script[next].time <= judgeNext) {
+                const ScriptLine& s = script[next++];
+                const glm::vec2 pixel = ScreenOfJudgePoint(camera, {s.x, s.y}, width, height);
+                host_->Input().Inject({s.phase, s.id, pixel.x, pixel.y, inputNext - (judgeNext - s.time)});
+            }
+            host_->Frame(kFrame);
+            gameSeconds += kFrame;
+        }
+        lastFrame_.reset();
+        ASSERT_TRUE(info.activeMarkItem);
+        EXPECT_EQ(info.activeMarkItem->lost, 0);
     }
 
     // Records the texts of each title and frame celebration as it opens.

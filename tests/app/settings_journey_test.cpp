@@ -41,11 +41,6 @@ class SettingsJourney : public FrontGame {
 protected:
     // ---- touches ------------------------------------------------------------------------------------------------
 
-    static glm::vec2 CentreOf(const Object& object) {
-        glm::vec3 corners[4];
-        object.GetComponent<RectTransform>()->WorldCorners(corners);
-        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    }
     static Object* Deep(Object& root, std::string_view name) {
         if (Object* found = root.FindChild(name)) return found;
         for (size_t i = 0; i < root.ChildCount(); ++i) {
@@ -58,12 +53,6 @@ protected:
         for (const Object* at = object; at; at = at->Parent()) path = "/" + at->Name() + path;
         return path.empty() ? "nothing" : path;
     }
-    static bool Within(const Object* hit, const Object& target) {
-        for (const Object* at = hit; at; at = at->Parent()) {
-            if (at == &target) return true;
-        }
-        return false;
-    }
     void Touch(TouchPhase phase, int id, glm::vec2 at) {
         GameWorld().Service<InputSystem>().Inject({phase, id, at.x, at.y, 0.0});
     }
@@ -71,12 +60,8 @@ protected:
     bool TapByTouch(const Object& target) {
         const glm::vec2 at = CentreOf(target);
         // As a player would, wait out a scene change's cover before tapping.
-        // Frames run as fast as the host draws them, so the wait is counted in time, not in frames.
-        Object* hit = nullptr;
-        FramesUntil([&] {
-            hit = GameWorld().Service<EventSystem>().Hit(at);
-            return Within(hit, target);
-        });
+        WaitUncovered(GameWorld(), at, target, 1800, [this] { Frame(); });
+        Object* hit = GameWorld().Service<EventSystem>().Hit(at);
         EXPECT_TRUE(Within(hit, target)) << target.Name() << " is not what a finger reaches at " << at.x << ", "
                                          << at.y << " (" << PathOf(hit) << ")";
         if (!Within(hit, target)) return false;
@@ -125,12 +110,7 @@ protected:
     void SeedAccount() {
         if (seeded_) return;
         seeded_ = true;
-        online_testing::Client seed(backend_->Url(), backend_->RequestKeyHex(), folders_.data);
-        ASSERT_TRUE(seed.SignIn());
-        ASSERT_TRUE(seed.RunToEnd(seed.api.FusedInitializeRoutine()));
-        ASSERT_TRUE(seed.RunToEnd(seed.api.SetUsernameRoutine("Kit", nullptr)));
-        TrackUnlockStorage(seed.save).Unlock("s/argonovice", 1);
-        ASSERT_TRUE(seed.RunToEnd(seed.api.SyncRoutine(nullptr, false, 0, 0, false)));
+        SeedNamedAccount("Kit");
         Prefs().SetInt("intro_done", 1);
     }
     void ToMenu() {

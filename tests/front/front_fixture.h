@@ -18,29 +18,19 @@
 
 #include "app/app_services.h"
 #include "app/game.h"
-#include "core/handover/screen_handover.h"
-#include "core/save/save_state.h"
 #include "base/durable_file.h"
-#include "engine/host/host.h"
+#include "core/save/unlock_storages.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/preferences.h"
-#include "engine/platform/settings.h"
-#include "engine/scene/object.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/scene/world.h"
-#include "engine/widgets/button.h"
-#include "engine/widgets/input_field.h"
-#include "engine/widgets/label.h"
 #include "engine/widgets/toggle.h"
 #include "front/boot/front_services.h"
-#include "front/title/tts_manager.h"
+#include "front/whole_game.h"
 #include "online/client/online_client.h"
+#include "online/client_fixture.h"
 #include "online/wire/cipher.h"
 #include "online/wire/crc32.h"
 #include "server/backend.h"
 #include "server/backend_fixture.h"
-#include "ui/dialogs/dialogs.h"
 
 namespace zv::front_testing {
 
@@ -49,17 +39,11 @@ using server::testing::FreshFolder;
 using server::testing::OptionsFor;
 using server::testing::StartOrFail;
 
-inline constexpr double kFrame = 1.0 / 60;
-
-class FrontGame : public ::testing::Test {
+class FrontGame : public ::testing::Test, public DialogAnswers {
 protected:
     void SetUp() override {
         // The game's process-wide values, for a run of several tests in one process.
-        TTSManager::anyTimeOk = false;
-        handover::IntroDevice::IntroDoneThisPlay = false;
-        TheSave().kvdb = KVDB();
-        TheSave().bestScores = BestScoreTable();
-        TheSave().player = PlayerValues();
+        ResetProcessValues();
         data_ = FreshFolder("backend");
         root_ = FreshFolder("game");
         const auto packs = OptionsFor(data_).packsDir;
@@ -67,24 +51,9 @@ protected:
         WriteCatalog(packs);
         backend_ = StartOrFail(OptionsFor(data_));
         ASSERT_TRUE(backend_);
-        HostOptions options;
-        options.offscreen = true;
-        options.manualClock = true;
-        // Nothing is drawn unless pictures are asked for: then at a size a person can look at.
-        const bool pictures = std::getenv("ZV_FRONT_PICTURES") != nullptr;
-        options.graphics = pictures;
-        options.width = pictures ? 1920 : 480;
-        options.height = pictures ? 1080 : 270;
-        std::string error;
-        host_ = Host::Create(options, error);
-        ASSERT_TRUE(host_) << error;
         folders_ = Folders::Under(root_);
         ASSERT_TRUE(folders_.Create());
-        Settings settings;
-        settings.Set("serverUrl", backend_->Url());
-        settings.Set("requestKey", backend_->RequestKeyHex());
-        settings.Set("startLanguage", "en");
-        if (auto failure = InstallGame(*host_, folders_, settings)) FAIL() << *failure;
+        InstallOnNewHost();
     }
     void TearDown() override {
         if (backend_) backend_->SetFaultSeam(nullptr);
@@ -111,6 +80,28 @@ protected:
                                       Json{{"version", 7}, {"catalog", "catalog.json"}, {"checksum", "checksums.json"}}.dump()));
     }
 
+    // A host of its own with the game installed on this test's folders, against its backend (or the server at
+    // `url`, a proxy in front of it); pictures are drawn when $ZV_FRONT_PICTURES names their folder.
+    void InstallOnNewHost(const std::string& url = {}) {
+        std::string error;
+        host_ = MakeGameHost(std::getenv("ZV_FRONT_PICTURES") != nullptr, error);
+        ASSERT_TRUE(host_) << error;
+        const Settings settings = BackendSettings(url.empty() ? backend_->Url() : url, backend_->RequestKeyHex());
+        if (auto failure = InstallGame(*host_, folders_, settings)) FAIL() << *failure;
+        lastFrame_.reset();
+    }
+    // An account that exists already on the backend under this device's sign-in, named and holding the first
+    // track; `more` adds to it before it is saved there.
+    void SeedNamedAccount(const std::string& name, const std::function<void(online_testing::Client&)>& more = {}) {
+        online_testing::Client seed(backend_->Url(), backend_->RequestKeyHex(), folders_.data);
+        ASSERT_TRUE(seed.SignIn());
+        ASSERT_TRUE(seed.RunToEnd(seed.api.FusedInitializeRoutine()));
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SetUsernameRoutine(name, nullptr)));
+        TrackUnlockStorage(seed.save).Unlock("s/argonovice", 1);
+        if (more) more(seed);
+        ASSERT_TRUE(seed.RunToEnd(seed.api.SyncRoutine(nullptr, false, 0, 0, false)));
+    }
+
     World& GameWorld() { return host_->GetWorld(); }
     Preferences& Prefs() { return GameWorld().Service<Preferences>(); }
     FrontServices& Services() { return GameWorld().Service<FrontServices>(); }
@@ -120,12 +111,7 @@ protected:
     }
     template <class T>
     T* Find(const char* rootName) {
-        const Scene* scene = GameWorld().Scenes().Active();
-        if (!scene) return nullptr;
-        for (Object* root : scene->Roots()) {
-            if (root->Name() == rootName) return root->GetComponent<T>();
-        }
-        return nullptr;
+        return FindOnRoot<T>(GameWorld(), rootName);
     }
     TTSManager* Title() { return Find<TTSManager>("TapToStart"); }
 
@@ -140,43 +126,10 @@ protected:
     // Game time never runs ahead of the wall clock: the backend answers in real time, and a request's time-out
     // is counted on the game's clock, so frames faster than real time would time out a slow reply.
     void Frame() {
-        const auto now = std::chrono::steady_clock::now();
-        const double wall = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : kFrame;
-        lastFrame_ = now;
-        const double dt = std::min(kFrame, wall);
+        const double dt = WallPacedStep(lastFrame_, kFrame);
         gameSeconds += dt;
         host_->Frame(dt);
-        ui::Dialogs* dialogs = ui::Dialogs::Instance();
-        if (!dialogs) return;
-        auto open = [](const ui::DialogView& view) { return view.root && view.root->ActiveSelf() && !view.answered; };
-        if (open(dialogs->confirm)) {
-            dialogs->confirm.buttons.at(0).button->Press();
-            if (dialogs->confirm.answered) {
-                notices.push_back((dialogs->confirm.title ? dialogs->confirm.title->Text() : std::string()) + "|" +
-                                  (dialogs->confirm.body ? dialogs->confirm.body->Text() : std::string()));
-            }
-        }
-        if (open(dialogs->privacy)) dialogs->privacy.buttons.at(0).button->Press();
-        // Celebrations are seen and closed.
-        for (ui::DialogView* view : {&dialogs->unlockTrack, &dialogs->charUnlock, &dialogs->unlockTitle,
-                                     &dialogs->unlockFrame}) {
-            if (open(*view) && !view->buttons.empty()) {
-                // A character's dialog offers a visit to the collection first; the celebration's close is the last.
-                view->buttons.at(view == &dialogs->charUnlock ? view->buttons.size() - 1 : 0).button->Press();
-                if (view->answered) ++celebrations;
-            }
-        }
-        if (open(dialogs->username) && dialogs->username.input) {
-            dialogs->username.input->SetText(nameToEnter);
-            dialogs->username.buttons.at(0).button->Press();
-            if (dialogs->username.answered) ++namePrompts;  // a press before the dialog is ready does not count
-        }
-        if (open(dialogs->yesOrNo)) {
-            dialogs->yesOrNo.buttons.at(answerYes ? 0 : 1).button->Press();
-            if (dialogs->yesOrNo.answered) {
-                questions.push_back(dialogs->yesOrNo.body ? dialogs->yesOrNo.body->Text() : std::string());
-            }
-        }
+        AnswerDialogs(*this, Answering::AtOnce, PressAtOnce);
     }
     // Frames until `done`; the backend answers in real time, so the wait is bounded by the wall clock.
     bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30)) {
@@ -201,12 +154,7 @@ protected:
         return title;
     }
     void Tap() {
-        Object* area = nullptr;
-        if (const Scene* scene = GameWorld().Scenes().Active()) {
-            for (Object* root : scene->Roots()) {
-                if (Object* found = root->FindChild("Tap Area")) area = found;
-            }
-        }
+        Object* area = TitleTapArea(GameWorld());
         ASSERT_NE(area, nullptr);
         area->GetComponent<zv::Button>()->Press();
     }
@@ -220,12 +168,6 @@ protected:
     }
 
     double gameSeconds = 0.0;
-    std::vector<std::string> notices;
-    std::vector<std::string> questions;
-    bool answerYes = true;  // the download of missing packs is confirmed
-    int namePrompts = 0;
-    int celebrations = 0;
-    std::string nameToEnter = "Tester";
     std::filesystem::path data_;
     std::filesystem::path root_;
     Folders folders_;

@@ -3,9 +3,11 @@
 // it, cut off after the backend has answered; and again with the game's process killed the moment the backend
 // has answered that request. A player tries a step again when it fails, and starts the game again after a kill.
 // Every routine must end and leave the busy overlay free, everything the game was told is done must be on the
-// backend, and nothing may be had unpaid or paid twice.
+// backend, and nothing may be had unpaid or paid twice. The same walk then goes by touch through the game's own
+// result, store and mailbox screens while the request that does the work of one of them goes wrong.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <memory>
@@ -13,9 +15,13 @@
 #include <set>
 #include <string>
 
+#include "app/game_journey.h"
 #include "base/durable_file.h"
 #include "core/save/best_score.h"
+#include "collection/store/store_manager.h"
 #include "core/save/unlock_storages.h"
+#include "front/menu_widgets/mailbox.h"
+#include "front/result/result_controller.h"
 #include "journeys/child_process.h"
 #include "journeys/fault_proxy.h"
 #include "online/client_fixture.h"
@@ -372,3 +378,250 @@ TEST_F(FaultsJourney, KilledAfterEachRequestAndStartedAgain) {
 
 }  // namespace
 }  // namespace zv::journeys
+
+namespace zv::front_testing {
+namespace {
+
+using journeys::FaultKind;
+using journeys::FaultProxy;
+
+constexpr const char* kPlayed = "s/onlyonelight";
+constexpr const char* kSingle = "s/traxxendenza";
+constexpr int kSeedParticles = 2000;
+constexpr int kWelcomeMailDp = 3000;
+constexpr int kTries = 3;  // a player's patience with one screen
+constexpr double kScreenPatience = 20.0;  // game seconds a screen may take to show the outcome of a tap
+
+// What the game's screens showed the player as done, and the wallet they showed at the end.
+struct Shown {
+    bool paid = false;     // the result screen's reward
+    int reward = 0;
+    bool bought = false;   // the store's card
+    int cost = 0;
+    bool claimed = false;  // the mailbox's item
+    int wallet = 0;
+};
+
+// Where the walk's screens begin among the requests through the proxy.
+enum Screen { kResult, kStore, kMailbox, kScreens };
+
+class ScreensUnderFaults : public GameJourney {
+protected:
+    // Names are unique on a backend: each walk's account has its own.
+    void SeedTheAccount(const std::string& name) {
+        SeedNamedAccount(name, [](online_testing::Client& seed) {
+            TrackUnlockStorage(seed.save).Unlock(kPlayed, 0b111);
+            EXPECT_TRUE(seed.RunToEnd(seed.api.AddEco("dp", kSeedParticles)));
+        });
+        Prefs().SetInt("intro_done", 1);
+    }
+    int Wallet() { return DictStorage(TheSave()).DataParticle(); }
+    int OverlayHeld() { return Services().online->overlay.UseCount(); }
+    // A tap as a player gives it: once nothing covers the object.
+    void TapWhenClear(Object* target) {
+        ASSERT_NE(target, nullptr);
+        WaitUncovered(GameWorld(), CentreOf(*target), *target, 600, [this] { Frame(); });
+        Touch(target);
+    }
+    // Game seconds of frames, or until `done`.
+    bool WithinSeconds(double seconds, const std::function<bool()>& done) {
+        const double until = gameSeconds + seconds;
+        return FramesUntil([&] { return done() || gameSeconds >= until; }) && done();
+    }
+
+    // The title tapped until the menu is open, as a player does after a failed attempt.
+    bool SignInByTouch() {
+        if (!BootToTitle()) return false;
+        for (int i = 0; i < kTries && Active() != "Menu"; ++i) {
+            const size_t before = notices.size();
+            Tap();
+            FramesUntil([&] {
+                TTSManager* title = Title();
+                return Active() == "Menu" || (title && !title->loginLock && notices.size() > before);
+            }, kPatience);
+        }
+        return Reached("Menu") && FramesUntil([&] {
+                   MenuStartUp* menu = Find<MenuStartUp>("Menu");
+                   return menu && menu->OpeningEnded();
+               });
+    }
+    // A perfect play, its result screen to its end, and the menu again.
+    void PlayAndResult(Shown& shown) {
+        const int before = Wallet();
+        StartPlayOf(kPlayed, EDifficulty::Massive);
+        PlayToTheRecord();
+        front::ResultController* result = nullptr;
+        ASSERT_TRUE(FramesUntil([&] {
+            result = OnPanel<front::ResultController>("Result");
+            return result && result->Tolled() && result->NoticesDone() && result->UploadDone();
+        }, kPatience)) << "the result screen never ended";
+        ASSERT_TRUE(Settled());
+        shown.reward = Wallet() - before;
+        shown.paid = shown.reward > 0;
+        TapWhenClear(Named(*Named("Result"), "Next"));
+        Wait(1.0);
+        SceneMan::Instance()->IssueTransition("Scenes/Menu", false);
+        ASSERT_TRUE(Reached("Menu"));
+    }
+    // A single bought in the store, its purchase tapped again while it does not go through.
+    void Buy(Shown& shown) {
+        TapWhenClear(Named("Store"));
+        ASSERT_TRUE(Reached("Store"));
+        StoreManager* store = InScene<StoreManager>();
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return store->Built(); }));
+        TapWhenClear(Named("single"));
+        Wait(0.5);
+        SingleCard* card = nullptr;
+        for (auto& c : store->singleCards)
+            if (c->meta && c->meta->address == kSingle) card = c.get();
+        ASSERT_NE(card, nullptr);
+        shown.cost = std::stoi(card->meta->typeParams.at(0));
+        const int before = Wallet();
+        for (int i = 0; i < kTries && !card->isPurchased; ++i) {
+            TapWhenClear(&card->purchaseButton->GetObject());
+            WithinSeconds(kScreenPatience, [&] { return card->isPurchased; });
+            ASSERT_TRUE(Settled());
+        }
+        shown.bought = card->isPurchased;
+        if (shown.bought) {
+            EXPECT_EQ(Wallet(), before - shown.cost) << "the store shows the single bought";
+        } else {
+            EXPECT_EQ(Wallet(), before) << "the store shows the single not bought";
+        }
+        TapWhenClear(Named("Back"));
+        ASSERT_TRUE(Reached("Menu"));
+    }
+    // The welcome mail opened in the mailbox and its item claimed, opened and claimed again while it does not go.
+    void Claim(Shown& shown) {
+        Mailbox* mailbox = nullptr;
+        const auto claimed = [&] {
+            const auto& entries = Mailbox::mailEntries();
+            return mailbox && !mailbox->Claiming() && entries && !entries->mail.empty() &&
+                   entries->mail.front().is_get_item;
+        };
+        const int before = Wallet();
+        for (int i = 0; i < kTries && !claimed(); ++i) {
+            if (!Named("Mailbox")) TapWhenClear(Named(*Named("Menu"), "Mail"));
+            Object* panel = nullptr;
+            ASSERT_TRUE(WithinSeconds(kScreenPatience, [&] { return (panel = Named("Mailbox")) != nullptr; }));
+            mailbox = panel->GetComponent<Mailbox>();
+            if (!WithinSeconds(kScreenPatience, [&] { return mailbox->Opened() && !mailbox->activeMailId.empty(); })) {
+                ASSERT_TRUE(Settled());
+                TapWhenClear(Named(*panel, "Close"));  // the list did not come: closed, and opened again
+                continue;
+            }
+            TapWhenClear(Named(*panel, "Claim"));
+            WithinSeconds(kScreenPatience, claimed);
+            ASSERT_TRUE(Settled());
+        }
+        shown.claimed = claimed();
+        if (shown.claimed) {
+            EXPECT_EQ(Wallet(), before + kWelcomeMailDp) << "the mailbox shows the item claimed";
+        } else {
+            EXPECT_EQ(Wallet(), before) << "the mailbox shows the item not claimed";
+        }
+        if (Object* panel = Named("Mailbox")) TapWhenClear(Named(*panel, "Close"));
+        Settled();
+    }
+
+    void TearDown() override {
+        host_.reset();
+        for (const auto& device : devices_) std::filesystem::remove_all(device);
+        GameJourney::TearDown();
+    }
+
+    // The walk through the game against the proxy, on a device of its own and so an account of its own; `starts`
+    // gets the number of requests seen as each screen begins. After each screen no routine holds the busy overlay.
+    void Walk(FaultProxy& proxy, Shown& shown, std::array<size_t, kScreens>* starts) {
+        host_.reset();
+        ResetProcessValues();
+        devices_.push_back(FreshFolder("device"));
+        folders_ = Folders::Under(devices_.back());
+        ASSERT_TRUE(folders_.Create());
+        InstallOnNewHost(proxy.Url());
+        SeedTheAccount("Walker" + std::to_string(devices_.size()));
+        ASSERT_TRUE(SignInByTouch()) << (notices.empty() ? std::string("no notice") : notices.back());
+        const auto begin = [&](Screen screen) {
+            if (starts) (*starts)[screen] = proxy.Seen().size();
+        };
+        begin(kResult);
+        PlayAndResult(shown);
+        EXPECT_EQ(OverlayHeld(), 0) << "after the result";
+        begin(kStore);
+        Buy(shown);
+        EXPECT_EQ(OverlayHeld(), 0) << "after the store";
+        begin(kMailbox);
+        Claim(shown);
+        EXPECT_EQ(OverlayHeld(), 0) << "after the mailbox";
+        shown.wallet = Wallet();
+    }
+
+    // The game started again straight on the backend, as the player finds it next time: what the screens showed
+    // is there, and the wallet holds exactly what they showed, each thing paid once.
+    void ExpectTheBackendAgrees(const Shown& shown, const std::string& where) {
+        Restart();
+        ASSERT_TRUE(SignInToMenu()) << where;
+        EXPECT_EQ(Wallet(), shown.wallet) << where;
+        EXPECT_EQ(TrackUnlockStorage(TheSave()).IsAnyDifficultyUnlocked(kSingle), shown.bought) << where;
+        EXPECT_EQ(shown.wallet, kSeedParticles + shown.reward - (shown.bought ? shown.cost : 0) +
+                                    (shown.claimed ? kWelcomeMailDp : 0))
+            << where;
+        Account account = Fetch();
+        EXPECT_EQ(account.dataParticles, shown.wallet) << where;
+        if (shown.paid) {
+            EXPECT_TRUE(BestScoreStorage(account.client->save.bestScores).QueryHighScore(std::string(kPlayed) +
+                                                                                         "/massive"))
+                << where;
+        }
+    }
+
+    std::vector<std::filesystem::path> devices_;
+};
+
+TEST_F(ScreensUnderFaults, TheResultStoreAndMailboxRequestGoingWrongLosesNothingTheyShowed) {
+    std::array<size_t, kScreens> starts{};
+    std::vector<std::string> cleanSeen;
+    {
+        FaultProxy proxy(backend_->Port(), {});
+        proxy.Start();
+        Shown shown;
+        Walk(proxy, shown, &starts);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(shown.paid && shown.bought && shown.claimed);
+        cleanSeen = proxy.Seen();
+        host_.reset();
+    }
+    // On each screen, the request that does its work: the play's upload, the purchase, the claim.
+    const auto workOf = [&](Screen screen) {
+        static constexpr const char* kWork[kScreens] = {"/play/upload_result", "/user/update_save",
+                                                        "/user/get_mail_item"};
+        for (size_t i = starts[screen]; i < cleanSeen.size(); ++i)
+            if (cleanSeen[i].find(kWork[screen]) != std::string::npos) return int(i) + 1;
+        ADD_FAILURE() << "no " << kWork[screen] << " after request " << starts[screen];
+        return 0;
+    };
+    for (const Screen screen : {kResult, kStore, kMailbox}) {
+        for (const FaultKind kind : {FaultKind::Refused, FaultKind::CutAfter}) {
+            const int n = workOf(screen);
+            std::string where = std::string(screen == kResult ? "result" : screen == kStore ? "store" : "mailbox") +
+                                      (kind == FaultKind::Refused ? ", refused" : ", cut off after the answer") +
+                                      " (request " + std::to_string(n) + ")";
+            SCOPED_TRACE(where);
+            Shown shown;
+            {
+                FaultProxy proxy(backend_->Port(), {n, kind});
+                proxy.Start();
+                Walk(proxy, shown, nullptr);
+                EXPECT_TRUE(proxy.Struck()) << "the fault never came";
+                if (const auto struck = proxy.Seen(); struck.size() >= size_t(n)) where += ": " + struck[size_t(n - 1)];
+                host_.reset();
+            }
+            if (HasFatalFailure()) return;
+            ExpectTheBackendAgrees(shown, where);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv::front_testing

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/platform/folders.h"
 #include "engine/platform/settings.h"
+#include "tools/drive/player.h"
 
 namespace zv {
 class BackendAPI;
@@ -22,7 +24,7 @@ struct FrontServices;
 
 namespace zv::journeys {
 
-class GameRun {
+class GameRun : public DialogAnswers {
 public:
     // The game installed on the folders under `root` (kept as they are when they exist); none with a reason.
     static std::unique_ptr<GameRun> Start(const std::filesystem::path& root, const Settings& settings,
@@ -44,20 +46,15 @@ public:
     [[nodiscard]] FrontServices& Services() const;
     [[nodiscard]] BackendAPI& Api() const;
 
-    std::string nameToEnter = "Journey";
-    std::vector<std::string> notices;        // title|body of each notice dismissed
-    std::vector<std::string> questions;      // bodies of the questions answered
     std::vector<std::string> progressTexts;  // the title's progress line, each change once
-    int namePrompts = 0;
 
 private:
-    GameRun() = default;
+    GameRun();
     std::unique_ptr<Host> host_;
     Folders folders_;
     std::filesystem::path pictures_;
     std::set<std::string> pictured_;
-    std::chrono::steady_clock::time_point lastFrame_{};
-    bool framed_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lastFrame_;
 };
 
 }  // namespace zv::journeys

@@ -46,31 +46,9 @@ protected:
         }
         gameSeconds += dt;
         host_->Frame(dt);
-        ui::Dialogs* dialogs = ui::Dialogs::Instance();
-        if (!dialogs) return;
-        auto open = [](const ui::DialogView& view) { return view.root && view.root->ActiveInHierarchy() && !view.answered; };
-        auto press = [this](const ui::DialogView& view, std::size_t index) {
+        AnswerDialogs(*this, Answering::ByFinger, [this](const ui::DialogView& view, std::size_t index) {
             if (index < view.buttons.size() && view.buttons[index].button) TapOn(view.buttons[index].button->GetObject());
-        };
-        if (open(dialogs->privacy)) press(dialogs->privacy, 0);
-        if (open(dialogs->confirm)) {
-            const std::string seen = (dialogs->confirm.title ? dialogs->confirm.title->Text() : std::string()) + "|" +
-                                     (dialogs->confirm.body ? dialogs->confirm.body->Text() : std::string());
-            if (notices.empty() || notices.back() != seen) notices.push_back(seen);
-            press(dialogs->confirm, 0);
-        }
-        for (ui::DialogView* view : {&dialogs->unlockTrack, &dialogs->charUnlock, &dialogs->unlockTitle, &dialogs->unlockFrame}) {
-            if (open(*view) && !view->buttons.empty()) press(*view, view == &dialogs->charUnlock ? view->buttons.size() - 1 : 0);
-        }
-        if (open(dialogs->username) && dialogs->username.input) {
-            if (dialogs->username.input->Text() != nameToEnter) dialogs->username.input->SetText(nameToEnter);
-            press(dialogs->username, 0);
-        }
-        if (open(dialogs->yesOrNo)) {
-            const std::string seen = dialogs->yesOrNo.body ? dialogs->yesOrNo.body->Text() : std::string();
-            if (questions.empty() || questions.back() != seen) questions.push_back(seen);
-            press(dialogs->yesOrNo, 0);
-        }
+        });
     }
     bool StepUntil(const std::function<bool()>& done, double gameBound) {
         const double until = gameSeconds + gameBound;
@@ -82,44 +60,29 @@ protected:
     }
     // A finger down and up on the middle of the object, a frame apart.
     void TapOn(const Object& object) {
-        const auto* rect = object.GetComponent<RectTransform>();
-        if (rect == nullptr) return;
-        glm::vec3 corners[4];
-        rect->WorldCorners(corners);
-        const glm::vec2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        if (object.GetComponent<RectTransform>() == nullptr) return;
+        const glm::vec2 at = CentreOf(object);
         // As a player would, wait out what covers the target for a moment (a scene change's cover, a fading veil).
-        const auto reaches = [&] {
-            for (const Object* hit = host_->GetWorld().Service<EventSystem>().Hit(at); hit; hit = hit->Parent()) {
-                if (hit == &object) return true;
-            }
-            return false;
-        };
-        for (int frame = 0; frame < 1800 && !reaches(); ++frame) {
+        WaitUncovered(GameWorld(), at, object, 1800, [this] {
             host_->Frame(kFrame);
             gameSeconds += kFrame;
-        }
+        });
         const int id = ++finger_;
-        host_->Input().Inject({TouchPhase::Began, id, at.x, at.y, host_->Manual()->Seconds()});
+        Inject(*host_, TouchPhase::Began, id, at);
         host_->Frame(kFrame);
         gameSeconds += kFrame;
-        host_->Input().Inject({TouchPhase::Ended, id, at.x, at.y, host_->Manual()->Seconds()});
-    }
-    glm::vec2 CentreOf(const Object& object) {
-        glm::vec3 corners[4];
-        object.GetComponent<RectTransform>()->WorldCorners(corners);
-        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        Inject(*host_, TouchPhase::Ended, id, at);
     }
     // A finger drawn across the screen over a few frames, as a swipe.
     void Swipe(glm::vec2 from, glm::vec2 to) {
         const int id = ++finger_;
-        host_->Input().Inject({TouchPhase::Began, id, from.x, from.y, host_->Manual()->Seconds()});
+        Inject(*host_, TouchPhase::Began, id, from);
         Step();
         for (int i = 1; i <= 10; ++i) {
-            const glm::vec2 at = from + (to - from) * (float(i) / 10.0f);
-            host_->Input().Inject({TouchPhase::Moved, id, at.x, at.y, host_->Manual()->Seconds()});
+            Inject(*host_, TouchPhase::Moved, id, from + (to - from) * (float(i) / 10.0f));
             Step();
         }
-        host_->Input().Inject({TouchPhase::Ended, id, to.x, to.y, host_->Manual()->Seconds()});
+        Inject(*host_, TouchPhase::Ended, id, to);
         Step();
     }
     // Swipes the map sideways until the object stands in the middle part of the screen.
@@ -134,22 +97,7 @@ protected:
         }
     }
     // The first active object of that name in any loaded scene.
-    Object* Named(const std::string& name) {
-        std::function<Object*(Object&)> walk = [&](Object& o) -> Object* {
-            if (!o.ActiveInHierarchy()) return nullptr;
-            if (o.Name() == name) return &o;
-            for (std::size_t i = 0; i < o.ChildCount(); ++i) {
-                if (Object* found = walk(*o.Child(i))) return found;
-            }
-            return nullptr;
-        };
-        for (Scene* scene : GameWorld().Scenes().Loaded()) {
-            for (Object* root : scene->Roots()) {
-                if (Object* found = walk(*root)) return found;
-            }
-        }
-        return nullptr;
-    }
+    Object* Named(const std::string& name) { return ActiveNamed(GameWorld(), name, true); }
     template <class T>
     T* Anywhere() {
         for (Scene* scene : GameWorld().Scenes().Loaded()) {
@@ -170,15 +118,7 @@ protected:
         return done();
     }
     // No dialog open or waiting to open.
-    bool DialogsQuiet() {
-        ui::Dialogs* dialogs = ui::Dialogs::Instance();
-        if (!dialogs) return true;
-        for (const ui::DialogView* view : {&dialogs->privacy, &dialogs->confirm, &dialogs->unlockTrack, &dialogs->charUnlock,
-                                           &dialogs->unlockTitle, &dialogs->unlockFrame, &dialogs->username, &dialogs->yesOrNo}) {
-            if (view->root && view->root->ActiveInHierarchy()) return false;
-        }
-        return true;
-    }
+    bool DialogsQuiet() { return !AnyDialogShown(); }
     bool TapNamed(const std::string& name, double bound = 20.0) {
         if (!StepUntil([&] { return Named(name) != nullptr; }, bound)) return false;
         TapOn(*Named(name));

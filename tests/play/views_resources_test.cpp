@@ -91,6 +91,17 @@ TEST(ChartViewResources, SpecialStylesOnlyWhereTheSwitchesAllow) {
         EXPECT_EQ(views[2].palette, &NotePaletteOf(2));
         placed.chart->pSystem.End();
     }
+    // A special style has no double member: a CV tap at a pulse with another note takes the CV style's tap when
+    // CV notes are allowed, and the skin's double tap when they are not.
+    const std::string doubled = "InitBeat,120,4\nECV,0,3,6,10080\nE,0,3,3,10080\n";
+    for (const bool allowed : {false, true}) {
+        auto placed = Place(doubled, {allowed, false, false});
+        const auto& cv = placed.resources->EdgeNotes()[0];
+        EXPECT_EQ(cv.look, allowed ? NoteLook::Tap : NoteLook::TapMulti) << allowed;
+        EXPECT_EQ(cv.palette, allowed ? &SpecialCVPalette() : &NotePaletteOf(2)) << allowed;
+        EXPECT_EQ(placed.resources->EdgeNotes()[1].look, NoteLook::TapMulti);
+        placed.chart->pSystem.End();
+    }
 }
 
 TEST(ChartViewResources, ASimultaneousPairIsDrawnAsMultiAndASnakeOnATapHasNoHead) {

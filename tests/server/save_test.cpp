@@ -28,6 +28,28 @@ TEST_F(BackendTest, EntriesAndCurrencyGoTogetherOrNotAtAll) {
     EXPECT_EQ(CallOk("/user/sync_save")["data"], (Json{{"/trackunlock/x", 1031}}));
 }
 
+TEST_F(BackendTest, ACurrencyChangeSentAgainUnderItsIdIsAppliedOnce) {
+    ASSERT_EQ(CallOk("/user/gift_code", Json{{"code", "FIRSTLIGHT"}})["status"], "OK");  // 500 dp
+    Json purchase = Update({{"/trackunlock/x", 1031}}, -300, 0);
+    purchase["eco_operation"]["id"] = "3f2b";
+    // The first answer was lost on the way; the same request comes again.
+    EXPECT_EQ(CallOk("/user/update_save", purchase)["status"], "OK");
+    EXPECT_EQ(CallOk("/user/update_save", purchase)["status"], "OK");
+    EXPECT_EQ(CallOk("/user/get_info")["eco"], (Json{{"dp", 200}, {"navi", 0}}));
+    EXPECT_EQ(CallOk("/user/sync_save")["data"], (Json{{"/trackunlock/x", 1031}}));
+    // Another change under another id, or under none, is applied in its turn; a refused one leaves its id free.
+    Json reward = Update({{"/reward/a", true}}, 40, 0);
+    reward["eco_operation"]["id"] = "9c01";
+    EXPECT_EQ(CallOk("/user/update_save", reward)["status"], "OK");
+    EXPECT_EQ(CallOk("/user/update_save", Update(Json::object(), 10, 0))["status"], "OK");
+    Json overdraft = Update(Json::object(), -1000, 0);
+    overdraft["eco_operation"]["id"] = "77aa";
+    EXPECT_EQ(CallOk("/user/update_save", overdraft)["reason"], 10);
+    overdraft["eco_operation"]["dp"] = -50;
+    EXPECT_EQ(CallOk("/user/update_save", overdraft)["status"], "OK");
+    EXPECT_EQ(CallOk("/user/get_info")["eco"], (Json{{"dp", 200}, {"navi", 0}}));
+}
+
 TEST_F(BackendTest, RefusedValuesStoreNothingOfTheirRequest) {
     for (const char* body : {R"({"update_data":{"/ok":1,"/nested":{"a":1}}})",
                              R"({"update_data":{"/ok":1,"/list":[1]}})",
@@ -36,7 +58,8 @@ TEST_F(BackendTest, RefusedValuesStoreNothingOfTheirRequest) {
                              R"({"update_data":[1,2]})",
                              R"({"eco_operation":{"dp":1}})",
                              R"({"update_data":{"/ok":1},"eco_operation":{"dp":"ten"}})",
-                             R"({"update_data":{"/ok":1},"eco_operation":{"dp":1.5}})"}) {
+                             R"({"update_data":{"/ok":1},"eco_operation":{"dp":1.5}})",
+                             R"({"update_data":{"/ok":1},"eco_operation":{"dp":1,"id":7}})"}) {
         const Json reply = CallOk("/user/update_save", Json::parse(body));
         EXPECT_EQ(reply["status"], "FAIL") << body;
         EXPECT_EQ(reply["reason"], 1) << body;

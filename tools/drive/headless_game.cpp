@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/game.h"
 #include "base/log.h"
@@ -71,10 +73,20 @@ std::vector<std::string> HeadlessGame::Errors() const {
     return errors_;
 }
 
-bool HeadlessGame::Report(const char* tool) const {
-    const auto errors = Errors();
-    for (const std::string& line : errors) std::fprintf(stderr, "%s: %s\n", tool, line.c_str());
-    return errors.empty();
+bool HeadlessGame::PlayerMistake(std::string_view error) {
+    static constexpr std::string_view kPlayerMistakes[] = {"Load from gameplay settings prefab #"};
+    return std::any_of(std::begin(kPlayerMistakes), std::end(kPlayerMistakes),
+                       [&](std::string_view text) { return error.find(text) != std::string_view::npos; });
+}
+
+std::size_t HeadlessGame::Report(const char* tool) const {
+    std::size_t failures = 0;
+    for (const std::string& line : Errors()) {
+        const bool mistake = PlayerMistake(line);
+        std::fprintf(stderr, "%s: %s%s\n", tool, mistake ? "(a player's mistake) " : "", line.c_str());
+        failures += mistake ? 0 : 1;
+    }
+    return failures;
 }
 
 }  // namespace zv

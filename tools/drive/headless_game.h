@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -25,8 +26,12 @@ public:
     // printed reason, when it would not start.
     bool Relaunch();
     [[nodiscard]] std::vector<std::string> Errors() const;
-    // Prints the errors to standard error under `tool`, and returns whether there were none.
-    bool Report(const char* tool) const;
+    // Whether a logged error is one the game logs by design when a player does something that cannot work
+    // (loading a settings preset that was never saved): the game behaving, not failing.
+    [[nodiscard]] static bool PlayerMistake(std::string_view error);
+    // Prints every error to standard error under `tool`, a player's mistakes marked as such, and returns how many
+    // of them were not a player's mistake: the run's failures.
+    std::size_t Report(const char* tool) const;
 
 private:
     HeadlessGame() = default;

@@ -182,16 +182,7 @@ int RunMonkey(const MonkeyOptions& options) {
     }
     running = false;
     watchdog.join();
-    // Errors that the game logs by design when a player does something that cannot work (loading a settings
-    // preset that was never saved) are the game behaving; every other error fails the run.
-    static constexpr const char* kPlayerMistakes[] = {"Load from gameplay settings prefab #"};
-    size_t errors = 0;
-    for (const std::string& line : game->Errors()) {
-        const bool mistake = std::any_of(std::begin(kPlayerMistakes), std::end(kPlayerMistakes),
-                                         [&](const char* text) { return line.find(text) != std::string::npos; });
-        std::fprintf(stderr, "monkey: %s%s\n", mistake ? "(a player's mistake) " : "", line.c_str());
-        errors += mistake ? 0 : 1;
-    }
+    const std::size_t errors = game->Report("monkey");
     const bool clean = errors == 0;
     std::printf("monkey: seed %llu, %lld frames, %zu errors\n", static_cast<unsigned long long>(options.seed),
                 static_cast<long long>(frames), errors);

@@ -1,5 +1,6 @@
 #include "tour.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "headless_game.h"
 #include "mode_stages.h"
+#include "sign_in.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace zv {
@@ -15,6 +17,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kSettleFrames = 30;  // long enough for panels to finish entering
+constexpr auto kSignInBound = std::chrono::minutes(3);  // wall time; drawing every frame in software is slow
+constexpr const char* kPlayerName = "Voyager";
 
 }  // namespace
 
@@ -22,6 +26,11 @@ int RunTour(const TourOptions& options) {
     auto game = HeadlessGame::Start(options.width, options.height, options.language);
     if (!game) return 1;
     Host& host = game->GetHost();
+    // The online screens show the account they were opened for: the tour signs in first, as a player does.
+    if (!SignInFromTitle(host, kPlayerName, kSignInBound)) {
+        game->Report("tour");
+        return 1;
+    }
     std::filesystem::create_directories(options.out);
     int pictures = 0;
     for (const std::string& name : host.GetWorld().Scenes().DefinedNames()) {
@@ -42,9 +51,9 @@ int RunTour(const TourOptions& options) {
         ++pictures;
     });
     if (!pictured) return 1;
-    const bool clean = game->Report("tour");
-    std::printf("%d pictures, %zu errors\n", pictures, game->Errors().size());
-    return clean ? 0 : 1;
+    const std::size_t errors = game->Report("tour");
+    std::printf("%d pictures, %zu errors\n", pictures, errors);
+    return errors == 0 ? 0 : 1;
 }
 
 }  // namespace zv

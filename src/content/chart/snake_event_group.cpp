@@ -48,8 +48,8 @@ SnakeHead DescribeSnakeHead(const SnakeEventGroup& snake) {
     const std::span<NoteEvent* const> together = snake.chart->chartCache.DoublesAt(head->pulse);
     for (const NoteEvent* note : together) {
         if (note == head) continue;
-        if (std::fabs(note->NormalizedX() - head->NormalizedX()) < kSamePlace &&
-            std::fabs(note->NormalizedY() - head->NormalizedY()) < kSamePlace) {
+        if (std::fabs(note->NormalizedX() - head->NormalizedX()) <= kSamePlace &&
+            std::fabs(note->NormalizedY() - head->NormalizedY()) <= kSamePlace) {
             result.isTapHead = true;
             result.specialCV = result.specialCV || note->specialCV;
             result.multi = together.size() > 1;

@@ -156,7 +156,7 @@ void BuildMenuWidgetsSheet(Scene& scene) {
     QuickNav& nav = BuildQuickNav(navRoot, account.save, "1.0.0", false);
     nav.followScenes = false;
     nav.ease = 1.0f;
-    nav.easeTarget = 1.0f;
+    nav.easeTarget = 1;
     nav.RefreshGlobalExplorationReward();
 }
 

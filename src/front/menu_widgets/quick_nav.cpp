@@ -1,7 +1,6 @@
 #include "front/menu_widgets/quick_nav.h"
 
 #include <chrono>
-#include <cmath>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -37,8 +36,6 @@ namespace {
 
 QuickNav* gInstance = nullptr;
 
-float EaseOutCubic(float a, float b, float p) { return a + (b - a) * (std::pow(p - 1.0f, 3.0f) + 1.0f); }
-
 LocalClockReading DeviceClock() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -47,34 +44,6 @@ LocalClockReading DeviceClock() {
 }
 
 }  // namespace
-
-// --- The easing board ------------------------------------------------------------------------------------------
-
-void EasingBoardBase::Refresh() {
-    const float step = float(GetWorld().Time().unscaledDeltaTime) * easeSpeed;
-    if (ease < easeTarget) ease = std::min(ease + step, easeTarget);
-    else if (ease > easeTarget) ease = std::max(ease - step, easeTarget);
-    if (boardObject) boardObject->SetActive(ease > 0.001f);
-    ease = std::clamp(ease, 0.0f, 1.0f);
-    const auto fn = easeFn ? easeFn : EaseOutCubic;
-    if (boardContainer) {
-        if (auto* rect = boardContainer->GetComponent<RectTransform>()) rect->anchoredPosition.x = fn(-BoardSize(), 0.0f, ease);
-    }
-    if (buttonObject) {
-        // On screens narrower than 16:9 the toggle shrinks with the width.
-        float scale = 1.0f;
-        if (const auto* screen = GetObject().GetComponent<RectTransform>()) {
-            const glm::vec2 size = screen->Size();
-            if (size.y > 0.0f && size.x / size.y < 16.0f / 9.0f) scale = (size.x / size.y) / (16.0f / 9.0f);
-        }
-        buttonObject->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
-    }
-}
-
-void EasingBoardBase::Update() {
-    if (ease != easeTarget) Refresh();
-    if (ease > 0.001f) ContentUpdate();
-}
 
 // --- The board -------------------------------------------------------------------------------------------------
 
@@ -99,7 +68,7 @@ void QuickNav::OnCreated() {
 }
 
 void QuickNav::Start() {
-    EasingBoardBase::Start();
+    ui::EasingBoardBase::Start();
     SceneManager& scenes = GetWorld().Scenes();
     sceneChanged_ = scenes.activeChanged.Connect([this](Scene*, Scene* now) {
         if (now) ActiveSceneChanged(*now);
@@ -116,7 +85,7 @@ void QuickNav::OnDestroyed() {
 }
 
 void QuickNav::Refresh() {
-    EasingBoardBase::Refresh();
+    ui::EasingBoardBase::Refresh();
     if (dimGroup) dimGroup->alpha = 1.0f - ease;
 }
 
@@ -127,13 +96,13 @@ void QuickNav::SetAvailable(bool on) {
 
 void QuickNav::SnapShut() {
     ease = 0.0f;
-    easeTarget = 0.0f;
+    easeTarget = 0;
     Refresh();
 }
 
 void QuickNav::ActiveSceneChanged(const Scene& scene) {
     if (!followScenes) return;
-    easeTarget = 0.0f;
+    Close();
     if (AllowedScenes.contains(BuildIndexOf(scene.Name()))) {
         SetAvailable(true);
     } else {
@@ -251,7 +220,7 @@ QuickNav& BuildQuickNav(Object& root, SaveState& save, std::string versionText, 
                                                         .look = PanelLook{.fill = {kClear, kClear}, .line = kClear}});
     closer.OnClick(nav.Watch(), [board = &nav] { board->Close(); });
     Node panel = board.Add("Panel", Panel{.anchor = Anchor::Left, .size = {700, 1440}});
-    nav.boardContainer = &panel.Get();
+    nav.boardContainer = &panel.Rect();
     const auto label = [](Node n) { return Ref<Label>(n.TextLabel()); };
     nav.date = label(panel.Add("Date", Figure{.value = "", .anchor = Anchor::TopLeft, .offset = {64, -72},
                                               .size = {400, 56}, .type = theme::kTypeBody,

@@ -12,6 +12,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "ui/settings/easing_board.h"
 #include "ui/widgets/node.h"
 
 namespace zv {
@@ -22,34 +23,12 @@ class CanvasGroup;
 class Scene;
 struct SaveState;
 
-// A side board that eases open and shut.
-class EasingBoardBase : public Component {
-public:
-    std::function<float(float, float, float)> easeFn;  // (from, to, progress); default: ease out cubic
-    float ease = 0.0f;
-    float easeTarget = 0.0f;
-    float easeSpeed = 5.0f;
-    Ref<Object> boardObject;
-    Ref<Object> buttonObject;
-    Ref<Object> boardContainer;
-
-    [[nodiscard]] virtual float BoardSize() const { return 700.0f; }
-    virtual void Refresh();
-    virtual void ContentUpdate() {}
-    void ButtonClick() { easeTarget = easeTarget > 0.5f ? 0.0f : 1.0f; }
-    void Close() { easeTarget = 0.0f; }
-
-protected:
-    void Start() override { Refresh(); }
-    void Update() override;
-};
-
 // The local clock of the board's date and time.
 struct LocalClockReading {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
 };
 
-class QuickNav : public EasingBoardBase {
+class QuickNav : public ui::EasingBoardBase {
 public:
     // Scene build indexes in which the board is available.
     inline static const std::set<int> AllowedScenes = {4, 11, 13, 14, 21, 22};

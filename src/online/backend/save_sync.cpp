@@ -9,6 +9,7 @@
 #include "online/backend/backend_api.h"
 #include "online/request/network_utils.h"
 #include "online/request/send_typed.h"
+#include "online/wire/battle_frame.h"
 
 namespace zv {
 
@@ -36,7 +37,11 @@ Routine BackendAPI::SyncRoutine(std::function<void()> onDone, bool quiet, int na
     }
     Json body = Json::object();
     body["update_data"] = SaveMapToJson(upload.entries);
-    body["eco_operation"] = Json{{"dp", dp}, {"navi", navi}};
+    Json eco{{"dp", dp}, {"navi", navi}};
+    // The request layer sends a request again when the player asks after a lost answer, and the backend may have
+    // applied it already: a currency change carries an id by which the backend applies it once.
+    if (dp != 0 || navi != 0) eco["id"] = wire::NewNonce();
+    body["eco_operation"] = std::move(eco);
 
     const std::uint64_t serial = ++syncSerial_;
     ++syncsInFlight_;

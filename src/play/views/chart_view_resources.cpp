@@ -9,17 +9,25 @@
 #include "play/views/note_view_helper.h"
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 namespace zv {
 namespace {
 
 constexpr int kLink = 1;
-constexpr float kWindowMargin = 9.0f;
-constexpr float kShortWindowEnd = 6.5f;  // fake notes and heads switch off half a unit past the judge line
-constexpr float kSamePlace = 0.01f;      // normalised distance of a tap under a snake's head
-constexpr float kLinkHintBrightness = 0.4f;
 constexpr float kHappinessStep = 0.2f;
+
+SceneObjectCullee Entry(CullWindow window) { return {window.begin, window.end}; }
+
+NoteLook LookOf(NoteTemplate member) {
+    switch (member) {
+        case NoteTemplate::Link:
+        case NoteTemplate::SpaceLink: return NoteLook::Link;
+        case NoteTemplate::TapMulti:
+        case NoteTemplate::SpaceTapMulti: return NoteLook::TapMulti;
+        default: return NoteLook::Tap;
+    }
+}
 
 }  // namespace
 
@@ -54,11 +62,11 @@ ChartViewResources::~ChartViewResources() { *self_ = nullptr; }
 float ChartViewResources::HiSpeedMultiplier() const { return chart_.hiSpeedMultiplier; }
 
 SceneObjectCullee ChartViewResources::DepthWindow(float z) const {
-    return {z - (camera.farPlane + kWindowMargin), z - (camera.nearPlane - kWindowMargin)};
+    return Entry(zv::DepthWindow(z, camera.nearPlane, camera.farPlane));
 }
 
 SceneObjectCullee ChartViewResources::ShortDepthWindow(float z) const {
-    return {z - (camera.farPlane + kWindowMargin), z - kShortWindowEnd};
+    return Entry(zv::ShortDepthWindow(z, camera.farPlane));
 }
 
 std::unique_ptr<PlacedViews> ChartViewResources::Register(std::vector<std::pair<SceneObjectCullee*, bool>> entries) {
@@ -89,19 +97,28 @@ void ChartViewResources::DropRetired() {
     cullerZ_ = std::move(byDepth);
 }
 
-const NoteStylePalette& ChartViewResources::PaletteFor(const NoteEvent& note) const {
-    // The TSL choice comes last and wins.
-    if (switches_.TSLNotes && note.specialTSL >= 1 && note.specialTSL <= 3) return SpecialTSLPalette(note.specialTSL);
-    if (switches_.AllowCVNotes && note.specialCV) return SpecialCVPalette();
+NoteStyleSwitches ChartViewResources::StyleSwitches() const {
+    return {.allowCVNotes = switches_.AllowCVNotes, .tslNotes = switches_.TSLNotes};
+}
+
+const NoteStylePalette& ChartViewResources::PaletteOf(NoteStyleKind style) const {
+    switch (style) {
+        case NoteStyleKind::SpecialCV: return SpecialCVPalette();
+        case NoteStyleKind::TslT: return SpecialTSLPalette(1);
+        case NoteStyleKind::TslS: return SpecialTSLPalette(2);
+        case NoteStyleKind::TslL: return SpecialTSLPalette(3);
+        case NoteStyleKind::Normal: break;
+    }
     return *palette_;
 }
 
 std::unique_ptr<PlacedViews> ChartViewResources::PlaceEdgeNote(const EdgedNoteEvent& note) {
     const bool doubled = chart_.chartCache.CheckDouble(note.pulse);
+    const TemplateChoice choice = ChooseEdgeNoteTemplate(note, StyleSwitches());
     EdgeNoteView& view = edgeNotes_.emplace_back();
     view.note = &note;
-    view.look = note.kind == kLink ? NoteLook::Link : (doubled ? NoteLook::TapMulti : NoteLook::Tap);
-    view.palette = note.kind == kLink ? palette_ : &PaletteFor(note);
+    view.look = LookOf(choice.member);
+    view.palette = &PaletteOf(choice.style);
     const auto anchoring = NoteViewHelper::SetAchorR(note.edge, frame.scaleX, {note.NormalizedX(), note.NormalizedY()});
     view.anchor = anchoring.anchor;
     view.offset = anchoring.anchorOffset;
@@ -116,11 +133,11 @@ std::unique_ptr<PlacedViews> ChartViewResources::PlaceEdgeNote(const EdgedNoteEv
 }
 
 std::unique_ptr<PlacedViews> ChartViewResources::PlaceSkyNote(const SkyNoteEvent& note) {
-    const bool doubled = note.highlightForDouble();
+    const TemplateChoice choice = ChooseSkyNoteTemplate(note, StyleSwitches());
     SkyNoteView& view = skyNotes_.emplace_back();
     view.note = &note;
-    view.look = note.kind == kLink ? NoteLook::Link : (doubled ? NoteLook::TapMulti : NoteLook::Tap);
-    view.palette = note.kind == kLink ? palette_ : &PaletteFor(note);
+    view.look = LookOf(choice.member);
+    view.palette = &PaletteOf(choice.style);
     view.anchor = {note.NormalizedX(), note.NormalizedY()};
     view.z = chart_.PulseToZ(note.pulse);
     view.t = note.ToTimeFloat();
@@ -132,7 +149,7 @@ std::unique_ptr<PlacedViews> ChartViewResources::PlaceSkyNote(const SkyNoteEvent
     HintLineView& hint = hintLines_.emplace_back();
     hint.anchor = view.anchor;
     hint.t = view.t;
-    hint.brightness = note.kind == kLink ? kLinkHintBrightness : 1.0f;
+    hint.brightness = HintLineBrightness(note);
     hint.cull = {view.t - hintDuration, view.t};
     hint.cull.kind = ViewKind::Hint;
     hint.cull.index = static_cast<uint32_t>(hintLines_.size() - 1);
@@ -142,28 +159,19 @@ std::unique_ptr<PlacedViews> ChartViewResources::PlaceSkyNote(const SkyNoteEvent
 std::unique_ptr<PlacedViews> ChartViewResources::PlaceSnake(const SnakeEventGroup& snake) {
     const SnakeSubEvent* head = snake.Head();
     if (head == nullptr) return nullptr;
+    const SnakeLook look = ChooseSnakeLook(snake, StyleSwitches());
     SnakeView& view = snakes_.emplace_back();
     view.snake = &snake;
-    bool cv = head->specialCV;
-    const auto together = chart_.chartCache.DoublesAt(head->pulse);
-    for (const NoteEvent* other : together) {
-        if (other == head) continue;
-        if (std::fabs(other->NormalizedX() - head->NormalizedX()) <= kSamePlace &&
-            std::fabs(other->NormalizedY() - head->NormalizedY()) <= kSamePlace) {
-            view.tapHead = true;
-            cv = cv || other->specialCV;
-        }
-    }
-    view.tapHead = view.tapHead || snake.isTapHead;
-    view.multiTapHead = view.tapHead && together.size() > 1;
-    view.palette = switches_.AllowCVNotes && cv ? &SpecialCVPalette() : palette_;
+    view.tapHead = look.head == SnakeHeadView::None;
+    view.multiTapHead = look.body == SnakeBodyMaterial::MultiTapHead;
+    view.palette = look.body == SnakeBodyMaterial::SpecialCV ? &SpecialCVPalette() : palette_;
 
     std::vector<std::pair<SceneObjectCullee*, bool>> entries;
     if (!view.tapHead) {
         EdgeNoteView& headView = snakeHeads_.emplace_back();
         headView.note = head;
         headView.look = NoteLook::SnakeHead;
-        headView.palette = switches_.AllowCVNotes && head->specialCV ? &SpecialCVPalette() : palette_;
+        headView.palette = look.head == SnakeHeadView::SpecialCV ? &SpecialCVPalette() : palette_;
         headView.edge = NoteViewHelper::NearestEdge(head->X(), head->Y());
         const auto anchoring =
             NoteViewHelper::SetAchorR(headView.edge, frame.scaleX, {head->NormalizedX(), head->NormalizedY()});
@@ -171,7 +179,7 @@ std::unique_ptr<PlacedViews> ChartViewResources::PlaceSnake(const SnakeEventGrou
         headView.offset = anchoring.anchorOffset;
         headView.rotation = anchoring.rotation;
         headView.z = chart_.PulseToZ(head->pulse);
-        headView.border = chart_.chartCache.CheckDouble(head->pulse);
+        headView.border = look.headMultiShine;
         headView.cull = ShortDepthWindow(headView.z);
         headView.cull.kind = ViewKind::SnakeHead;
         headView.cull.index = static_cast<uint32_t>(snakeHeads_.size() - 1);
@@ -194,7 +202,7 @@ std::unique_ptr<PlacedViews> ChartViewResources::PlaceSnake(const SnakeEventGrou
         minZ = std::min(minZ, z);
         maxZ = std::max(maxZ, z);
     }
-    view.body = {minZ - (camera.farPlane + kWindowMargin), maxZ - (camera.nearPlane - kWindowMargin)};
+    view.body = Entry(SpanDepthWindow(minZ, maxZ, camera.nearPlane, camera.farPlane));
     view.body.kind = ViewKind::SnakeBody;
     view.body.index = static_cast<uint32_t>(snakes_.size() - 1);
     const SnakeSubEvent* last = *std::prev(snake.end());

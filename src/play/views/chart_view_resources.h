@@ -5,6 +5,7 @@
 #pragma once
 
 #include "content/chart/chart_view_port.h"
+#include "content/chart/note_view_rules.h"
 #include "engine/render/vertex.h"
 #include "core/util/dimensional_culler.h"
 #include "play/views/frame_geometry.h"
@@ -139,7 +140,8 @@ private:
     std::unique_ptr<PlacedViews> Register(std::vector<std::pair<SceneObjectCullee*, bool>> entries);  // (entry, by depth)
     void Retire(SceneObjectCullee& entry);
     void DropRetired();
-    const NoteStylePalette& PaletteFor(const NoteEvent& note) const;
+    [[nodiscard]] NoteStyleSwitches StyleSwitches() const;
+    [[nodiscard]] const NoteStylePalette& PaletteOf(NoteStyleKind style) const;
 
     const Chart& chart_;
     SpecialNoteSwitches switches_;
