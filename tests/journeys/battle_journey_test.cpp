@@ -400,7 +400,13 @@ int PlayOneBattle(const BackendProgram& backend, const std::filesystem::path& ro
     if (!p.TapUntil("Next", [&] { return result->_started; })) return fail("the settlement did not open", &p);
     p.Wait(2.5);
     p.Picture("battle-" + name + "-settlement.png");
-    if (!p.TapUntil("Back", [&] { return lobby->GetObject().ActiveInHierarchy(); })) return fail("no way back to the lobby", &p);
+    // The lobby found again: the way back may build the battle scene anew, and the old one with it is gone.
+    if (!p.TapUntil("Back", [&] {
+            battle::RankMainManager* now = p.Anywhere<battle::RankMainManager>();
+            return now && now->GetObject().ActiveInHierarchy();
+        })) {
+        return fail("no way back to the lobby", &p);
+    }
     out.Line("result " + outcome.dump());
 
     // The rankings panel, once the other player's result is in too.
