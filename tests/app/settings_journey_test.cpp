@@ -117,19 +117,13 @@ protected:
         SeedAccount();
         ASSERT_TRUE(BootToTitle());
         // The title's tap area is pressed directly, so first wait out the cover a finger could not reach through.
-        ASSERT_TRUE(FramesUntil([&] { return !CoverStanding(); }));
+        ASSERT_TRUE(FramesUntil([&] { return TransitionCoverShown() == nullptr; }));
         Tap();
         ASSERT_TRUE(FramesUntil([&] {
             MenuStartUp* menu = Find<MenuStartUp>("Menu");
             return Active() == "Menu" && menu && menu->OpeningEnded();
         }));
         Settle();
-    }
-    bool CoverStanding() {
-        for (Object* root : GameWorld().Scenes().Persistent().Roots()) {
-            if (Deep(*root, "TransitionCover")) return true;
-        }
-        return false;
     }
     // Frames for `seconds` of game time, which runs no faster than the wall clock.
     void Wait(double seconds) {

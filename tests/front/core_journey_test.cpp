@@ -65,14 +65,7 @@ protected:
         ASSERT_TRUE(seed.RunToEnd(seed.api.SyncRoutine(nullptr, false, 0, 0, false)));
     }
     // The cover the scene manager holds while a transition runs, or null.
-    Object* Cover() {
-        SceneMan* manager = SceneMan::Instance();
-        if (!manager) return nullptr;
-        for (const auto& child : manager->GetObject().Children()) {
-            if (child->Name() == "TransitionCover") return child.get();
-        }
-        return nullptr;
-    }
+    Object* Cover() { return TransitionCoverShown(); }
     // How far the cover is closed: 1 covers the screen.
     float Covered() {
         Object* cover = Cover();

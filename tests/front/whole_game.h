@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/handover/screen_handover.h"
+#include "core/scenes/scene_man.h"
 #include "core/save/save_state.h"
 #include "engine/host/host.h"
 #include "engine/input/input_system.h"
@@ -126,6 +127,16 @@ inline bool Within(const Object* hit, const Object& target) {
         if (at == &target) return true;
     }
     return false;
+}
+
+// The cover the scene manager holds while a scene change runs, or null.
+inline Object* TransitionCoverShown() {
+    SceneMan* manager = SceneMan::Instance();
+    if (!manager) return nullptr;
+    for (const auto& child : manager->GetObject().Children()) {
+        if (child->Name() == "TransitionCover") return child.get();
+    }
+    return nullptr;
 }
 
 // Whether a finger at `at` reaches the target (nothing covers it there).
