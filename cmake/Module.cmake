@@ -14,7 +14,7 @@ function(zv_module name)
   endif()
 endfunction()
 
-# A test program per folder of tests/: zv_test_<name>, each TEST a ctest entry.
+# A test program per folder of tests/: zv_test_<name>, each TEST a ctest entry labelled with the folder.
 function(zv_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -23,5 +23,5 @@ function(zv_test name)
   target_link_libraries(zv_test_${name} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
   set_target_properties(zv_test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(zv_test_${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "ZV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+                       PROPERTIES ENVIRONMENT "ZV_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data" LABELS ${name})
 endfunction()

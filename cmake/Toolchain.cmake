@@ -10,6 +10,19 @@ if(ZV_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ZV_CCACHE})
 endif()
 
+# Line tables are enough for backtraces and sanitizer reports and keep a whole build a few gigabytes on disk;
+# the debug preset asks for full debug information, for the debugger.
+option(ZV_FULL_DEBUG_INFO "Full debug information instead of line tables only" OFF)
+if(NOT ZV_FULL_DEBUG_INFO)
+  add_compile_options(-g1)
+endif()
+
+# Thin archives: a library names its objects instead of holding a second copy of them.
+foreach(language C CXX)
+  set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 find_program(ZV_MOLD mold)
 if(ZV_MOLD)
   add_link_options(-fuse-ld=mold)
