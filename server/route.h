@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "online/wire/records.h"
+
 namespace SQLite {
 class Database;
 }
@@ -38,7 +40,7 @@ enum class Reason : int {
     GiftCodeNotValid = 1,
     GiftCodeAlreadyUsed = 5,
     UnknownMail = 30,
-    MailAlreadyClaimed = 31,
+    MailAlreadyClaimed = wire::kReasonMailAlreadyClaimed,
     UnknownStyle = 40,
     StyleNotOwned = 41,
     UnknownCourse = 50,

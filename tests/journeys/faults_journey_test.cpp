@@ -540,6 +540,7 @@ protected:
         folders_ = Folders::Under(devices_.back());
         ASSERT_TRUE(folders_.Create());
         InstallOnNewHost(proxy.Url());
+        patience = kTries;  // a retry offered again and again is tried a few times, then declined
         SeedTheAccount("Walker" + std::to_string(devices_.size()));
         ASSERT_TRUE(SignInByTouch()) << (notices.empty() ? std::string("no notice") : notices.back());
         const auto begin = [&](Screen screen) {
@@ -579,10 +580,7 @@ protected:
     std::vector<std::filesystem::path> devices_;
 };
 
-// Off for now: the fixture answers every error dialog with its first button, "retry". When the claim's answer is
-// cut off after the backend applied it, each retry is refused as "already claimed" and offered again, so the walk
-// retries for ever where a player would give up and close the dialog; the walk needs a player's answers first.
-TEST_F(ScreensUnderFaults, DISABLED_TheResultStoreAndMailboxRequestGoingWrongLosesNothingTheyShowed) {
+TEST_F(ScreensUnderFaults, TheResultStoreAndMailboxRequestGoingWrongLosesNothingTheyShowed) {
     std::array<size_t, kScreens> starts{};
     std::vector<std::string> cleanSeen;
     {

@@ -38,8 +38,15 @@ TEST_F(OnlineTest, WelcomeMailIsReadAndItsGiftClaimedOnce) {
     ASSERT_FALSE(mail->mail[0].item.empty());  // the welcome mail carries both currencies
     EXPECT_GT(after.first, before.first);
     EXPECT_GT(after.second, before.second);
-    // A second claim is refused and changes nothing, but the user information is still fetched again.
-    ASSERT_TRUE(client_->RunToEnd(client_->api.GetMailItemRoutine(id)));
+    // A second claim is refused as granted before, which the game takes as claimed (the first answer may have been
+    // lost); it changes nothing, but the user information is still fetched again. A mail that is not there is no claim.
+    std::optional<bool> again;
+    ASSERT_TRUE(client_->RunToEnd(client_->api.GetMailItemRoutine(id, [&again](bool ok) { again = ok; })));
+    EXPECT_EQ(again, true);
+    EXPECT_EQ(wallet(), after);
+    std::optional<bool> unknown;
+    ASSERT_TRUE(client_->RunToEnd(client_->api.GetMailItemRoutine("no-such-mail", [&unknown](bool ok) { unknown = ok; })));
+    EXPECT_EQ(unknown, false);
     EXPECT_EQ(wallet(), after);
     // A refused read mark shows nothing.
     ASSERT_TRUE(client_->RunToEnd(client_->api.ConfirmReadMailRoutine("no-such-mail")));

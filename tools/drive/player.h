@@ -47,6 +47,12 @@ struct DialogAnswers {
     std::vector<std::string> notices;    // title|body of each notice dismissed
     std::vector<std::string> questions;  // bodies of the questions answered
     bool answerYes = true;               // the download of missing packs is confirmed
+    // How many times running one question is answered yes before the player gives up and says no (a retry
+    // offered again and again); 0 for always yes.
+    int patience = 0;
+    std::string lastQuestion;  // the question last seen, and how many showings of it ran
+    int showingsInARow = 0;
+    bool questionShowing = false;
     int namePrompts = 0;
     int celebrations = 0;
     std::string nameToEnter = "Tester";
@@ -99,8 +105,15 @@ void AnswerDialogs(DialogAnswers& answers, Answering how, Press&& press) {
     }
     if (open(dialogs->yesOrNo)) {
         const std::string text = dialogs->yesOrNo.body ? dialogs->yesOrNo.body->Text() : std::string();
-        if (answer(dialogs->yesOrNo, answers.answerYes ? 0 : 1, &answers.questions, text))
-            answers.questions.push_back(text);
+        if (!answers.questionShowing) {
+            answers.questionShowing = true;
+            answers.showingsInARow = text == answers.lastQuestion ? answers.showingsInARow + 1 : 1;
+            answers.lastQuestion = text;
+        }
+        const bool yes = answers.answerYes && (answers.patience <= 0 || answers.showingsInARow <= answers.patience);
+        if (answer(dialogs->yesOrNo, yes ? 0 : 1, &answers.questions, text)) answers.questions.push_back(text);
+    } else {
+        answers.questionShowing = false;
     }
 }
 

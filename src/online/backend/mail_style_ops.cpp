@@ -43,7 +43,12 @@ Routine BackendAPI::GetMailItemRoutine(std::string mailId, std::function<void(bo
             *accepted = true;
             log::Info("Get mail item from {}: {}", mailId, r ? r->status : std::string());
         },
-        [mailId](int code) { log::Warning("Get mail item from {0}: LE {1}", mailId, code); }, WarnNe);
+        [mailId, accepted](int code) {
+            log::Warning("Get mail item from {0}: LE {1}", mailId, code);
+            // Granted by an earlier try whose answer never came: the attachments are the player's.
+            if (code == wire::kReasonMailAlreadyClaimed) *accepted = true;
+        },
+        WarnNe);
     co_await call;
     // Whatever the outcome, the wallet and the header show the totals the server now holds.
     co_await RefreshUserInfoRoutine();

@@ -31,6 +31,10 @@ struct TResBase {
     int reason = 0;
     std::string raw;  // the whole deciphered reply text; set by the reader, never sent
 };
+// The `reason` of a refused claim of mail attachments that the backend has already granted: a claim whose answer
+// was lost on the way comes back with it when tried again.
+inline constexpr int kReasonMailAlreadyClaimed = 31;
+
 constexpr auto Fields(Tag<TResBase>) {
     return std::tuple{Field{"status", &TResBase::status}, Field{"code", &TResBase::code},
                       Field{"reason", &TResBase::reason}};
