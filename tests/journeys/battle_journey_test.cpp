@@ -342,7 +342,13 @@ int PlayOneBattle(const BackendProgram& backend, const std::filesystem::path& ro
     p.Wait(1.0);
     TTSManager* title = p.Anywhere<TTSManager>();
     if (title->privacyToggle && !title->privacyToggle->IsOn()) p.TapOn(title->privacyToggle->GetObject());
-    if (!p.TapUntil("Tap Area", [&] { return p.Active() != "TapToStart"; })) return fail("the title did not hand over", &p);
+    // Once the title is signing in, a player waits for it rather than tapping on: checking the packs can take a while.
+    const auto handedOver = [&] { return p.Active() != "TapToStart"; };
+    const auto signingIn = [&] {
+        TTSManager* shown = p.Anywhere<TTSManager>();
+        return handedOver() || (shown && shown->loginLock);
+    };
+    if (!p.TapUntil("Tap Area", signingIn) || !p.StepUntil(handedOver, 120)) return fail("the title did not hand over", &p);
     if (!p.StepUntil([&] { return p.Active() == "Menu"; }, 90)) return fail("no menu", &p);
     for (int i = 0; i < 4; ++i) p.StepUntil([&] { return p.DialogsQuiet(); }, 3.0), p.Wait(1.0);
     p.Picture("battle-" + name + "-menu.png");

@@ -3,7 +3,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace zv::journeys {
 
@@ -72,7 +74,12 @@ struct FaultProxy::Impl {
                 seen.push_back(std::to_string(n) + " " + std::string(request.method_string()) + " " +
                                std::string(request.target()));
             }
-            const FaultKind kind = n == fault.request ? fault.kind : FaultKind::None;
+            FaultKind kind = n == fault.request ? fault.kind : FaultKind::None;
+            {
+                std::lock_guard lock(mutex);
+                if (armed.kind != FaultKind::None && std::string(request.target()).find(armed.target) != std::string::npos)
+                    kind = std::exchange(armed.kind, FaultKind::None);
+            }
             if (kind != FaultKind::None) owner->struck_ = true;
             if (kind == FaultKind::CutBefore) break;
             if (kind == FaultKind::Refused) {
@@ -115,6 +122,10 @@ struct FaultProxy::Impl {
     FaultProxy* owner;
     std::uint16_t upstreamPort;
     Fault fault;
+    struct {
+        std::string target;
+        FaultKind kind = FaultKind::None;
+    } armed;  // under `mutex`
     std::function<void()> onKill;
     asio::io_context io;
     tcp::acceptor acceptor;
@@ -136,6 +147,12 @@ void FaultProxy::Start() {
 }
 
 FaultProxy::~FaultProxy() = default;
+
+void FaultProxy::Arm(std::string target, FaultKind kind) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->armed.target = std::move(target);
+    impl_->armed.kind = kind;
+}
 
 std::string FaultProxy::Url() const {
     return "http://127.0.0.1:" + std::to_string(impl_->port);

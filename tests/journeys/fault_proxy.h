@@ -41,6 +41,8 @@ public:
     [[nodiscard]] std::vector<std::string> Seen() const;
     // Whether the fault has happened.
     [[nodiscard]] bool Struck() const { return struck_; }
+    // From now on, the next request whose target contains `target` goes wrong in the way of `kind`, once.
+    void Arm(std::string target, FaultKind kind);
 
     struct Impl;
 

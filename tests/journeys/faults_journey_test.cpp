@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -531,9 +532,15 @@ protected:
         GameJourney::TearDown();
     }
 
-    // The walk through the game against the proxy, on a device of its own and so an account of its own; `starts`
-    // gets the number of requests seen as each screen begins. After each screen no routine holds the busy overlay.
-    void Walk(FaultProxy& proxy, Shown& shown, std::array<size_t, kScreens>* starts) {
+    // Which request of which screen goes wrong, and how.
+    struct Strike {
+        Screen screen;
+        const char* target;
+        FaultKind kind;
+    };
+    // The walk through the game against the proxy, on a device of its own and so an account of its own; with a
+    // strike, the proxy is armed as its screen begins. After each screen no routine holds the busy overlay.
+    void Walk(FaultProxy& proxy, Shown& shown, std::optional<Strike> strike) {
         host_.reset();
         ResetProcessValues();
         devices_.push_back(FreshFolder("device"));
@@ -544,7 +551,7 @@ protected:
         SeedTheAccount("Walker" + std::to_string(devices_.size()));
         ASSERT_TRUE(SignInByTouch()) << (notices.empty() ? std::string("no notice") : notices.back());
         const auto begin = [&](Screen screen) {
-            if (starts) (*starts)[screen] = proxy.Seen().size();
+            if (strike && strike->screen == screen) proxy.Arm(strike->target, strike->kind);
         };
         begin(kResult);
         PlayAndResult(shown);
@@ -580,49 +587,56 @@ protected:
     std::vector<std::filesystem::path> devices_;
 };
 
-TEST_F(ScreensUnderFaults, TheResultStoreAndMailboxRequestGoingWrongLosesNothingTheyShowed) {
-    std::array<size_t, kScreens> starts{};
-    std::vector<std::string> cleanSeen;
+TEST_F(ScreensUnderFaults, WithNothingGoingWrongEachScreenDoesItsWork) {
+    FaultProxy proxy(backend_->Port(), {});
+    proxy.Start();
+    Shown shown;
+    Walk(proxy, shown, std::nullopt);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(shown.paid && shown.bought && shown.claimed);
+    host_.reset();
+    ExpectTheBackendAgrees(shown, "with no fault");
+}
+
+// On each screen the request that does its work goes wrong: the play's upload, the purchase, the claim.
+struct ScreenFault {
+    Screen screen;
+    FaultKind kind;
+};
+
+class ScreenUnderFault : public ScreensUnderFaults, public ::testing::WithParamInterface<ScreenFault> {};
+
+TEST_P(ScreenUnderFault, LosesNothingItShowed) {
+    static constexpr const char* kWork[kScreens] = {"/play/upload_result", "/user/update_save", "/user/get_mail_item"};
+    const ScreenFault fault = GetParam();
+    Shown shown;
+    std::string where = std::string(kWork[fault.screen]) +
+                        (fault.kind == FaultKind::Refused ? ", refused" : ", cut off after the answer");
     {
         FaultProxy proxy(backend_->Port(), {});
         proxy.Start();
-        Shown shown;
-        Walk(proxy, shown, &starts);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(shown.paid && shown.bought && shown.claimed);
-        cleanSeen = proxy.Seen();
+        Walk(proxy, shown, Strike{fault.screen, kWork[fault.screen], fault.kind});
+        EXPECT_TRUE(proxy.Struck()) << "the fault never came";
         host_.reset();
     }
-    // On each screen, the request that does its work: the play's upload, the purchase, the claim.
-    const auto workOf = [&](Screen screen) {
-        static constexpr const char* kWork[kScreens] = {"/play/upload_result", "/user/update_save",
-                                                        "/user/get_mail_item"};
-        for (size_t i = starts[screen]; i < cleanSeen.size(); ++i)
-            if (cleanSeen[i].find(kWork[screen]) != std::string::npos) return int(i) + 1;
-        ADD_FAILURE() << "no " << kWork[screen] << " after request " << starts[screen];
-        return 0;
-    };
-    for (const Screen screen : {kResult, kStore, kMailbox}) {
-        for (const FaultKind kind : {FaultKind::Refused, FaultKind::CutAfter}) {
-            const int n = workOf(screen);
-            std::string where = std::string(screen == kResult ? "result" : screen == kStore ? "store" : "mailbox") +
-                                      (kind == FaultKind::Refused ? ", refused" : ", cut off after the answer") +
-                                      " (request " + std::to_string(n) + ")";
-            SCOPED_TRACE(where);
-            Shown shown;
-            {
-                FaultProxy proxy(backend_->Port(), {n, kind});
-                proxy.Start();
-                Walk(proxy, shown, nullptr);
-                EXPECT_TRUE(proxy.Struck()) << "the fault never came";
-                if (const auto struck = proxy.Seen(); struck.size() >= size_t(n)) where += ": " + struck[size_t(n - 1)];
-                host_.reset();
-            }
-            if (HasFatalFailure()) return;
-            ExpectTheBackendAgrees(shown, where);
-        }
-    }
+    if (HasFatalFailure()) return;
+    ExpectTheBackendAgrees(shown, where);
 }
+
+std::string ScreenFaultName(const ::testing::TestParamInfo<ScreenFault>& info) {
+    static constexpr const char* kNames[kScreens] = {"Result", "Store", "Mailbox"};
+    return std::string(kNames[info.param.screen]) +
+           (info.param.kind == FaultKind::Refused ? "Refused" : "CutOffAfterTheAnswer");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScreenAndFault, ScreenUnderFault,
+                         ::testing::Values(ScreenFault{kResult, FaultKind::Refused},
+                                           ScreenFault{kResult, FaultKind::CutAfter},
+                                           ScreenFault{kStore, FaultKind::Refused},
+                                           ScreenFault{kStore, FaultKind::CutAfter},
+                                           ScreenFault{kMailbox, FaultKind::Refused},
+                                           ScreenFault{kMailbox, FaultKind::CutAfter}),
+                         ScreenFaultName);
 
 }  // namespace
 }  // namespace zv::front_testing
