@@ -4,6 +4,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "progress/style_id.h"
+#include "progress/style_texts.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs.h"
@@ -40,6 +42,10 @@ void BuildSheet(Scene& scene, std::function<void()> ask) {
     canvasObject.AddComponent<DialogAsker>().ask = std::move(ask);
 }
 
+StyleTextLookup Texts() {
+    return [](std::string_view key) { return ui::UiText(key); };
+}
+
 }  // namespace
 
 void BuildDialogQuestionSheet(Scene& scene) {
@@ -56,6 +62,30 @@ void BuildDialogUnlockSheet(Scene& scene) {
             host->StartRoutine(ui::Dialogs::UnlockTrack(
                 {.address = "s/glassmeridian", .title = "Glass Meridian", .musician = "Ninth Antenna", .genre = "Breaks", .comment = "",
                  .illustrator = "Oriel Static"},
+                {}));
+        }
+    });
+}
+
+void BuildDialogTitleSheet(Scene& scene) {
+    BuildSheet(scene, [] {
+        if (ui::Dialogs* host = ui::Dialogs::Instance()) {
+            const AchievementStruct style(EAchievement::RPlaytime4);
+            host->StartRoutine(ui::Dialogs::NewAchievementTitle(
+                {.id = style.Id(), .name = StyleName(style, Texts(), nullptr), .unlockWay = StyleUnlockWay(style, Texts(), nullptr),
+                 .level = int(style.Level()), .picture = StylePictureKey(style)},
+                {}));
+        }
+    });
+}
+
+void BuildDialogFrameSheet(Scene& scene) {
+    BuildSheet(scene, [] {
+        if (ui::Dialogs* host = ui::Dialogs::Instance()) {
+            const AchievementStruct style(EAchievement::BGLanternWings);
+            host->StartRoutine(ui::Dialogs::NewAchievementFrame(
+                {.id = style.Id(), .name = StyleName(style, Texts(), nullptr), .unlockWay = StyleUnlockWay(style, Texts(), nullptr),
+                 .level = int(style.Level()), .picture = StylePictureKey(style)},
                 {}));
         }
     });
