@@ -42,10 +42,6 @@ void BuildSheet(Scene& scene, std::function<void()> ask) {
     canvasObject.AddComponent<DialogAsker>().ask = std::move(ask);
 }
 
-StyleTextLookup Texts() {
-    return [](std::string_view key) { return ui::UiText(key); };
-}
-
 }  // namespace
 
 void BuildDialogQuestionSheet(Scene& scene) {
@@ -72,7 +68,7 @@ void BuildDialogTitleSheet(Scene& scene) {
         if (ui::Dialogs* host = ui::Dialogs::Instance()) {
             const AchievementStruct style(EAchievement::RPlaytime4);
             host->StartRoutine(ui::Dialogs::NewAchievementTitle(
-                {.id = style.Id(), .name = StyleName(style, Texts(), nullptr), .unlockWay = StyleUnlockWay(style, Texts(), nullptr),
+                {.id = style.Id(), .name = "Three Hundred Hours In", .unlockWay = "Play for three hundred hours in all",
                  .level = int(style.Level()), .picture = StylePictureKey(style)},
                 {}));
         }
@@ -84,7 +80,7 @@ void BuildDialogFrameSheet(Scene& scene) {
         if (ui::Dialogs* host = ui::Dialogs::Instance()) {
             const AchievementStruct style(EAchievement::BGLanternWings);
             host->StartRoutine(ui::Dialogs::NewAchievementFrame(
-                {.id = style.Id(), .name = StyleName(style, Texts(), nullptr), .unlockWay = StyleUnlockWay(style, Texts(), nullptr),
+                {.id = style.Id(), .name = "Lantern Wings", .unlockWay = "Clear the lantern festival chapter",
                  .level = int(style.Level()), .picture = StylePictureKey(style)},
                 {}));
         }

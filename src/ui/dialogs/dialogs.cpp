@@ -479,8 +479,7 @@ Routine Dialogs::ShowUnlockCover(int serial) {
     if (serial != unlockCoverSerial_) co_return;
     Open(unlockTrack);
     if (cover.Ready()) ShowCover(cover);
-    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
-    PlayCue(kCueReward);
+    ShowBurstBehind(unlockTrack);
     if (!cover.Valid()) co_return;
     const SpriteHandle* waited = &cover;
     co_await Until([waited] { return waited->Done(); });
@@ -536,8 +535,7 @@ void Dialogs::NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onCon
     } else {
         ShowPicture(unlockTitleNormalUpper, achv.picture);
     }
-    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
-    PlayCue(kCueReward);
+    ShowBurstBehind(view);
 }
 
 void Dialogs::ShowPicture(const Ref<ImageAtlasedSpriteLoader>& loader, const std::string& key) {

@@ -76,7 +76,7 @@ void AddField(DialogView& view, Node parent, std::string name, glm::vec2 offset,
 
 constexpr glm::vec2 kNamePlateSize{960.0f, 144.0f};  // the plates' own shape, 640 x 96
 constexpr glm::vec2 kLevelPlateSize{480.0f, 72.0f};
-constexpr glm::vec2 kFramePictureSize{600.0f, 338.0f};
+constexpr glm::vec2 kFramePictureSize{576.0f, 324.0f};
 
 // An image that shows an addressed picture when the show step names one; hidden until then.
 Ref<ImageAtlasedSpriteLoader> AddPicture(Node parent, const char* name, glm::vec2 offset, glm::vec2 size, float alpha) {
@@ -183,12 +183,12 @@ void BuildDialogsScene(Scene& scene) {
     {
         // The background itself on the left, its name and how it was won on the right.
         Node panel(*host.unlockFrame.root->FindChild("Panel"));
-        host.unlockFramePicture = AddPicture(panel, "Frame", {-330, 20}, kFramePictureSize, 1.0f);
+        host.unlockFramePicture = AddPicture(panel, "Frame", {-330, 70}, kFramePictureSize, 1.0f);
         for (zv::Label* text : {host.unlockFrame.title.TryGet(), host.unlockFrame.body.TryGet()}) {
             text->GetRect()->anchoredPosition.x = 300;
             text->GetRect()->sizeDelta.x = 680;
         }
-        host.unlockFrame.body->GetRect()->anchoredPosition.y = 20;
+        host.unlockFrame.body->GetRect()->anchoredPosition.y = 40;
     }
 
     host.yesOrNoPupa = BuildDialog(layer, "YesOrNoPupa", kDialogSize, {{"dialog_button_no"}, {"dialog_button_yes"}},

@@ -4,7 +4,7 @@
 #include "core/handover/screen_handover.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
-#include "engine/widgets/image.h"
+#include "engine/widgets/graphic.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "ui/settings/generic_settings_panel.h"
@@ -53,7 +53,7 @@ void InGameSettings::Refresh() {
         arrow->GetTransform().SetLocalEuler({0.0f, 0.0f, ease > kShown ? 180.0f : 0.0f});
     }
     if (Label* text = difficultyText.TryGet()) text->SetText(kHeaderText);
-    if (Image* back = difficultyBack.TryGet()) back->color = kAwakenBack.WithAlpha(back->color.a);
+    if (Graphic* back = difficultyBack.TryGet()) back->color = kAwakenBack.WithAlpha(back->color.a);
 }
 
 void InGameSettings::ContentUpdate() {

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace zv {
-class Image;
+class Graphic;
 class Label;
 }  // namespace zv
 
@@ -30,8 +30,8 @@ public:
 
     Ref<RectTransform> buttonImage;  // the arrow, turned while the board is in
     Ref<Object> offsetHint;
-    Ref<Label> difficultyText;       // the play header's
-    Ref<Image> difficultyBack;
+    Ref<Label> difficultyText;  // the play header's
+    Ref<Graphic> difficultyBack;  // what carries the header's difficulty colour
     PlayLink play;
     float _oldSetOffset = 0.0f;
 
