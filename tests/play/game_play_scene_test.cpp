@@ -215,7 +215,9 @@ TEST_F(GamePlaySceneTest, TheCalibrationPlayNamesItsDifficultyAwakenInTheHeader)
         ASSERT_TRUE(messenger && messenger->levelText);
         if (calibration) {
             EXPECT_EQ(messenger->levelText->Text(), "AWAKEN");
-            EXPECT_FLOAT_EQ(messenger->levelText->color.b, 180.0f / 255.0f);
+            const Object* plate = messenger->levelText->GetObject().Parent()->FindChild("DifficultyPlate");
+            ASSERT_NE(plate, nullptr) << "the text stands on a violet plate";
+            EXPECT_FLOAT_EQ(plate->GetComponent<Image>()->color.b, 180.0f / 255.0f);
         } else {
             EXPECT_NE(messenger->levelText->Text(), "AWAKEN") << "an ordinary play has no offset board";
         }
