@@ -174,6 +174,7 @@ ui::UnlockAchievementInfo InfoOf(const AchievementStruct& style) {
     info.name = StyleName(style, text, SongMeta::CommonInstance());
     info.unlockWay = StyleUnlockWay(style, text, SongMeta::CommonInstance());
     info.level = static_cast<int>(style.Level());
+    info.picture = StylePictureKey(style);
     return info;
 }
 

@@ -43,6 +43,8 @@ void DefineScenes(Host& host, const Folders&, const Settings& settings) {
     scenes.Define("Dialogs", ui::BuildDialogsScene);
     scenes.Define("DialogQuestionSheet", BuildDialogQuestionSheet);
     scenes.Define("DialogUnlockSheet", BuildDialogUnlockSheet);
+    scenes.Define("DialogTitleSheet", BuildDialogTitleSheet);
+    scenes.Define("DialogFrameSheet", BuildDialogFrameSheet);
     scenes.Define("DialogSaveSheet", BuildDialogSaveSheet);
     scenes.Define("MessageBoxSheet", BuildMessageBoxSheet);
     scenes.Define("OffsetHelper", BuildOffsetHelper);

@@ -174,7 +174,8 @@ void BuildGamePlay(Scene& scene) {
 
     // The offset board of the calibration play; it removes itself in any other play.
     ui::InGameSettings& offsets = ui::BuildInGameSettingsBoard(canvasRoot);
-    offsets.difficultyText = messenger.difficultyText;
+    // The header names the calibration's difficulty in its level line.
+    offsets.difficultyText = messenger.levelText;
     Ref<GameControl> played = &game;
     offsets.play.currentDrawOffset = [] { return GameControl::settings.drawOffset; };
     offsets.play.reapply = [played] {

@@ -62,4 +62,9 @@ std::string BackgroundPictureKey(EAchievement value) {
     return "achievement/background/" + std::string(AchievementName(value));
 }
 
+std::string StylePictureKey(const AchievementStruct& style) {
+    return style.StyleType() == EStyleType::Background ? BackgroundPictureKey(style.achievement)
+                                                         : TitlePlateKey(style.Level());
+}
+
 }  // namespace zv

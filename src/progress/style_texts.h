@@ -23,5 +23,7 @@ using StyleTextLookup = std::function<std::string(std::string_view key)>;
 [[nodiscard]] std::string TitlePlateKey(TitleLevel level);
 // Asset key of a background's picture; none for a style that is no background.
 [[nodiscard]] std::string BackgroundPictureKey(EAchievement value);
+// The picture that stands for a style: a background's own, or the plate of a title's level.
+[[nodiscard]] std::string StylePictureKey(const AchievementStruct& style);
 
 }  // namespace zv

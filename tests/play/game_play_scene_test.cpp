@@ -2,6 +2,8 @@
 #include "content/chart/chart.h"
 #include "content/chart/parsa_zorv.h"
 #include "core/handover/global_static_info.h"
+#include "core/handover/screen_handover.h"
+#include "engine/widgets/label.h"
 #include "engine/audio/audio_clip.h"
 #include "base/durable_file.h"
 #include "engine/assets/assets.h"
@@ -195,6 +197,32 @@ TEST_F(GamePlaySceneTest, TheUnreadPauseGuideDoesNotStartInABattle) {
     EXPECT_TRUE(game.Record());
     EXPECT_EQ(battle.leaves, 0);  // the guide would have left the match
     EXPECT_FALSE(shown);
+}
+
+TEST_F(GamePlaySceneTest, TheCalibrationPlayNamesItsDifficultyAwakenInTheHeader) {
+    SilentSong(4.0);
+    World& world = host->GetWorld();
+    for (const bool calibration : {true, false}) {
+        handover::InGameSettings::IsEnabled = calibration;
+        world.Scenes().Load("Scenes/GamePlay");
+        for (int i = 0; i < 3; ++i) host->Frame(1.0 / 60);
+        Scene* scene = world.Scenes().Find("GamePlay");
+        ASSERT_NE(scene, nullptr);
+        const Messenger* messenger = nullptr;
+        for (Object* root : scene->Roots()) {
+            if (!messenger) messenger = root->GetComponentInChildren<Messenger>(true);
+        }
+        ASSERT_TRUE(messenger && messenger->levelText);
+        if (calibration) {
+            EXPECT_EQ(messenger->levelText->Text(), "AWAKEN");
+            const Object* plate = messenger->levelText->GetObject().Parent()->FindChild("DifficultyPlate");
+            ASSERT_NE(plate, nullptr) << "the text stands on a violet plate";
+            EXPECT_FLOAT_EQ(plate->GetComponent<Image>()->color.b, 180.0f / 255.0f);
+        } else {
+            EXPECT_NE(messenger->levelText->Text(), "AWAKEN") << "an ordinary play has no offset board";
+        }
+    }
+    handover::InGameSettings::IsEnabled = false;
 }
 
 TEST_F(GamePlaySceneTest, BothPauseButtonsPauseAndTheSecondLaunchPlaysOnlyItsOwnChart) {

@@ -107,6 +107,9 @@ TEST(StyleId, EveryBackgroundHasAPictureAndNoTitleHasOne) {
         const bool background = std::ranges::count(BackgroundAchievements(), value) == 1;
         EXPECT_EQ(BackgroundPictureKey(value).empty(), !background) << AchievementName(value);
     }
+    // What a celebration shows: a background's own picture, or a title's level plate.
+    EXPECT_EQ(StylePictureKey(AchievementStruct(EAchievement::BGDefault)), "achievement/background/BGDefault");
+    EXPECT_EQ(StylePictureKey(AchievementStruct(EAchievement::RPlaytime4)), "achievement/plate/rainbow");
 }
 
 TEST(StyleTexts, PerTrackWayNamesTheTrackAndItsPartner) {

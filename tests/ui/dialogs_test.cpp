@@ -12,9 +12,11 @@
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs_layout.h"
+#include "ui/dialogs/hint_dialog_trigger.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/rect_transform.h"
+#include "ui/effects/sprite_loader.h"
 
 #include <thread>
 
@@ -241,6 +243,59 @@ TEST_F(DialogsFixture, ATrackUnlockShowsThatTracksOwnCoverEachTime) {
         dialogs->unlockTrack.buttons[0].button->Press();
         Frames(40);
     }
+}
+
+TEST_F(DialogsFixture, AHintTriggerAsksForConfirmationAndRunsItsActionsOnOk) {
+    Object& object = host->GetWorld().CreateObject("Hint");
+    auto& trigger = object.AddComponent<HintDialogTrigger>();
+    trigger.title = "Heads up";
+    trigger.body = "Mind the gap";
+    int confirmed = 0;
+    trigger.onConfirm.Connect(trigger.Watch(), [&] { ++confirmed; });
+    Frames(1);
+    trigger.Confirm();
+    Frames(1);
+    ASSERT_TRUE(Shown(dialogs->confirm));
+    EXPECT_EQ(dialogs->confirm.title->Text(), "Heads up");
+    EXPECT_EQ(dialogs->confirm.body->Text(), "Mind the gap");
+    EXPECT_EQ(confirmed, 0);
+    dialogs->confirm.buttons[0].button->Press();
+    Frames(40);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(Shown(dialogs->confirm));
+}
+
+TEST_F(DialogsFixture, TitleAndFrameUnlocksShowTheirPictures) {
+    const UnlockAchievementInfo title{.id = "t", .name = "Tide Walker", .unlockWay = "way", .level = 4,
+                                      .picture = "achievement/plate/rainbow"};
+    int confirmed = 0;
+    dialogs->StartRoutine(Dialogs::NewAchievementTitle(title, [&] { ++confirmed; }));
+    Frames(2);
+    ASSERT_TRUE(Shown(dialogs->unlockTitle));
+    EXPECT_TRUE(dialogs->unlockTitleRainbow->ActiveSelf()) << "the top level has its own plate";
+    EXPECT_FALSE(dialogs->unlockTitleNormalUpper->GetObject().ActiveSelf());
+    EXPECT_EQ(dialogs->unlockTitleBackground->currentImage.key, "achievement/plate/rainbow");
+    dialogs->unlockTitle.buttons[0].button->Press();
+    EXPECT_FALSE(dialogs->unlockTitleRainbow->ActiveSelf());
+    EXPECT_FALSE(dialogs->unlockTitleNormalUpper->GetObject().ActiveSelf());
+    Frames(40);
+    EXPECT_EQ(confirmed, 1);
+
+    dialogs->StartRoutine(Dialogs::NewAchievementTitle({.name = "Bronze one", .level = 1,
+                                                        .picture = "achievement/plate/bronze"}, {}));
+    Frames(2);
+    ASSERT_TRUE(Shown(dialogs->unlockTitle));
+    EXPECT_FALSE(dialogs->unlockTitleRainbow->ActiveSelf());
+    EXPECT_TRUE(dialogs->unlockTitleNormalUpper->GetObject().ActiveSelf());
+    EXPECT_EQ(dialogs->unlockTitleNormalUpper->currentImage.key, "achievement/plate/bronze");
+    dialogs->unlockTitle.buttons[0].button->Press();
+    Frames(40);
+
+    dialogs->StartRoutine(Dialogs::NewAchievementFrame({.name = "Lanterns", .picture = "achievement/background/BGDefault"}, {}));
+    Frames(2);
+    ASSERT_TRUE(Shown(dialogs->unlockFrame));
+    EXPECT_TRUE(dialogs->unlockFramePicture->GetObject().ActiveSelf());
+    EXPECT_EQ(dialogs->unlockFramePicture->currentImage.key, "achievement/background/BGDefault");
 }
 
 TEST(NewSongBody, ListsCatalogueTracksInCatalogueOrder) {

@@ -37,6 +37,21 @@ TEST(GameExtensions, SlotsAndPositionsConvertBothWays) {
     EXPECT_EQ(Threshold(0.5f, 0.5f, 1, 2), 2);
 }
 
+TEST(GameExtensions, MaxAndMinGiveTheSecondOnATie) {
+    // Ordered by `key` alone, so that which of two equals came back shows.
+    struct Keyed {
+        int key;
+        char tag;
+        bool operator<(const Keyed& other) const { return key < other.key; }
+    };
+    EXPECT_EQ(Max(Keyed{1, 'a'}, Keyed{1, 'b'}).tag, 'b');
+    EXPECT_EQ(Min(Keyed{1, 'a'}, Keyed{1, 'b'}).tag, 'b');
+    EXPECT_EQ(Max(Keyed{2, 'a'}, Keyed{1, 'b'}).tag, 'a');
+    EXPECT_EQ(Min(Keyed{0, 'a'}, Keyed{1, 'b'}).tag, 'a');
+    EXPECT_TRUE(IsEqual(std::pair{1, 2}, std::pair{1, 2}));
+    EXPECT_FALSE(IsEqual(std::pair{1, 2}, std::pair{2, 1}));
+}
+
 TEST(GameExtensions, SearchesPickTheFirstExtremeAndComplementMisses) {
     const std::array<int, 4> values{3, 7, 7, 1};
     EXPECT_EQ(ArgMax(std::span<const int>(values)), 1u);

@@ -84,5 +84,17 @@ TEST_F(PoolFixture, DynamicPoolReusesItsChildrenAndWarnsOnceAboutALeak) {
               1);
 }
 
+TEST_F(PoolFixture, ShrinkDestroysEverythingNotHandedOutThisFrame) {
+    Object& root = world.CreateObject("grid");
+    auto& pool = root.AddComponent<DynamicPool>();
+    for (int i = 0; i < 10; ++i) pool.Fetch();
+    pool.ResetPointer();
+    for (int i = 0; i < 3; ++i) pool.Fetch();
+    pool.Shrink();
+    EXPECT_EQ(root.ChildCount(), 3u);
+    pool.Fetch();
+    EXPECT_EQ(root.ChildCount(), 4u) << "the pointer stays where it was: the next item is a new one";
+}
+
 }  // namespace
 }  // namespace zv::ui

@@ -2,7 +2,10 @@
 
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/widgets/button.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/dialogs_layout.h"
 #include "ui/effects/input/input_widgets.h"
 #include "ui/settings/settings_cells.h"
 
@@ -228,6 +231,36 @@ TEST(SettingsCells, ARecommendedPresetIsLitExactlyWhileAllSixValuesAreStored) {
     world.Prefs().SetInt("global_sky_line_duration", 70);
     cell.Update();
     EXPECT_FALSE(cell.highlightPrecise->ActiveSelf());
+}
+
+TEST(SettingsCells, ARecommendedPresetAppliesOnYesAlsoWhenItsScreenWentMeanwhile) {
+    SettingsWorld world;
+    world.GetWorld().Scenes().Define("Dialogs", BuildDialogsScene);
+    world.GetWorld().Scenes().Load("Dialogs");
+    world.Frames(2);
+    Dialogs* dialogs = Dialogs::Instance();
+    ASSERT_NE(dialogs, nullptr);
+    Object& board = world.GetWorld().CreateObject("Board");
+    auto cell = std::make_unique<RecommendCell>(&board, "expert", "expert_tip", 1.3f, 100, 6, 5, 1, 60, kWhite);
+    cell->RequestApply();
+    world.Frames(1);
+    ASSERT_TRUE(dialogs->yesOrNo.root->ActiveSelf());
+    EXPECT_EQ(world.Prefs().GetInt("global_note_size_edge", -1), -1) << "nothing before the answer";
+    cell.reset();
+    world.GetWorld().Destroy(board);
+    dialogs->yesOrNo.buttons[0].button->Press();
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat("global_speed_mult", -1), 1.3f);
+    EXPECT_EQ(world.Prefs().GetInt("global_note_size_edge", -1), 5);
+    EXPECT_EQ(world.Prefs().GetInt("global_sky_line_duration", -1), 60);
+}
+
+TEST(SettingsCells, AnIntSliderShowsAStoredValueBeyondItsBoundsAsItIs) {
+    OneCell<NumericCellSlideInt> one("l", "t", "size", 0, 9, 1, 8, Shown, "1", "10", 6.5f);
+    one.world.Prefs().SetInt("size", 14);
+    one.world.Frames(1);
+    EXPECT_EQ(TextOf(one.Root(), "Value"), "v14");
+    one.cell->Raise();
+    EXPECT_EQ(one.world.Prefs().GetInt("size", -1), 9) << "the next step clamps it";
 }
 
 }  // namespace

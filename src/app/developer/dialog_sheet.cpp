@@ -4,6 +4,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "progress/style_id.h"
+#include "progress/style_texts.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/common_dialog.h"
 #include "ui/dialogs/dialogs.h"
@@ -56,6 +58,30 @@ void BuildDialogUnlockSheet(Scene& scene) {
             host->StartRoutine(ui::Dialogs::UnlockTrack(
                 {.address = "s/glassmeridian", .title = "Glass Meridian", .musician = "Ninth Antenna", .genre = "Breaks", .comment = "",
                  .illustrator = "Oriel Static"},
+                {}));
+        }
+    });
+}
+
+void BuildDialogTitleSheet(Scene& scene) {
+    BuildSheet(scene, [] {
+        if (ui::Dialogs* host = ui::Dialogs::Instance()) {
+            const AchievementStruct style(EAchievement::RPlaytime4);
+            host->StartRoutine(ui::Dialogs::NewAchievementTitle(
+                {.id = style.Id(), .name = "Three Hundred Hours In", .unlockWay = "Play for three hundred hours in all",
+                 .level = int(style.Level()), .picture = StylePictureKey(style)},
+                {}));
+        }
+    });
+}
+
+void BuildDialogFrameSheet(Scene& scene) {
+    BuildSheet(scene, [] {
+        if (ui::Dialogs* host = ui::Dialogs::Instance()) {
+            const AchievementStruct style(EAchievement::BGLanternWings);
+            host->StartRoutine(ui::Dialogs::NewAchievementFrame(
+                {.id = style.Id(), .name = "Lantern Wings", .unlockWay = "Clear the lantern festival chapter",
+                 .level = int(style.Level()), .picture = StylePictureKey(style)},
                 {}));
         }
     });

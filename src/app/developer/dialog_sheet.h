@@ -1,5 +1,5 @@
-// Developer scenes that put the dialog host to work over the backdrop: one asks a question, one celebrates an
-// unlock, one shows the save conflict. Leaving such a scene cancels what it asked for.
+// Developer scenes that put the dialog host to work over the backdrop: one asks a question, three celebrate an
+// unlock (a track, a top-level title, a background), one shows the save conflict. Leaving such a scene cancels what it asked for.
 #pragma once
 
 namespace zv {
@@ -8,6 +8,8 @@ class Scene;
 
 void BuildDialogQuestionSheet(Scene& scene);
 void BuildDialogUnlockSheet(Scene& scene);
+void BuildDialogTitleSheet(Scene& scene);
+void BuildDialogFrameSheet(Scene& scene);
 void BuildDialogSaveSheet(Scene& scene);
 void BuildMessageBoxSheet(Scene& scene);
 

@@ -33,6 +33,7 @@
 #include "progress/player_helper.h"
 #include "progress/reward_reconciliation.h"
 #include "progress/style_id.h"
+#include "progress/style_texts.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace zv {
@@ -365,6 +366,7 @@ Routine MenuStartUp::test() {
         info.id = id;
         info.name = FrontText("achv_title__" + id);
         info.unlockWay = FrontText("achv_title_way__" + id);
+        info.picture = BackgroundPictureKey(EAchievement(v));
         Routine dialog = ui::Dialogs::NewAchievementFrame(info, nullptr);
         co_await dialog;
     }

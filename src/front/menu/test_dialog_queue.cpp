@@ -4,6 +4,7 @@
 #include "engine/scene/ref.h"
 #include "front/title/front_text.h"
 #include "progress/style_id.h"
+#include "progress/style_texts.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace zv {
@@ -27,6 +28,7 @@ Routine TestDialogQueue::Run() {
     info.id = style.Id();
     info.name = FrontText(style.NameKey());
     info.unlockWay = FrontText(style.UnlockWayKey());
+    info.picture = StylePictureKey(style);
     if (ui::Dialogs* dialogs = ui::Dialogs::Instance()) {
         dialogs->StartRoutine(ui::Dialogs::NewAchievementTitle(info, log("T1 callback")));
     }

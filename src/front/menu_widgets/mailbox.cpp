@@ -94,7 +94,8 @@ Routine StyleCelebration(StyleKind kind, const std::string& id) {
     const StyleTextLookup text = [](std::string_view key) { return ui::UiText(key); };
     const ui::UnlockAchievementInfo info{.id = id, .name = StyleName(style, text, nullptr),
                                          .unlockWay = StyleUnlockWay(style, text, nullptr),
-                                         .level = int(LevelOf(style.achievement))};
+                                         .level = int(LevelOf(style.achievement)),
+                                         .picture = StylePictureKey(style)};
     return kind == StyleKind::Background ? ui::Dialogs::NewAchievementFrame(info, {})
                                          : ui::Dialogs::NewAchievementTitle(info, {});
 }

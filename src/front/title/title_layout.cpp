@@ -17,6 +17,7 @@
 #include "front/title/tts_manager.h"
 #include "online/client/online_client.h"
 #include "online/signin/small_components.h"
+#include "ui/settings/platform_ui_action.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/panel_shape.h"
 #include "ui/widgets/theme.h"
@@ -102,8 +103,12 @@ void BuildConsent(Node root, TTSManager& manager) {
     manager.privacyToggle = &toggle;
     row.Add("Terms", Text{.text = "login_privacy", .size = {820, 64}, .type = theme::kTypeLabel,
                           .color = theme::kText, .prose = true});
-    row.Add("Age", kit::Button{.text = "title_age_rating", .size = {240, theme::kTouchTarget}})
-        .OnClick(manager, &TTSManager::ShowAgeNotice);
+    kit::ButtonNode age = row.Add("Age", kit::Button{.text = "title_age_rating", .size = {240, theme::kTouchTarget}});
+    age.OnClick(manager, &TTSManager::ShowAgeNotice);
+    // The age rating notice belongs to the China edition: a global build takes the button away.
+    auto& flavour = age.Get().AddComponent<ui::PlatformUIAction>();
+    flavour.platformMatch = ui::EPlatformMatch::Global;
+    flavour.destroyMe = true;
     row.Add("Report", kit::Button{.text = "debug_upload_data", .size = {400, theme::kTouchTarget}})
         .OnClick(manager, &TTSManager::UploadDebugData);
 }

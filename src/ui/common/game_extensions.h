@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -65,6 +66,11 @@ template <class T>
 template <class T>
 [[nodiscard]] T Min(T first, T second) {
     return first < second ? first : second;
+}
+// Pairs compare equal: first components, then second.
+template <class T>
+[[nodiscard]] bool IsEqual(const std::pair<T, T>& left, const std::pair<T, T>& right) {
+    return left == right;
 }
 [[nodiscard]] constexpr float ToRadian(float angle) { return angle * 3.1415927f / 180.0f; }
 // Whether `possibility` is at least a fresh uniform number from `uniform01`.

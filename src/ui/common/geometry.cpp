@@ -2,7 +2,10 @@
 
 #include "engine/render/texture.h"
 #include "engine/scene/transform.h"
+#include "engine/widgets/event_system.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
+#include "engine/widgets/pointer.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -66,6 +69,23 @@ glm::vec2 TransformScreenToNormalized(const RectTransform& rt, glm::vec2 screenP
 
 bool IsValidNormalizedCoos(glm::vec2 v) { return v.x >= 0.0f && v.x < 1.0f && v.y >= 0.0f && v.y < 1.0f; }
 
+bool CastsOn(const PointerEvent* event, const RectTransform& rt, glm::vec2& normalizedPosition) {
+    if (!event) {
+        normalizedPosition = {0.0f, 0.0f};
+        return false;
+    }
+    normalizedPosition = TransformScreenToNormalized(rt, event->position);
+    return IsValidNormalizedCoos(normalizedPosition);
+}
+
+void ScreenSpaceToOverlayRectTransform(const Rect& screenRect, RectTransform& rt, float screenHeight) {
+    rt.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rt.pivot = {0.0f, 1.0f};
+    Transform& t = rt.GetTransform();
+    t.SetPosition({screenRect.x, screenHeight - screenRect.y, t.Position().z});
+    rt.sizeDelta = {screenRect.width, screenRect.height};
+}
+
 void ToRectTransform(const RectTransform& from, RectTransform& to, glm::vec2 screenSize,
                      const std::function<glm::vec2(const glm::vec3&)>& screenOf) {
     glm::vec3 corners[4];
@@ -84,6 +104,18 @@ void Shrink(Image& image, glm::vec2 referenceResolution) {
     const glm::vec2 size = image.sprite->size;
     const float f = std::max(referenceResolution.x / size.x, referenceResolution.y / size.y);
     if (RectTransform* rect = image.GetRect()) rect->sizeDelta = size * f;
+}
+
+bool TryRaycastEventSystem(const EventSystem& events, glm::vec2 screenPosition, InterfaceHit& result) {
+    Object* hit = events.Hit(screenPosition);
+    result = hit ? InterfaceHit{hit, screenPosition} : InterfaceHit{};
+    return hit != nullptr;
+}
+
+bool IsFocusOnInputField(const EventSystem& events) {
+    const Object* selected = events.Selected();
+    const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->IsFocused();
 }
 
 SpritePtr StandardSprite(TexturePtr texture) {

@@ -185,7 +185,9 @@ void DynamicPool::MaintainUnusedAndResetPointer() {
 }
 
 void DynamicPool::Shrink() {
-    for (size_t i = size_t(pt_); i < GetObject().ChildCount(); ++i) GetWorld().Destroy(*GetObject().Child(i));
+    // A destroyed child leaves the list at once, so the surplus is taken from the end.
+    Object& self = GetObject();
+    while (self.ChildCount() > size_t(pt_)) GetWorld().Destroy(*self.Child(self.ChildCount() - 1));
 }
 
 }  // namespace zv::ui

@@ -22,6 +22,7 @@
 #include "ui/common/track_cover_look.h"
 #include "ui/common/ui_text.h"
 #include "ui/dialogs/unlock_burst.h"
+#include "ui/effects/sprite_loader.h"
 #include "ui/widgets/text_key.h"
 
 #include <fmt/format.h>
@@ -87,6 +88,7 @@ void Run(const Dialogs::Action& action) {
 }
 
 constexpr const char* kTitleLevelNames[] = {"Normal", "Bronze", "Silver", "Gold", "Rainbow"};
+constexpr int kRainbowLevel = 4;
 
 }  // namespace
 
@@ -209,6 +211,7 @@ void Dialogs::Close(DialogView& view, Action onEnd) {
 
 void Dialogs::CloseAllDialog() {
     if (queue.CancelAll() == 0) return;
+    ++unlockCoverSerial_;  // a track unlock still waiting for its cover no longer opens
     for (DialogView* view : {&confirm, &yesOrNo, &yesOrNoMigrate, &saveConflict, &privacy, &unlockTrack, &unlockTitle,
                              &unlockFrame, &yesOrNoPupa, &storySelectText, &newSong, &deleteAccount, &username,
                              &gift, &charUnlock}) {
@@ -432,7 +435,7 @@ Routine Dialogs::UnlockTrack(UnlockTrackInfo track, Action onConfirm) {
 void Dialogs::UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm) {
     DialogView& view = unlockTrack;
     if (view.buttons.empty()) return;
-    Open(view);
+    // The dialog opens with the burst, once its cover has arrived or a moment has passed (ShowUnlockCover).
     SetLabel(view.title, track.title);
     std::string content;
     if (!track.comment.empty()) content = track.comment + " / ";
@@ -440,7 +443,7 @@ void Dialogs::UnlockTrackDialog(UnlockTrackInfo track, Action onConfirm) {
     for (char& c : genre) {
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     }
-    content += genre + "\n<b>" + track.musician + "</b>";
+    content += genre + "\n<b><size=48>" + track.musician + "</size></b>";
     SetLabel(view.body, content);
     if (!view.fields.empty()) {
         SetLabel(view.fields[0], UiText("illustration") + UiText("colon_with_blank") + track.illustrator);
@@ -473,13 +476,19 @@ Routine Dialogs::ShowUnlockCover(int serial) {
         const Dialogs* self = this;
         co_await Until([waited, self, until] { return waited->Done() || self->RealNow() >= until; });
     }
-    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
-    PlayCue(kCueReward);
+    if (serial != unlockCoverSerial_) co_return;
+    Open(unlockTrack);
+    if (cover.Ready()) ShowCover(cover);
+    ShowBurstBehind(unlockTrack);
     if (!cover.Valid()) co_return;
     const SpriteHandle* waited = &cover;
     co_await Until([waited] { return waited->Done(); });
     // A later unlock may have taken the dialog meanwhile.
     if (serial != unlockCoverSerial_ || !cover.Ready()) co_return;
+    ShowCover(cover);
+}
+
+void Dialogs::ShowCover(const SpriteHandle& cover) {
     if (Image* image = unlockImage.TryGet()) {
         image->SetSprite(cover.Get());
         image->color = kWhite;
@@ -507,11 +516,41 @@ Routine Dialogs::NewAchievementTitle(UnlockAchievementInfo achv, Action onConfir
 
 void Dialogs::NewAchievementTitleDialog(UnlockAchievementInfo achv, Action onConfirm) {
     DialogView& view = unlockTitle;
-    if (!OpenAchievement(view, achv, std::move(onConfirm))) return;
+    const Ref<Object> rainbow = unlockTitleRainbow;
+    const Ref<ImageAtlasedSpriteLoader> upper = unlockTitleNormalUpper;
+    auto continued = [rainbow, upper, onConfirm] {
+        if (Object* shine = rainbow.TryGet()) shine->SetActive(false);
+        if (ImageAtlasedSpriteLoader* plate = upper.TryGet()) plate->GetObject().SetActive(false);
+        Run(onConfirm);
+    };
+    if (!OpenAchievement(view, achv, std::move(continued))) return;
     const int level = std::clamp(achv.level, 0, 4);
     if (!view.fields.empty()) SetLabel(view.fields[0], kTitleLevelNames[level]);
-    if (UnlockBurst* effect = burst.TryGet()) effect->Fire();
-    PlayCue(kCueReward);
+    ShowPicture(unlockTitleBackground, achv.picture);
+    const bool top = level == kRainbowLevel;
+    if (Object* shine = unlockTitleRainbow.TryGet()) shine->SetActive(top);
+    if (top) {
+        ShowPicture(unlockTitleRainbowPlate, achv.picture);
+        ShowPicture(unlockTitleNormalUpper, {});
+    } else {
+        ShowPicture(unlockTitleNormalUpper, achv.picture);
+    }
+    ShowBurstBehind(view);
+}
+
+void Dialogs::ShowPicture(const Ref<ImageAtlasedSpriteLoader>& loader, const std::string& key) {
+    ImageAtlasedSpriteLoader* found = loader.TryGet();
+    if (!found) return;
+    Object& object = found->GetObject();
+    if (key.empty()) {
+        object.SetActive(false);
+        return;
+    }
+    // Hidden until this showing's picture has arrived, so that an earlier one never shows in its place.
+    if (auto* image = object.GetComponent<Image>()) image->SetEnabled(false);
+    found->currentImage.key = key;
+    object.SetActive(true);
+    found->ReloadImage();
 }
 
 bool Dialogs::OpenAchievement(DialogView& view, const UnlockAchievementInfo& achv, Action onConfirm) {
@@ -640,7 +679,9 @@ Routine Dialogs::NewAchievementFrame(UnlockAchievementInfo achv, Action onConfir
 
 void Dialogs::NewAchievementFrameDialog(UnlockAchievementInfo achv, Action onConfirm) {
     DialogView& view = unlockFrame;
-    if (OpenAchievement(view, achv, std::move(onConfirm))) ShowBurstBehind(view);
+    if (!OpenAchievement(view, achv, std::move(onConfirm))) return;
+    ShowPicture(unlockFramePicture, achv.picture);
+    ShowBurstBehind(view);
 }
 
 // Character or skin unlock.

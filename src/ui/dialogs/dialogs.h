@@ -29,6 +29,7 @@ class CoverArt;
 namespace zv::ui {
 
 class UnlockBurst;
+class ImageAtlasedSpriteLoader;
 
 // The new-songs dialog's body: "title - musician" for each catalogue track among the addresses, in catalogue
 // order, one a line, then the question.
@@ -72,6 +73,7 @@ struct UnlockAchievementInfo {
     std::string name;
     std::string unlockWay;
     int level = 0;  // Normal 0 .. Rainbow 4
+    std::string picture;  // asset key: the title's level plate, or the background itself
 };
 
 class Dialogs : public ComponentOf<Dialogs> {
@@ -157,6 +159,12 @@ public:
     Ref<Image> unlockImage;             // the track's cover, when its pack has one
     Ref<kit::CoverArt> unlockCoverArt;  // drawn from the address otherwise
     Ref<Object> charTachieRoot;
+    // The title unlock: the level's plate behind the panel and under the name, or the top level's own frame.
+    Ref<ImageAtlasedSpriteLoader> unlockTitleBackground;
+    Ref<ImageAtlasedSpriteLoader> unlockTitleNormalUpper;
+    Ref<Object> unlockTitleRainbow;
+    Ref<ImageAtlasedSpriteLoader> unlockTitleRainbowPlate;
+    Ref<ImageAtlasedSpriteLoader> unlockFramePicture;  // the background that was won
     Ref<UnlockBurst> burst;
 
     // The show steps: run only as the show step of their queue entry.
@@ -175,6 +183,8 @@ public:
     void BindYesNo(DialogView& view, Action yes, Action no, Action restore, const std::string& yesTextOverride,
                    const std::string& noTextOverride);
     bool OpenAchievement(DialogView& view, const UnlockAchievementInfo& achv, Action onConfirm);
+    // Points a picture of a dialog at an asset key and loads it; no key hides the picture.
+    void ShowPicture(const Ref<ImageAtlasedSpriteLoader>& loader, const std::string& key);
     void YesOrNoDialogPupa(Action yes, Action no, std::string yesTextOverride, std::string noTextOverride);
     void _StorySelectTextDialog(int option, Action yes, Action no, std::string yesTextOverride,
                                 std::string noTextOverride, std::string title);
@@ -201,6 +211,7 @@ private:
     Routine CheckResource();
     // The unlocked track's cover picture: the burst once it loaded or after a short wait, the picture once loaded.
     Routine ShowUnlockCover(int serial);
+    void ShowCover(const SpriteHandle& cover);
     SpriteHandle unlockCover_;
     int unlockCoverSerial_ = 0;  // counts the unlocks shown, so that a late picture finds its own
     Routine ShowTrackUnlock(UnlockTrackInfo track);

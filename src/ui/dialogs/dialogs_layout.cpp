@@ -11,6 +11,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/unlock_burst.h"
 #include "ui/effects/pillarbox.h"
+#include "ui/effects/sprite_loader.h"
 #include "ui/settings/graphics_initializer.h"
 #include "ui/widgets/node.h"
 #include "ui/widgets/theme.h"
@@ -71,6 +72,22 @@ void AddField(DialogView& view, Node parent, std::string name, glm::vec2 offset,
     Node field = parent.Add(std::move(name), Text{.anchor = Anchor::Centre, .offset = offset, .size = {width, 56},
                                                   .type = theme::kTypeLabel, .align = align});
     view.fields.push_back(Ref<zv::Label>(field.TextLabel()));
+}
+
+constexpr glm::vec2 kNamePlateSize{960.0f, 144.0f};  // the plates' own shape, 640 x 96
+constexpr glm::vec2 kLevelPlateSize{480.0f, 72.0f};
+constexpr glm::vec2 kFramePictureSize{576.0f, 324.0f};
+
+// An image that shows an addressed picture when the show step names one; hidden until then.
+Ref<ImageAtlasedSpriteLoader> AddPicture(Node parent, const char* name, glm::vec2 offset, glm::vec2 size, float alpha) {
+    Node picture = parent.Add(name, Box{.offset = offset, .size = size});
+    auto& image = picture.Get().AddComponent<Image>();
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    image.color = kWhite.WithAlpha(alpha);
+    auto& loader = picture.Get().AddComponent<ImageAtlasedSpriteLoader>();
+    picture.Get().SetActive(false);
+    return Ref<ImageAtlasedSpriteLoader>(&loader);
 }
 
 void BuildSaveConflict(Node layer, Dialogs& host) {
@@ -145,10 +162,34 @@ void BuildDialogsScene(Scene& scene) {
         host.unlockImage = Ref<Image>(&image);
     }
     host.unlockTitle = BuildDialog(layer, "UnlockTitle", kDialogSize, {{"dialog_button_ok", true}}, celebration);
-    AddField(host.unlockTitle, Node(*host.unlockTitle.root->FindChild("Panel")), "Level", {0, 180}, 600,
-             Align::Centre);
-    host.unlockTitle.fields.back()->color = theme::kGold;
+    {
+        Node panel(*host.unlockTitle.root->FindChild("Panel"));
+        // The name of the title sits on its level's plate, as it does in the player's header; under it the
+        // level's name on a small plate, or for the top level on its own plate framed in light.
+        host.unlockTitleBackground = AddPicture(panel, "Background", {0, 252}, kNamePlateSize, 1.0f);
+        panel.Get().FindChild("Background")->SetSiblingIndex(panel.Get().FindChild("Title")->SiblingIndex());
+        host.unlockTitleNormalUpper = AddPicture(panel, "NormalUpper", {0, 128}, kLevelPlateSize, 1.0f);
+        Node rainbow = panel.Add("Rainbow", Panel{.offset = {0, 128}, .size = kLevelPlateSize + glm::vec2(32, 24),
+                                                  .look = PanelLook::Tinted(theme::kPurple)});
+        host.unlockTitleRainbow = Ref<Object>(&rainbow.Get());
+        host.unlockTitleRainbowPlate = AddPicture(rainbow, "Plate", {0, 0}, kLevelPlateSize, 1.0f);
+        rainbow.Get().SetActive(false);
+        AddField(host.unlockTitle, panel, "Level", {0, 128}, 400, Align::Centre);
+        host.unlockTitle.fields.back()->color = theme::kGold;
+        host.unlockTitle.body->GetRect()->anchoredPosition.y = -32;
+        host.unlockTitle.body->GetRect()->sizeDelta.y = 200;
+    }
     host.unlockFrame = BuildDialog(layer, "UnlockFrame", kDialogSize, {{"dialog_button_ok", true}}, celebration);
+    {
+        // The background itself on the left, its name and how it was won on the right.
+        Node panel(*host.unlockFrame.root->FindChild("Panel"));
+        host.unlockFramePicture = AddPicture(panel, "Frame", {-330, 70}, kFramePictureSize, 1.0f);
+        for (zv::Label* text : {host.unlockFrame.title.TryGet(), host.unlockFrame.body.TryGet()}) {
+            text->GetRect()->anchoredPosition.x = 300;
+            text->GetRect()->sizeDelta.x = 680;
+        }
+        host.unlockFrame.body->GetRect()->anchoredPosition.y = 40;
+    }
 
     host.yesOrNoPupa = BuildDialog(layer, "YesOrNoPupa", kDialogSize, {{"dialog_button_no"}, {"dialog_button_yes"}},
                                    PanelLook::Plain(), "dialog_title_story_choice", "dialog_body_story_choice");

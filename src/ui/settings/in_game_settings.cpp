@@ -4,6 +4,7 @@
 #include "core/handover/screen_handover.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/graphic.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
@@ -17,6 +18,7 @@ namespace zv::ui {
 
 namespace {
 constexpr Color kAwakenBack{73.0f / 255.0f, 28.0f / 255.0f, 180.0f / 255.0f, 1.0f};
+constexpr glm::vec2 kPlatePadding{14.0f, 6.0f};  // around the header's difficulty text
 }
 
 void InGameSettings::OnCreated() {
@@ -28,6 +30,7 @@ void InGameSettings::OnCreated() {
     }
     handover::InGameSettings::IsEnabled = false;  // the permission is used once
     if (Object* hint = offsetHint.TryGet()) hint->SetActive(true);
+    if (!difficultyBack) AddDifficultyPlate();
     GenericSettingsPanel* panel = GetObject().GetComponentInChildren<GenericSettingsPanel>(true);
     if (!panel) {
         log::Error("the offset board has no settings panel");
@@ -47,13 +50,36 @@ void InGameSettings::OnCreated() {
     _oldSetOffset = GenericSettingsPanel::GetPref<float>("global_ofs_set_v3", 0.0f);
 }
 
+void InGameSettings::AddDifficultyPlate() {
+    Label* text = difficultyText.TryGet();
+    const RectTransform* textRect = text ? text->GetRect() : nullptr;
+    Object* holder = text ? text->GetObject().Parent() : nullptr;
+    if (!textRect || !holder) return;
+    Object& plate = holder->AddChild("DifficultyPlate");
+    plate.SetSiblingIndex(text->GetObject().SiblingIndex());  // drawn first, under the text
+    auto& rect = plate.AddComponent<RectTransform>();
+    rect.SetAnchors(textRect->anchorMin, textRect->anchorMax);
+    rect.pivot = {0.0f, 0.5f};
+    const float width = text->MeasureWidth(kHeaderText) + 2.0f * kPlatePadding.x;
+    const float left = textRect->anchoredPosition.x - textRect->pivot.x * textRect->sizeDelta.x;
+    rect.anchoredPosition = {left - kPlatePadding.x, textRect->anchoredPosition.y};
+    rect.sizeDelta = {width, textRect->sizeDelta.y + 2.0f * kPlatePadding.y};
+    auto& image = plate.AddComponent<Image>();
+    image.raycastTarget = false;
+    difficultyBack = &image;
+    ownPlate_ = true;
+}
+
 void InGameSettings::Refresh() {
     EasingBoardBase::Refresh();
     if (RectTransform* arrow = buttonImage.TryGet()) {
         arrow->GetTransform().SetLocalEuler({0.0f, 0.0f, ease > kShown ? 180.0f : 0.0f});
     }
-    if (Label* text = difficultyText.TryGet()) text->SetText(kHeaderText);
-    if (Image* back = difficultyBack.TryGet()) back->color = kAwakenBack.WithAlpha(back->color.a);
+    if (Label* text = difficultyText.TryGet()) {
+        text->SetText(kHeaderText);
+        if (ownPlate_) text->color = kWhite.WithAlpha(text->color.a);  // on the plate's violet
+    }
+    if (Graphic* back = difficultyBack.TryGet()) back->color = kAwakenBack.WithAlpha(back->color.a);
 }
 
 void InGameSettings::ContentUpdate() {

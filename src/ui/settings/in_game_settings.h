@@ -9,7 +9,7 @@
 #include <string>
 
 namespace zv {
-class Image;
+class Graphic;
 class Label;
 }  // namespace zv
 
@@ -30,8 +30,8 @@ public:
 
     Ref<RectTransform> buttonImage;  // the arrow, turned while the board is in
     Ref<Object> offsetHint;
-    Ref<Label> difficultyText;       // the play header's
-    Ref<Image> difficultyBack;
+    Ref<Label> difficultyText;  // the play header's
+    Ref<Graphic> difficultyBack;  // the plate behind it; made under the text when the header has none
     PlayLink play;
     float _oldSetOffset = 0.0f;
 
@@ -48,7 +48,9 @@ protected:
 private:
     // Stores the preset in use and syncs the save; once, when the board goes (also when it removed itself).
     void Leave();
+    void AddDifficultyPlate();
     bool left_ = false;
+    bool ownPlate_ = false;
 };
 
 }  // namespace zv::ui

@@ -233,11 +233,13 @@ void NumericCellFloat::Drag(float p) {
 // --- NumericCellSlideInt -----------------------------------------------------------------------------------------
 
 void NumericCellSlideInt::Update() {
-    // A stored value out of the cell's range (an older build's, or a hand-edited file) shows as the nearest bound.
-    const int v = std::clamp(GenericSettingsPanel::GetPref<int>(prefKey, defaultValue), lowerBound, upperBound);
+    // A stored value out of the cell's range (another build's, or a hand-edited file) shows as it is; the slider
+    // stops at its end, and the next step clamps the value.
+    const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
     SetLabelText(parts.value, formatter ? formatter(v) : std::to_string(v));
     if (Slider* slider = parts.slider.TryGet()) {
-        slider->SetValueWithoutNotify(float(v - lowerBound) / std::max(kEpsilon, float(upperBound - lowerBound)));
+        const float position = float(v - lowerBound) / std::max(kEpsilon, float(upperBound - lowerBound));
+        slider->SetValueWithoutNotify(std::clamp(position, 0.0f, 1.0f));
     }
 }
 
@@ -445,10 +447,13 @@ void RecommendCell::Layout(Object*) {
 void RecommendCell::RequestApply() {
     Object* board = parent.TryGet();
     if (!board) return;
-    Dialogs::YesOrNoNormally(UiText("dialog_title_hint"), UiText("dialog_body_confirm_tips"), [this] { Apply(); }, {});
+    // The answer may come after the screen, and this cell with it, has gone: the yes carries its own copy.
+    RecommendCell values(*this);
+    Dialogs::YesOrNoNormally(UiText("dialog_title_hint"), UiText("dialog_body_confirm_tips"),
+                             [values = std::move(values)]() mutable { values.Apply(); }, {});
 }
 
-void RecommendCell::Apply() {
+void RecommendCell::Apply() const {
     GenericSettingsPanel::SetPref<float>("global_speed_mult", dropSpeed);
     GenericSettingsPanel::SetPref<int>("global_note_appear_distance", appearDistance);
     GenericSettingsPanel::SetPref<int>("global_note_size_edge", edgeSize - 1);

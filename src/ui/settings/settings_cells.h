@@ -266,7 +266,7 @@ public:
     void Layout(Object* root) override;
     void Update() override;
     void RequestApply();
-    void Apply();
+    void Apply() const;
     [[nodiscard]] bool Matches() const;
 
     Ref<Object> parent;
