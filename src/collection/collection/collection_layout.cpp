@@ -395,13 +395,19 @@ void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sour
     Node people = page.Add("Characters", kit::Panel{.anchor = Anchor::Top, .offset = {0, 0}, .size = {2320, 560}});
     people.Add("Caption", kit::Caption{.text = "character", .anchor = Anchor::TopLeft, .offset = {48, -24},
                                        .size = {600, 40}});
-    constexpr glm::vec2 kCard{300, 440};
     int slot = 0;
     if (sources.characters && sources.skins) {
         SkinUnlockStorage unlocks(*sources.save);
-        for (const CharacterMeta& meta : sources.characters->All()) {
+        std::vector<const CharacterMeta*> shown;
+        for (const CharacterMeta& meta : sources.characters->All())
+            if (!sources.skins->SkinsOfCharacter(meta.id, true, unlocks).empty()) shown.push_back(&meta);
+        // The cards share the panel's width, none wider than its own picture needs.
+        constexpr float kRowWidth = 2224, kGap = 32;
+        const float count = static_cast<float>(std::max<size_t>(shown.size(), 1));
+        const glm::vec2 kCard{std::min(300.0f, (kRowWidth - kGap * (count - 1)) / count), 440};
+        for (const CharacterMeta* shownMeta : shown) {
+            const CharacterMeta& meta = *shownMeta;
             const auto skins = sources.skins->SkinsOfCharacter(meta.id, true, unlocks);
-            if (skins.empty()) continue;
             CollectionManager::Character entry;
             entry.id = meta.id;
             entry.nameUntranslated = meta.NameKey();
@@ -416,7 +422,7 @@ void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sour
                 entry.skinPreviews.push_back(preview.empty() ? skin->avatar : preview);
                 entry.skinIllustratorOverrides.push_back(skin->overrideIllustrator);
             }
-            Object& card = Cell(people.Get(), meta.id, kCard, {48.0f + static_cast<float>(slot) * (kCard.x + 32), -88});
+            Object& card = Cell(people.Get(), meta.id, kCard, {48.0f + static_cast<float>(slot) * (kCard.x + kGap), -88});
             auto& back = card.AddComponent<Image>();
             auto& button = card.AddComponent<Button>();
             Object& picture = Cell(card, "ia", {kCard.x - 16, kCard.y - 88}, {0, -8}, Anchor::Top);
