@@ -8,6 +8,7 @@
 #include "collection/widgets/magnet_scroll_rect.h"
 #include "collection/widgets/scene_exit.h"
 #include "collection/widgets/touch_input_handler.h"
+#include "engine/assets/assets.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -396,6 +397,7 @@ void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sour
     people.Add("Caption", kit::Caption{.text = "character", .anchor = Anchor::TopLeft, .offset = {48, -24},
                                        .size = {600, 40}});
     int slot = 0;
+    Assets* assets = page.Get().GetWorld().TryService<Assets>();
     if (sources.characters && sources.skins) {
         SkinUnlockStorage unlocks(*sources.save);
         std::vector<const CharacterMeta*> shown;
@@ -415,8 +417,12 @@ void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sour
             entry.illustrator = meta.illustrator;
             for (Skin* skin : skins) {
                 entry.skinIds.push_back(skin->name);
-                // The body of the picture: its first base layer, or the first grade-free layer of a free list.
-                std::string preview = skin->baseLayer1.KeyValid() ? skin->baseLayer1.key : std::string();
+                // The skin's whole plain picture in one, where the content has it; else the body of the picture:
+                // its first base layer, or the first grade-free layer of a free list.
+                const std::string whole = "character/skin/" + skin->name + "/preview";
+                std::string preview = assets && assets->Has(whole) ? whole
+                                      : skin->baseLayer1.KeyValid() ? skin->baseLayer1.key
+                                                                    : std::string();
                 for (const auto& layer : skin->bestSkin.layers)
                     if (preview.empty() && !layer.applySprites.empty()) preview = layer.applySprites.front().key;
                 entry.skinPreviews.push_back(preview.empty() ? skin->avatar : preview);
