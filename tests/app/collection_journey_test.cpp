@@ -6,14 +6,87 @@
 
 #include "collection/collection/collection_scene.h"
 #include "collection/skins/skin_loader.h"
+#include "collection/skins/skin_manager.h"
+#include "content/catalogue/grade.h"
 #include "collection/store/store_manager.h"
 #include "core/handover/global_static_info.h"
 #include "online/signin/platform_user.h"
 
+#include <algorithm>
+#include <set>
+
 namespace zv::front_testing {
 namespace {
 
-using CollectionJourney = GameJourney;
+class CollectionJourney : public GameJourney {
+protected:
+    // From the menu, the collection's character page: the skin picked in the list of its character, looked at, and
+    // put in use with the use button.
+    void PutInUseByTouch(const std::string& skinId, const std::string& picture = "") {
+        Touch("Collection");
+        ASSERT_TRUE(Reached("Collection"));
+        CollectionManager* collection = InScene<CollectionManager>();
+        ASSERT_NE(collection, nullptr);
+        Touch("character");
+        Wait(0.33);
+        ASSERT_EQ(collection->tabIndex, 1);
+        CharacterTabManager& characters = *collection->characterTabManager;
+        ASSERT_TRUE(FramesUntil([&] { return characters.Started(); }));
+        EXPECT_EQ(characters.CurrentDisplayCharacterId(), skinId.substr(0, skinId.find('/')));
+        Touch(Named(characters.GetObject(), "Skins"));
+        Wait(0.17);
+        Object* entry = nullptr;
+        for (auto& [id, item] : characters.SkinItemMap)
+            if (id == skinId) entry = item.root.TryGet();
+        Touch(entry);
+        EXPECT_EQ(characters.CurrentShowSkinID, skinId);
+        Wait(0.50);
+        if (!picture.empty()) Picture(*host_, picture);
+        Touch(Named(characters.GetObject(), "Use"));
+        EXPECT_EQ(DictStorage(TheSave()).CurrentSkin().value_or(""), skinId);
+        EXPECT_FALSE(characters.useSkinButton->Interactable());
+    }
+    // The layers of the skin's free list that the grade of `score` draws, and those it leaves out.
+    static std::pair<std::vector<const SpriteRef*>, std::vector<const SpriteRef*>> LayersOfGrade(const Skin& skin,
+                                                                                               int score) {
+        const SkinCondition condition = SkinCondition(int(CalculateGrade(score)) + 1);
+        std::vector<const SpriteRef*> drawn, left;
+        std::set<std::string> drawnKeys;
+        for (const auto& layer : skin.bestSkin.layers) {
+            const bool on = std::find_if(layer.onConditions.begin(), layer.onConditions.end(), [&](SkinCondition c) {
+                                return c == SkinCondition::All || c == condition;
+                            }) != layer.onConditions.end();
+            for (const SpriteRef& ref : layer.applySprites)
+                if (on) drawnKeys.insert(ref.key);
+        }
+        for (const auto& layer : skin.bestSkin.layers)
+            for (const SpriteRef& ref : layer.applySprites)
+                (drawnKeys.contains(ref.key) ? drawn : left).push_back(&ref);
+        return {drawn, left};
+    }
+    // The result of the play just made: the skin in use stands there in the layers of the play's grade only, and
+    // speaks the lines of `lines`.
+    void ExpectTheResultShowsTheSkin(const std::string& skinId, const std::vector<std::string>& lines) {
+        front::ResultController* result = ResultShown();
+        ASSERT_NE(result, nullptr);
+        SkinLoader* picture = result->tachieDisplay.TryGet();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->loadedSkinId, skinId);
+        const int score = GlobalStaticInfo::Instance()->activeMarkItem->score;
+        const Skin& skin = SkinManager::Instance()->GetSkin(skinId);
+        ASSERT_EQ(skin.name, skinId);
+        ASSERT_TRUE(skin.useBestSkin);
+        const auto [drawn, left] = LayersOfGrade(skin, score);
+        // Beside the coat and the visor of its grade, every grade draws a mark of its own.
+        EXPECT_GE(drawn.size(), 4u) << "score " << score;
+        for (const SpriteRef* ref : drawn) EXPECT_TRUE(Draws(*picture, *ref)) << ref->key << " at " << score;
+        for (const SpriteRef* ref : left) EXPECT_FALSE(Draws(*picture, *ref)) << ref->key << " at " << score;
+        ASSERT_TRUE(FramesUntil([&] { return voiced.size() >= lines.size(); }));
+        std::vector<std::string> expected;
+        for (const std::string& line : lines) expected.push_back(skinId + "/" + line);
+        EXPECT_EQ(voiced, expected);
+    }
+};
 
 TEST_F(CollectionJourney, ASkinTitleFrameAndTitleScreenChosenByTouchShowAndOutliveARestart) {
     Seed([](online_testing::Client& seed) {
@@ -23,30 +96,10 @@ TEST_F(CollectionJourney, ASkinTitleFrameAndTitleScreenChosenByTouchShowAndOutli
     });
     ASSERT_TRUE(SignInToMenu());
     WatchUploads();
-    Touch("Collection");
-    ASSERT_TRUE(Reached("Collection"));
+    // The character page: the skins of the character in use, one of them put in use.
+    ASSERT_NO_FATAL_FAILURE(PutInUseByTouch("vuderi/update", "journey-collection-skin"));
     CollectionManager* collection = InScene<CollectionManager>();
     ASSERT_NE(collection, nullptr);
-
-    // The character page: the skins of the character in use, one of them put in use.
-    Touch("character");
-    Wait(0.33);
-    ASSERT_EQ(collection->tabIndex, 1);
-    CharacterTabManager& characters = *collection->characterTabManager;
-    ASSERT_TRUE(FramesUntil([&] { return characters.Started(); }));
-    EXPECT_EQ(characters.CurrentDisplayCharacterId(), "vuderi");
-    Touch(Named(characters.GetObject(), "Skins"));
-    Wait(0.17);
-    Object* update = nullptr;
-    for (auto& [id, entry] : characters.SkinItemMap)
-        if (id == "vuderi/update") update = entry.root.TryGet();
-    Touch(update);
-    EXPECT_EQ(characters.CurrentShowSkinID, "vuderi/update");
-    Wait(0.50);
-    Picture(*host_, "journey-collection-skin");
-    Touch(Named(characters.GetObject(), "Use"));
-    EXPECT_EQ(DictStorage(TheSave()).CurrentSkin().value_or(""), "vuderi/update");
-    EXPECT_FALSE(characters.useSkinButton->Interactable());
 
     // The cosmetics: a title and a frame go to the backend, the title screen stays on the device.
     Touch("achievement");
@@ -106,6 +159,44 @@ TEST_F(CollectionJourney, ASkinTitleFrameAndTitleScreenChosenByTouchShowAndOutli
     EXPECT_EQ(menuSkin->loadedSkinId, "vuderi/update");
     DictStorage dict(TheSave());
     EXPECT_EQ(dict.CurrentSkin().value_or(""), "vuderi/update");
+}
+
+// The skin put in use by touch stands on the result in the layers of the play's grade and speaks its lines; after a
+// restart it still does, for a play of another grade.
+TEST_F(CollectionJourney, TheSkinInUseStandsOnTheResultWithItsGradeAndVoiceAlsoAfterARestart) {
+    constexpr const char* kTrack = "s/onlyonelight";
+    const std::string kSkin = "vuderi/update";
+    Seed([&](online_testing::Client& seed) {
+        SkinUnlockStorage(seed.save).Unlock(kSkin);
+        TrackUnlockStorage(seed.save).Unlock(kTrack, 0b111);
+    });
+    ASSERT_TRUE(SignInToMenu());
+    ASSERT_NO_FATAL_FAILURE(PutInUseByTouch(kSkin));
+    Touch("Back");
+    ASSERT_TRUE(Reached("Menu"));
+
+    // A full score: the top grade's layers, the new best's line and then the full score's.
+    WatchVoices();
+    StartPlayOf(kTrack, EDifficulty::Massive);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRecord());
+    ASSERT_EQ(GlobalStaticInfo::Instance()->activeMarkItem->score, 1010000);
+    ExpectTheResultShowsTheSkin(kSkin, {"result_best", "result_full"});
+    Picture(*host_, "journey-result-skin-top");
+
+    // After a restart, a first play of another chart that lets one note in twelve pass: a lower grade's layers, the
+    // new best's line and then the plain clear's.
+    Restart();
+    ASSERT_TRUE(SignInToMenu());
+    ASSERT_EQ(DictStorage(TheSave()).CurrentSkin().value_or(""), kSkin);
+    WatchVoices();
+    StartPlayOf(kTrack, EDifficulty::Invaded);
+    int seen = 0;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRecord([&](const NoteEvent&) { return ++seen % 12 == 0; }));
+    const BestScoreItem& record = *GlobalStaticInfo::Instance()->activeMarkItem;
+    ASSERT_LT(record.score, GradeScore[3]) << "below the triple-A grades";
+    ASSERT_TRUE(record.flags & BestScoreItem::FLAG_CLR) << "a clear, score " << record.score;
+    ExpectTheResultShowsTheSkin(kSkin, {"result_best", "result_clear"});
+    Picture(*host_, "journey-result-skin-lower");
 }
 
 TEST_F(CollectionJourney, RelicsShowTheirProgressAndLeadToTheirStoriesByTouch) {

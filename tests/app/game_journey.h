@@ -5,9 +5,16 @@
 #include "front/front_fixture.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <set>
 
+#include "collection/skins/characters_voice_manager.h"
+#include "collection/skins/skin_loader.h"
+#include "collection/skins/skin_manager.h"
 #include "content/catalogue/difficulty.h"
+#include "content/chart/chart.h"
+#include "content/chart/note_event.h"
 #include "core/handover/global_static_info.h"
 #include "core/save/dict_storage.h"
 #include "core/save/story_storages.h"
@@ -16,10 +23,12 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/event_system.h"
 #include "engine/widgets/graphic.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/rect_transform.h"
 #include "core/scenes/scene_man.h"
 #include "engine/render/camera.h"
 #include "front/menu/menu_start_up.h"
+#include "front/result/result_controller.h"
 #include "front/select/select_controller.h"
 #include "online/backend/backend_api.h"
 #include "online/backend/style_ids.h"
@@ -194,8 +203,10 @@ protected:
         ASSERT_EQ(list.ActiveDifficulty(), difficulty);
         Touch(Named(*Named("List"), "Start"));
     }
-    // The play scene, every note met on its time by a perfect player, until the play's record is made.
-    void PlayToTheRecord() {
+    // The play scene, every note met on its time by a perfect player, until the play's record is made. The player
+    // lets pass untouched the notes that `skipped` picks: a finger whose first touch lands on one of them is lifted
+    // from the whole play.
+    void PlayToTheRecord(const std::function<bool(const NoteEvent&)>& skipped = {}) {
         ASSERT_TRUE(FramesUntil([&] { return GameWorld().Scenes().Find("GamePlay") != nullptr; }));
         Scene* scene = GameWorld().Scenes().Find("GamePlay");
         Ref<GameControl> game(scene->FindRoot("GameControl")->GetComponent<GameControl>());
@@ -203,7 +214,19 @@ protected:
         info.activeMarkItem.reset();
         const Camera& camera = *scene->FindRoot("CameraRig")->GetComponent<Camera>();
         ASSERT_TRUE(Messenger::ChartHandle);
-        const std::vector<ScriptLine> script = PerfectTouches(*Messenger::ChartHandle);
+        std::vector<ScriptLine> script = PerfectTouches(*Messenger::ChartHandle);
+        if (skipped) {
+            std::set<int> lifted;
+            for (const NoteEvent* note : Messenger::ChartHandle->noteEvents) {
+                if (!skipped(*note)) continue;
+                for (const ScriptLine& s : script)
+                    if (s.phase == TouchPhase::Began && s.time == note->ToTimeDouble() && s.x == note->X() &&
+                        s.y == note->Y())
+                        lifted.insert(s.id);
+            }
+            ASSERT_FALSE(lifted.empty()) << "no note to skip";
+            std::erase_if(script, [&](const ScriptLine& s) { return lifted.contains(s.id); });
+        }
         const int width = host_->ScreenWidth(), height = host_->ScreenHeight();
         // Nothing waits on the backend while the song plays, so the frames need not follow the wall clock.
         size_t next = 0;
@@ -221,7 +244,38 @@ protected:
         }
         lastFrame_.reset();
         ASSERT_TRUE(info.activeMarkItem);
-        EXPECT_EQ(info.activeMarkItem->lost, 0);
+        if (!skipped) {
+            EXPECT_EQ(info.activeMarkItem->lost, 0);
+        }
+    }
+    // The result panel once its score has rolled, its notices have been shown and its record uploaded.
+    front::ResultController* ResultShown() {
+        front::ResultController* result = nullptr;
+        EXPECT_TRUE(FramesUntil([&] {
+            result = OnPanel<front::ResultController>("Result");
+            return result && result->Tolled() && result->NoticesDone() && result->UploadDone();
+        }));
+        EXPECT_TRUE(Settled());
+        return result;
+    }
+    // Records each line the character voices load and play, as it changes.
+    void WatchVoices() {
+        voiced.clear();
+        voiceWatch_ = GameWorld().AddSystem(FramePhase::LateUpdate, 0, [this] {
+            const CharactersVoiceManager* voices = CharactersVoiceManager::Instance();
+            if (!voices) return;
+            const std::string& id = voices->CachedVoiceAddrID();
+            if (!id.empty() && (voiced.empty() || voiced.back() != id)) voiced.push_back(id);
+        });
+    }
+    // Whether the picture shows `ref`'s sprite among its drawn layers.
+    static bool Draws(SkinLoader& picture, const SpriteRef& ref) {
+        if (!ref.handle.Ready()) return false;
+        for (const auto& layer : picture.GetObject().Children()) {
+            const Image* image = layer->GetComponent<Image>();
+            if (layer->ActiveSelf() && image && image->sprite && image->sprite == ref.handle.Get()) return true;
+        }
+        return false;
     }
 
     // Records the texts of each title and frame celebration as it opens.
@@ -249,12 +303,13 @@ protected:
     }
 
     std::vector<std::string> celebrated;
+    std::vector<std::string> voiced;
     Uploads uploads;
     std::atomic<bool> refuseCharges = false;
 
 private:
     int finger_ = 500;
-    Connection celebrationWatch_;
+    Connection celebrationWatch_, voiceWatch_;
     bool titleOpen_ = false, frameOpen_ = false;
 };
 

@@ -39,11 +39,6 @@ protected:
     void SeedTrack(const char* track = kTrack) {
         Seed([track](online_testing::Client& seed) { TrackUnlockStorage(seed.save).Unlock(track, 0b111); });
     }
-    template <class T>
-    T* OnPanel(const char* panel) {
-        Object* found = Named(panel);
-        return found ? found->GetComponentInChildren<T>(true) : nullptr;
-    }
     // The song list of every album, on the track's chart of `difficulty`, started by touch.
     void StartThePlay(const char* track = kTrack, EDifficulty difficulty = EDifficulty::Massive) {
         handover::UIManager::startOverridePN = std::pair{5, 2};
@@ -123,36 +118,7 @@ protected:
         }();
         return counts;
     }
-    // Records each line the character voices load and play, as it changes.
-    void WatchVoices() {
-        voiceWatch_ = GameWorld().AddSystem(FramePhase::LateUpdate, 0, [this] {
-            const CharactersVoiceManager* voices = CharactersVoiceManager::Instance();
-            if (!voices || voices->CachedVoiceAddrID().empty()) return;
-            if (voiced.empty() || voiced.back() != voices->CachedVoiceAddrID()) voiced.push_back(voices->CachedVoiceAddrID());
-        });
-    }
-    // Whether the picture shows `ref`'s sprite among its drawn layers.
-    static bool Draws(SkinLoader& picture, const SpriteRef& ref) {
-        if (!ref.handle.Ready()) return false;
-        for (const auto& layer : picture.GetObject().Children()) {
-            const Image* image = layer->GetComponent<Image>();
-            if (layer->ActiveSelf() && image && image->sprite && image->sprite == ref.handle.Get()) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> voiced;
-    Connection voiceWatch_;
-
     const BestScoreItem& LastRecord() { return *GlobalStaticInfo::Instance()->activeMarkItem; }
-    front::ResultController* ResultShown() {
-        front::ResultController* result = nullptr;
-        EXPECT_TRUE(FramesUntil([&] {
-            result = OnPanel<front::ResultController>("Result");
-            return result && result->Tolled() && result->NoticesDone() && result->UploadDone();
-        }));
-        EXPECT_TRUE(Settled());
-        return result;
-    }
     int Wallet() { return DictStorage(TheSave()).DataParticle(); }
     int Exploration() { return StoryExplorationStorage(TheSave()).QueryExplore(kChapter); }
     int UnlockRequestsFor(const std::string& id) {

@@ -281,7 +281,8 @@ TEST_F(CollectionScene, TheArchiveShowsEveryRelicAndCharacterAndOpensTheirPages)
     EXPECT_EQ(m->tabIndex, CollectionManager::kProfilePage);
     EXPECT_EQ(m->profileName->Text(), "Zorv");
     EXPECT_NE(m->profileIntroduction->Text().find("astronomer"), std::string::npos);
-    EXPECT_EQ(m->profilePicture->GetObject().GetComponent<AssetPicture>()->Key(), "character/skin/zorv/default/body");
+    // The profile shows the skin as one whole picture.
+    EXPECT_EQ(m->profilePicture->GetObject().GetComponent<AssetPicture>()->Key(), "character/skin/zorv/default/preview");
     Picture("collection-profile");
 
     // Back in the archive after another character was put in use: the frames follow.

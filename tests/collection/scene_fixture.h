@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "i18n/csv_io.h"
 #include "base/clock.h"
 #include "collection/skins/skin_catalogue.h"
 #include "collection/skins/skin_manager.h"
@@ -53,15 +54,8 @@ inline std::map<std::string, std::string> EnglishTexts() {
     std::istringstream in(ReadFile(std::filesystem::path(ZV_ASSETS_DIR) / "files" / "translation.csv"));
     std::string line;
     while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::string cell;
-        std::istringstream row(line);
-        while (std::getline(row, cell, ';')) cells.push_back(cell);
-        if (cells.size() >= 5) {
-            std::string en = cells[4];
-            if (en.size() >= 2 && en.front() == '"' && en.back() == '"') en = en.substr(1, en.size() - 2);
-            texts[cells[0]] = en;
-        }
+        const std::vector<std::string> cells = i18n::CsvIO::SplitLine(line, ';');
+        if (cells.size() >= 5) texts[cells[0]] = cells[4];
     }
     return texts;
 }

@@ -1,5 +1,6 @@
 // Pictures of the song list, the prepare panel and the result at 1920 x 1080, for looking at beside the look's
 // own pictures. Run on demand: ZV_PICTURES=DIR zv_test_front --gtest_also_run_disabled_tests --gtest_filter='*Pictures*'
+#include "i18n/csv_io.h"
 #include "front/select_fixture.h"
 
 #include "engine/widgets/image.h"
@@ -18,9 +19,7 @@ std::map<std::string, std::string, std::less<>> EnglishTexts() {
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-        std::vector<std::string> cells;
-        std::stringstream cut(line);
-        for (std::string cell; std::getline(cut, cell, ';');) cells.push_back(cell);
+        const std::vector<std::string> cells = i18n::CsvIO::SplitLine(line, ';');
         if (cells.size() >= 5) texts[cells[0]] = cells[4];
     }
     return texts;

@@ -2,6 +2,8 @@
 // placeholders that callers fill are there in every language, rich-text tags close, and no shown text is empty.
 #include "base/durable_file.h"
 #include "base/log.h"
+#include "i18n/csv_io.h"
+#include "i18n/file_helper.h"
 #include "i18n/translator.h"
 #include "i18n/xlang.h"
 #include "i18n_fixture.h"
@@ -101,6 +103,26 @@ TEST_F(TranslationTableTest, EveryLanguageLoadsEveryRowWithoutWarnings) {
     for (const char* code : kLanguages) {
         EXPECT_EQ(Words(code).GetCount(), Words("en").GetCount()) << code;
     }
+}
+
+// A text that holds the delimiter stands in double quotes; unquoted, the delimiter would cut it and the rest of the
+// row would move into the next language's column, or be lost when it is the last.
+TEST(TranslationTableRowsTest, EveryRowHoldsAKeyAndOneTextPerLanguage) {
+    const std::vector<std::string> lines = SplitNonEmptyLines(ShippedTable());
+    ASSERT_FALSE(lines.empty());
+    const std::size_t columns = CsvIO::ExtractLanguages(lines.front(), ';').size() + 1;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (CsvIO::IsComment(lines[i], ';')) continue;
+        EXPECT_EQ(CsvIO::SplitLine(lines[i], ';').size(), columns) << "line " << i + 1 << ": " << lines[i];
+    }
+    // The two texts that say their halves with a semicolon read whole.
+    Sources sources;
+    sources.resources.Put("translation.csv", ShippedTable());
+    Translator translator(sources.Context());
+    translator.Configure(ELangFormat::Csv, CsvSource{});
+    translator.LoadDictionaryFromValue("en");
+    EXPECT_EQ(translator.Item("offset2_line2"), "Tap the moment you hear the click; you need not watch.");
+    EXPECT_EQ(translator.Item("challenge_track_missing"), "This track cannot be loaded; the course has stopped.");
 }
 
 TEST_F(TranslationTableTest, EveryFixedKeyIsInEveryLanguage) {

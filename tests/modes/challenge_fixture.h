@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "i18n/csv_io.h"
 #include "core/handover/global_static_info.h"
 #include "core/handover/screen_handover.h"
 #include "engine/host/host.h"
@@ -55,9 +56,7 @@ inline void UseEnglishTexts() {
         std::ifstream file(std::string(ZV_ASSETS_DIR) + "/files/translation.csv");
         std::string line;
         while (std::getline(file, line)) {
-            std::vector<std::string> cells;
-            std::stringstream cellStream(line);
-            for (std::string cell; std::getline(cellStream, cell, ';');) cells.push_back(cell);
+            const std::vector<std::string> cells = i18n::CsvIO::SplitLine(line, ';');
             if (cells.size() >= 5) table[cells[0]] = cells[4];
         }
         return table;

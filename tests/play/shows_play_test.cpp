@@ -1,6 +1,7 @@
 // Each stage show with its track on the real play scene: a perfect player from the first note to the record.
 // The show must be chosen, every cue must fire and the play must end cleared with the best score.
 // With ZV_SHOW_PICTURES set to a folder the run draws and writes a picture of each show at several moments.
+#include "i18n/csv_io.h"
 #include "content/chart/chart.h"
 #include "content/chart/note_event.h"
 #include "content/chart/parsa_zorv.h"
@@ -76,9 +77,7 @@ void LoadContentAndTexts(World& world) {
     static std::map<std::string, std::string> texts;
     std::ifstream csv(std::string(ZV_ASSETS_DIR) + "/files/translation.csv");
     for (std::string line; std::getline(csv, line);) {
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
+        const std::vector<std::string> fields = i18n::CsvIO::SplitLine(line, ';');
         if (fields.size() >= 5) texts[fields[0]] = fields[4];
     }
     ui::SetTextLookup([](std::string_view key) {

@@ -1,4 +1,5 @@
 // The display's components on a headless world, and the play scene's one display and pause panel.
+#include "i18n/csv_io.h"
 #include "content/chart/chart.h"
 #include "content/chart/note_event.h"
 #include "content/chart/note_type_mask.h"
@@ -336,11 +337,8 @@ std::map<std::string, std::vector<std::string>> TranslationRows() {
     std::map<std::string, std::vector<std::string>> rows;
     std::string line;
     while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#' || line[0] == ';' || line.find('"') != std::string::npos) continue;
-        std::vector<std::string> fields;
-        std::stringstream stream(line);
-        std::string field;
-        while (std::getline(stream, field, ';')) fields.push_back(field);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const std::vector<std::string> fields = i18n::CsvIO::SplitLine(line, ';');
         if (fields.size() >= 2) rows[fields[0]] = std::vector<std::string>(fields.begin() + 1, fields.end());
     }
     return rows;

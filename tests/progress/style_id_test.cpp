@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "i18n/csv_io.h"
 #include "base/log.h"
 #include "progress/style_id.h"
 #include "progress/style_reading.h"
@@ -35,9 +36,7 @@ TEST(StyleId, EveryStyleHasItsNameAndWayInEveryLanguage) {
     std::map<std::string, std::vector<std::string>> rows;
     std::string line;
     while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream row(line);
-        for (std::string cell; std::getline(row, cell, ';');) cells.push_back(cell);
+        const std::vector<std::string> cells = i18n::CsvIO::SplitLine(line, ';');
         if (!cells.empty()) rows[cells[0]] = cells;
     }
     auto complete = [&](const std::string& key) {

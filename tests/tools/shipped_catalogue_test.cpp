@@ -102,5 +102,32 @@ TEST(ShippedCatalogue, ChaptersHoldTheNamedSectionsBossesAndAFirstSong) {
     EXPECT_NE(firstPoint["section"]["songAddr"], "");
 }
 
+// A fragment note shows only to a player whose skin in use is of the track's collaboration character, so each of
+// those characters ships with a skin, its metadata and a reward in the chapter that holds the track.
+TEST(ShippedCatalogue, EveryCollaborationCharacterHasASkinThatTheTracksChapterGives) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"s/traxxendenza", "traxx"}, {"s/slash", "slasha"}, {"s/shinovazal", "shinova"}};
+    const Json& skins = Shipped().records.at("meta/skins");
+    const Json& characters = Shipped().records.at("meta/characters");
+    const Json& story = Shipped().records.at("meta/story");
+    for (const auto& [track, character] : pairs) {
+        const std::string skin = std::string(character) + "/default";
+        EXPECT_TRUE(std::any_of(skins.begin(), skins.end(), [&](const Json& s) { return s["id"] == skin; })) << skin;
+        EXPECT_TRUE(std::any_of(characters.begin(), characters.end(), [&](const Json& c) { return c["id"] == character; }))
+            << character;
+        bool given = false;
+        for (const char* list : {"mainChapters", "sideChapters"}) {
+            for (const Json& chapter : story[list]) {
+                const Json& map = chapter["map"];
+                const bool holds = std::any_of(map.begin(), map.end(),
+                                               [&](const Json& p) { return p["section"]["songAddr"] == track; });
+                for (const Json& level : chapter["rewardLevels"])
+                    given |= holds && level["rewardType"] == "Skin" && level.value("skinId", "") == skin;
+            }
+        }
+        EXPECT_TRUE(given) << skin << " is no reward of the chapter of " << track;
+    }
+}
+
 }  // namespace
 }  // namespace zv::packs

@@ -8,6 +8,7 @@
 #include "collection/widgets/magnet_scroll_rect.h"
 #include "collection/widgets/scene_exit.h"
 #include "collection/widgets/touch_input_handler.h"
+#include "engine/assets/assets.h"
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -395,13 +396,20 @@ void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sour
     Node people = page.Add("Characters", kit::Panel{.anchor = Anchor::Top, .offset = {0, 0}, .size = {2320, 560}});
     people.Add("Caption", kit::Caption{.text = "character", .anchor = Anchor::TopLeft, .offset = {48, -24},
                                        .size = {600, 40}});
-    constexpr glm::vec2 kCard{300, 440};
     int slot = 0;
+    Assets* assets = page.Get().GetWorld().TryService<Assets>();
     if (sources.characters && sources.skins) {
         SkinUnlockStorage unlocks(*sources.save);
-        for (const CharacterMeta& meta : sources.characters->All()) {
+        std::vector<const CharacterMeta*> shown;
+        for (const CharacterMeta& meta : sources.characters->All())
+            if (!sources.skins->SkinsOfCharacter(meta.id, true, unlocks).empty()) shown.push_back(&meta);
+        // The cards share the panel's width, none wider than its own picture needs.
+        constexpr float kRowWidth = 2224, kGap = 32;
+        const float count = static_cast<float>(std::max<size_t>(shown.size(), 1));
+        const glm::vec2 kCard{std::min(300.0f, (kRowWidth - kGap * (count - 1)) / count), 440};
+        for (const CharacterMeta* shownMeta : shown) {
+            const CharacterMeta& meta = *shownMeta;
             const auto skins = sources.skins->SkinsOfCharacter(meta.id, true, unlocks);
-            if (skins.empty()) continue;
             CollectionManager::Character entry;
             entry.id = meta.id;
             entry.nameUntranslated = meta.NameKey();
@@ -409,14 +417,18 @@ void BuildArchive(Node page, CollectionManager& m, const CollectionSources& sour
             entry.illustrator = meta.illustrator;
             for (Skin* skin : skins) {
                 entry.skinIds.push_back(skin->name);
-                // The body of the picture: its first base layer, or the first grade-free layer of a free list.
-                std::string preview = skin->baseLayer1.KeyValid() ? skin->baseLayer1.key : std::string();
+                // The skin's whole plain picture in one, where the content has it; else the body of the picture:
+                // its first base layer, or the first grade-free layer of a free list.
+                const std::string whole = "character/skin/" + skin->name + "/preview";
+                std::string preview = assets && assets->Has(whole) ? whole
+                                      : skin->baseLayer1.KeyValid() ? skin->baseLayer1.key
+                                                                    : std::string();
                 for (const auto& layer : skin->bestSkin.layers)
                     if (preview.empty() && !layer.applySprites.empty()) preview = layer.applySprites.front().key;
                 entry.skinPreviews.push_back(preview.empty() ? skin->avatar : preview);
                 entry.skinIllustratorOverrides.push_back(skin->overrideIllustrator);
             }
-            Object& card = Cell(people.Get(), meta.id, kCard, {48.0f + static_cast<float>(slot) * (kCard.x + 32), -88});
+            Object& card = Cell(people.Get(), meta.id, kCard, {48.0f + static_cast<float>(slot) * (kCard.x + kGap), -88});
             auto& back = card.AddComponent<Image>();
             auto& button = card.AddComponent<Button>();
             Object& picture = Cell(card, "ia", {kCard.x - 16, kCard.y - 88}, {0, -8}, Anchor::Top);

@@ -41,7 +41,19 @@ BackendAPI* StoreBackend(World& world) { return world.TryService<BackendAPI>(); 
 void PriceTagView::Draw(const std::string& purchasedText) {
     if (boardGot) boardGot->SetActive(tag.ShowsGot());
     if (boardCoins) boardCoins->SetActive(tag.ShowsCoins());
-    if (label) label->SetText(tag.Label(purchasedText));
+    if (label) {
+        label->SetText(tag.Label(purchasedText));
+        // Beside the coin mark the price keeps to the right; the owned word stands in the middle of its board.
+        const bool got = tag.ShowsGot();
+        label->align = got ? text::HAlign::Centre : text::HAlign::Right;
+        RectTransform* box = label->GetObject().GetComponent<RectTransform>();
+        const RectTransform* parent =
+            label->GetObject().Parent() ? label->GetObject().Parent()->GetComponent<RectTransform>() : nullptr;
+        if (box && parent) {
+            if (!labelWidth) labelWidth = box->sizeDelta.x;
+            box->SetSize({got ? parent->sizeDelta.x : *labelWidth, box->sizeDelta.y});
+        }
+    }
 }
 
 void StoreManager::OnCreated() {

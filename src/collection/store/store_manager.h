@@ -34,6 +34,7 @@ struct PriceTagView {
     Ref<Label> label;
     Ref<Object> boardCoins;
     Ref<Object> boardGot;
+    std::optional<float> labelWidth;  // the label's own width beside the coin mark
     void Draw(const std::string& purchasedText);
 };
 

@@ -376,8 +376,9 @@ void BuildResult(Node& panel, ResultController& result, ui::UIManager& manager, 
 
     // The player's character stands in the top right corner beside the grade, in the skin in use and its grade's
     // picture.
-    Node holder = panel.Add("Character", Box{.anchor = Anchor::TopRight, .offset = {-215, -440}, .size = {0, 0}});
-    holder.Get().GetTransform().SetLocalScale({0.36f, 0.36f, 1.0f});
+    // Its head and the grade's marks around it stand clear of the share button above them.
+    Node holder = panel.Add("Character", Box{.anchor = Anchor::TopRight, .offset = {-235, -480}, .size = {0, 0}});
+    holder.Get().GetTransform().SetLocalScale({0.30f, 0.30f, 1.0f});
     Node stage = holder.Add("Skin", Box{.anchor = Anchor::Centre, .size = {900, 1300}});
     auto& tachie = stage.Get().AddComponent<SkinLoader>();
     Object& layer = stage.Get().AddChild("Layer");
