@@ -244,7 +244,7 @@ void ChallengeSelectController::Start() {
         kit::Node list(*challengeItemListContainer);
         for (auto it = session.activeChallenges.rbegin(); it != session.activeChallenges.rend(); ++it) {
             kit::ButtonNode row = list.Add(it->id, kit::ListRow{.title = "", .subtitle = "", .figure = "",
-                                                                .badge = "", .size = {1040, 176}});
+                                                                .badge = "", .size = {listRowWidth, 176}});
             auto& item = row.Get().AddComponent<ChallengeItemController>();
             item.shape = row.Shape();
             item.title = row.Get().FindChild("Title")->GetComponent<Label>();

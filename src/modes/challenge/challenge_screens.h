@@ -133,6 +133,7 @@ public:
     std::optional<ChallengeBestRecord> displayBestRecord;
     ChallengeModel::Type pageType = ChallengeModel::Type::Common;
     float listScroll = 0.0f;
+    float listRowWidth = 1040.0f;  // canvas units, set by the layout
     int forceChance = 1;
     bool _started = false;
     bool openedAfterPauseExit = false;
