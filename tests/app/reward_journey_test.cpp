@@ -369,6 +369,64 @@ TEST_F(RewardJourney, ABossLevelHoldsOtherTracksAndOpensToAClearOfTheBossSong) {
     EXPECT_EQ(StoryExplorationStorage(account.client->save).QueryExplore(kPrelude), boss->cumsumExplore);
 }
 
+// The second chapter's boss level follows its NWAD quest rather than the exploration played: a failed play of the
+// quest's track moves the chapter by the quest's share of the level, and a perfect clear ends the quest and takes
+// the chapter exactly to the boss level, straight into the boss section's story.
+TEST_F(RewardJourney, TheNWADBossLevelFollowsItsQuest) {
+    constexpr const char* kQuestTrack = "s/nwad";
+    constexpr const char* kChapterTwo = "chapter2";
+    constexpr int kWaiting = 5200;
+    Seed([&](online_testing::Client& seed) {
+        TrackUnlockStorage(seed.save).Unlock(kQuestTrack, 0b1);
+        StoryUnlockStorage story(seed.save);
+        for (const char* key : {"2-1", "2-2", "2-3", "2-4", "2-5"}) {
+            story.Unlock(key);
+            story.View(key);
+        }
+        StoryExplorationStorage(seed.save).UpsertExplore(kChapterTwo, kWaiting);
+    });
+    ASSERT_TRUE(SignInToMenu());
+    DictStorage dict(TheSave());
+    StoryExplorationStorage explore(TheSave());
+    ASSERT_LT(dict.GetNWADProgress(0), 0) << "never played";
+    const RewardLevel* boss = nullptr;
+    for (const RewardLevel& level : StoryMeta::GetMainChapter(kChapterTwo).rewardLevels)
+        if (!boss && level.bossType != EBossType::None) boss = &level;
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->bossType, EBossType::SpecialNWAD);
+    ASSERT_EQ(boss->cumsumExplore - boss->requiredExplore, kWaiting) << "the chapter waits at the start of its boss level";
+    // The quest's track is played from its chapter's map, by the map's relaunch.
+    const auto playFromTheMap = [&] {
+        GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+        info.selectedChapter = kChapterTwo;
+        info.SetSelectedTrackAndChart(kQuestTrack, int(EDifficulty::Detected));
+        handover::StorySongSelectionController::retryEnable = true;
+        SceneMan::Instance()->IssueTransition("Scenes/StoryChapter", false);
+    };
+
+    // The player meets the first two fifths of the notes and lets the rest pass, until the life runs out.
+    playFromTheMap();
+    int seen = 0;
+    PlayPerfectly([&](const NoteEvent&) { return ++seen > int(Messenger::ChartHandle->noteEvents.size()) * 2 / 5; });
+    EXPECT_FALSE(LastRecord().flags & BestScoreItem::FLAG_CLR);
+    ASSERT_NE(ResultShown(), nullptr);
+    const int quest = dict.GetNWADProgress(0);
+    ASSERT_GT(quest, 0) << "the failed play scored " << LastRecord().score;
+    ASSERT_LT(quest, 100);
+    EXPECT_EQ(explore.QueryExplore(kChapterTwo), kWaiting + boss->requiredExplore * quest / 100);
+    EXPECT_FALSE(StoryUnlockStorage(TheSave()).IsUnlocked(boss->poiKey));
+
+    Touch(Named(*Named("Result"), "Next"));
+    Wait(1.0);
+    playFromTheMap();
+    PlayPerfectly();
+    EXPECT_TRUE(LastRecord().flags & BestScoreItem::FLAG_CLR);
+    EXPECT_EQ(dict.GetNWADProgress(0), 100);
+    EXPECT_EQ(explore.QueryExplore(kChapterTwo), boss->cumsumExplore);
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Story"; })) << Active();
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, boss->poiKey);
+}
+
 TEST_F(RewardJourney, AGameKilledBetweenThePlayAndItsResultIsOwedItsRewardsOnce) {
     SeedTrack();
     ASSERT_TRUE(SignInToMenu());
