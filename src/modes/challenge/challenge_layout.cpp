@@ -158,7 +158,7 @@ void BuildTrackResult(Node panel, CourseTrackResult& result, ChallengeTimeBar& b
     bar.CurrentInfo = side.Add("Info", Text{.anchor = Anchor::TopLeft, .offset = {56, -48}, .size = {720, 64},
                                             .type = theme::kTypeBody, .color = theme::kCyan, .upper = true})
                           .TextLabel();
-    CaptionAt(side, "CountCaption", "challenge_next_in", Anchor::TopLeft, {56, -160}, {500, 40});
+    bar.CountCaption = CaptionAt(side, "CountCaption", "challenge_next_in", Anchor::TopLeft, {56, -160}, {500, 40});
     bar.CountDown = FigureAt(side, "Count", Anchor::TopLeft, {56, -200}, {700, 200}, theme::kTypeHero);
     Node barTrack = side.Add("Bar", Box{.anchor = Anchor::TopLeft, .offset = {56, -430}, .size = {708, 20}});
     barTrack.Get().AddComponent<Image>().color = theme::kLine;

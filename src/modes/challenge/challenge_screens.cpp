@@ -635,7 +635,9 @@ void ChallengeTimeBar::OnEnabled() {
     const std::string id = GlobalStaticInfo::SelectedChallengeModel.value_or("");
     const ChallengeModel* model = Session::Instance().Find(id);
     SetText(CurrentInfo, TrackInfoLine(id, model && model->type == ChallengeModel::Type::Special, n));
-    if (!handover::UIManager::ChallengeOver && n < kCourseTracks) {
+    const bool goesOn = !handover::UIManager::ChallengeOver && n < kCourseTracks;
+    if (CountCaption) CountCaption->GetObject().SetActive(goesOn);
+    if (goesOn) {
         CountdownLock = 1;
         SetText(NextButtonText, kit::UpperAscii(ui::UiText("challenge_next_track")));
         return;

@@ -236,6 +236,7 @@ public:
     static constexpr int kUpdateOrder = -10;
 
     Ref<Label> CurrentInfo;
+    Ref<Label> CountCaption;  // over the countdown; hidden when none runs
     Ref<Label> CountDown;
     Ref<Image> barFill;
     Ref<Label> NextButtonText;
