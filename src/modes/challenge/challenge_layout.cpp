@@ -196,7 +196,8 @@ void BuildCourseResult(Node panel, ChallengeResultController& result) {
         Node filled = row.Add("Filled", Box{.anchor = Anchor::Fill});
         r.filled = &filled.Get();
         r.cover = &modes::AddTrackCover(filled, "Cover", Anchor::Left, {112, 0}, {148, 148});
-        r.trackName = filled.Add("Title", Text{.anchor = Anchor::TopLeft, .offset = {296, -36}, .size = {560, 72},
+        // Clear of the score's seven digits: a long title shrinks.
+        r.trackName = filled.Add("Title", Text{.anchor = Anchor::TopLeft, .offset = {296, -36}, .size = {420, 72},
                                                .type = theme::kTypeTitle, .prose = true, .bold = true})
                           .TextLabel();
         r.difficulty = FigureAt(filled, "Difficulty", Anchor::BottomLeft, {296, 32}, {400, 56}, theme::kTypeBody);
