@@ -50,6 +50,8 @@
 #include "modes/battle/battle_calls.h"
 #include "modes/battle/battle_services.h"
 #include "modes/battle/battle_session.h"
+#include "modes/challenge/challenge_backend.h"
+#include "modes/challenge/challenge_session.h"
 #include "online/client/online_client.h"
 #include "online/signin/platform_user.h"
 #include "online/request/online_ui.h"
@@ -438,6 +440,8 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
         options.ports.onTextPatch = [localisation](const std::string& reply) { localisation->OnHotUpdateReply(reply); };
     }
     options.ports.songs = SongMeta::CommonInstance();
+    // The offered courses, the player's standing in them and the ranked run's result ids land in the course holder.
+    options.ports.challenge = &challenge::Session::Instance();
     options.ports.onResultId = [](const std::string& resultId) {
         if (GlobalStaticInfo::IsBattleScene) battle::BattleSession::Instance().battleResultID = resultId;
     };
@@ -563,6 +567,8 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     world.SetService(std::shared_ptr<DeviceInfo>(std::shared_ptr<void>(), &app.device));
     // The collection, the store and the story screens reach the backend and the signed-in player here.
     world.SetService(std::shared_ptr<BackendAPI>(std::shared_ptr<void>(), &api));
+    // The course screens start, upload and report their runs through the backend.
+    world.SetService<challenge::ChallengeBackend>(std::make_shared<challenge::BackendChallenge>(api, save));
     world.SetService(std::make_shared<MenuMusicControl>(MenuMusicControl{[](float volume) {
         if (BGMManaging::instance) BGMManaging::instance->targetVolume = volume;
     }}));

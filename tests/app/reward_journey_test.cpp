@@ -14,6 +14,8 @@
 #include "core/handover/screen_handover.h"
 #include "core/save/story_storages.h"
 #include "core/scenes/scene_man.h"
+#include "content/catalogue/story_meta.h"
+#include "story/player/story_hand_over.h"
 #include "engine/render/camera.h"
 #include "engine/widgets/image.h"
 #include "front/result/result_controller.h"
@@ -276,6 +278,119 @@ TEST_F(RewardJourney, AFailedPlayOfTheCVQuestAdvancesItByItsDecryptedSpecialNote
     backend_->SetFaultSeam(nullptr);
     Account account = Fetch();
     EXPECT_EQ(DictStorage(account.client->save).GetCVProgress(0), gained);
+}
+
+// The prelude waits at its boss level, reached at 3,000: a perfect play of another of its tracks is held short
+// of the level and changes nothing, since exploration never falls; a perfect clear of the boss song opens the
+// level and goes straight into the story of the boss section.
+TEST_F(RewardJourney, ABossLevelHoldsOtherTracksAndOpensToAClearOfTheBossSong) {
+    constexpr const char* kOther = "s/magdalena";
+    constexpr const char* kBossSong = "s/stardusttales";
+    constexpr const char* kPrelude = "prelude";
+    constexpr int kWaiting = 2500;
+    Seed([&](online_testing::Client& seed) {
+        TrackUnlockStorage tracks(seed.save);
+        tracks.Unlock(kOther, 0b111);
+        tracks.Unlock(kBossSong, 0b111);
+        StoryUnlockStorage story(seed.save);
+        for (const char* key : {"0-1", "0-2", "0-3", "0-4"}) {
+            story.Unlock(key);
+            story.View(key);
+        }
+        StoryExplorationStorage(seed.save).UpsertExplore(kPrelude, kWaiting);
+    });
+    ASSERT_TRUE(SignInToMenu());
+    StoryExplorationStorage explore(TheSave());
+    ASSERT_EQ(explore.QueryExplore(kPrelude), kWaiting);
+    const RewardLevel* boss = nullptr;
+    for (const RewardLevel& level : StoryMeta::GetMainChapter(kPrelude).rewardLevels)
+        if (!boss && level.bossType != EBossType::None) boss = &level;
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->bossType, EBossType::Killer);
+    ASSERT_GT(boss->cumsumExplore, kWaiting);
+    ASSERT_LT(boss->cumsumExplore - 999, kWaiting) << "the hold would lift the exploration";
+
+    StartThePlay(kOther, EDifficulty::Detected);
+    PlayPerfectly();
+    EXPECT_EQ(LastRecord().score, 1010000);
+    ASSERT_NE(ResultShown(), nullptr);
+    EXPECT_EQ(explore.QueryExplore(kPrelude), kWaiting);
+    EXPECT_EQ(DictStorage(TheSave()).Navidata(), 0) << "the chapter's cap is not reached";
+
+    Touch(Named(*Named("Result"), "Next"));
+    Wait(1.0);
+    SceneMan::Instance()->IssueTransition("Scenes/Menu", false);
+    ASSERT_TRUE(Reached("Menu"));
+    StartThePlay(kBossSong, EDifficulty::Detected);
+    PlayPerfectly();
+    EXPECT_EQ(LastRecord().score, 1010000);
+    // Exactly up to the boss level, not beyond: the next level's reward waits for later plays.
+    EXPECT_EQ(explore.QueryExplore(kPrelude), boss->cumsumExplore);
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Story"; })) << Active();
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, boss->poiKey);
+    EXPECT_TRUE(StoryUnlockStorage(TheSave()).IsUnlocked(boss->poiKey));
+    // The backend holds the new exploration too.
+    backend_->SetFaultSeam(nullptr);
+    Account account = Fetch();
+    EXPECT_EQ(StoryExplorationStorage(account.client->save).QueryExplore(kPrelude), boss->cumsumExplore);
+}
+
+// The second chapter's boss level follows its NWAD quest rather than the exploration played: a failed play of the
+// quest's track moves the chapter by the quest's share of the level, and a perfect clear ends the quest and takes
+// the chapter exactly to the boss level, straight into the boss section's story.
+TEST_F(RewardJourney, TheNWADBossLevelFollowsItsQuest) {
+    constexpr const char* kQuestTrack = "s/nwad";
+    constexpr const char* kChapterTwo = "chapter2";
+    constexpr int kWaiting = 5200;
+    Seed([&](online_testing::Client& seed) {
+        TrackUnlockStorage(seed.save).Unlock(kQuestTrack, 0b1);
+        StoryUnlockStorage story(seed.save);
+        for (const char* key : {"2-1", "2-2", "2-3", "2-4", "2-5"}) {
+            story.Unlock(key);
+            story.View(key);
+        }
+        StoryExplorationStorage(seed.save).UpsertExplore(kChapterTwo, kWaiting);
+    });
+    ASSERT_TRUE(SignInToMenu());
+    DictStorage dict(TheSave());
+    StoryExplorationStorage explore(TheSave());
+    ASSERT_LT(dict.GetNWADProgress(0), 0) << "never played";
+    const RewardLevel* boss = nullptr;
+    for (const RewardLevel& level : StoryMeta::GetMainChapter(kChapterTwo).rewardLevels)
+        if (!boss && level.bossType != EBossType::None) boss = &level;
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->bossType, EBossType::SpecialNWAD);
+    ASSERT_EQ(boss->cumsumExplore - boss->requiredExplore, kWaiting) << "the chapter waits at the start of its boss level";
+    // The quest's track is played from its chapter's map, by the map's relaunch.
+    const auto playFromTheMap = [&] {
+        GlobalStaticInfo& info = *GlobalStaticInfo::Instance();
+        info.selectedChapter = kChapterTwo;
+        info.SetSelectedTrackAndChart(kQuestTrack, int(EDifficulty::Detected));
+        handover::StorySongSelectionController::retryEnable = true;
+        SceneMan::Instance()->IssueTransition("Scenes/StoryChapter", false);
+    };
+
+    // The player meets the first two fifths of the notes and lets the rest pass, until the life runs out.
+    playFromTheMap();
+    int seen = 0;
+    PlayPerfectly([&](const NoteEvent&) { return ++seen > int(Messenger::ChartHandle->noteEvents.size()) * 2 / 5; });
+    EXPECT_FALSE(LastRecord().flags & BestScoreItem::FLAG_CLR);
+    ASSERT_NE(ResultShown(), nullptr);
+    const int quest = dict.GetNWADProgress(0);
+    ASSERT_GT(quest, 0) << "the failed play scored " << LastRecord().score;
+    ASSERT_LT(quest, 100);
+    EXPECT_EQ(explore.QueryExplore(kChapterTwo), kWaiting + boss->requiredExplore * quest / 100);
+    EXPECT_FALSE(StoryUnlockStorage(TheSave()).IsUnlocked(boss->poiKey));
+
+    Touch(Named(*Named("Result"), "Next"));
+    Wait(1.0);
+    playFromTheMap();
+    PlayPerfectly();
+    EXPECT_TRUE(LastRecord().flags & BestScoreItem::FLAG_CLR);
+    EXPECT_EQ(dict.GetNWADProgress(0), 100);
+    EXPECT_EQ(explore.QueryExplore(kChapterTwo), boss->cumsumExplore);
+    ASSERT_TRUE(FramesUntil([&] { return Active() == "Story"; })) << Active();
+    EXPECT_EQ(story::StoryHandOver::StoryIndex, boss->poiKey);
 }
 
 TEST_F(RewardJourney, AGameKilledBetweenThePlayAndItsResultIsOwedItsRewardsOnce) {

@@ -278,6 +278,7 @@ protected:
 TEST_F(BetweenTracksTest, TheCountdownStartsInTheFrameTheUploadEndsAndLeadsToTheNextTrack) {
     AfterTrack(1, true);
     EXPECT_EQ(bar->CountdownLock, 1);
+    EXPECT_TRUE(bar->CountCaption->GetObject().ActiveSelf());
     EXPECT_EQ(bar->CurrentInfo->Text(), "01 Dan: Track 1/4");
     ASSERT_TRUE(backend->pendingUpload);
     EXPECT_FALSE(result->nextButton->Interactable());
@@ -335,6 +336,7 @@ TEST_F(BetweenTracksTest, AFailedTrackEndsTheCourseWithNoStarsAndReportsItOnce) 
     AfterTrack(2, false);
     EXPECT_EQ(bar->CountdownLock, 0);
     EXPECT_EQ(bar->CountDown->Text(), "");
+    EXPECT_FALSE(bar->CountCaption->GetObject().ActiveSelf()) << "no countdown to announce";
     backend->pendingUpload(true);
     Frames(90);
     result->ChallengeNextSongClick();

@@ -11,8 +11,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "online/backend/backend_api.h"
 #include "modes/battle/battle_screens.h"
 #include "modes/battle/battle_services.h"
+#include "core/save/save_state.h"
+#include "modes/challenge/challenge_backend.h"
 #include "modes/challenge/challenge_screens.h"
 #include "modes/challenge/challenge_session.h"
 #include "online/wire/record_json.h"
@@ -72,10 +75,44 @@ BestScoreRecord Play(const std::string& chart, int score, bool cleared) {
     return record;
 }
 
+// The tour stages course screens that no run on the backend stands behind, and nobody has signed in: their
+// uploads and the report are answered here, as a backend that took them, so no refusal covers the pictures.
+class StagedCourseBackend final : public challenge::ChallengeBackend {
+public:
+    [[nodiscard]] int DataParticles() const override { return 999999; }
+    void StartRun(const std::string& rankId, std::function<void()> done) override {
+        challenge::Session::Instance().StartPlay("tour-" + rankId);
+        done();
+    }
+    void UploadTrack(const BestScoreItem&, std::function<void(bool)> done) override { done(true); }
+    void ReportRun(int, bool, std::function<void()> done) override {
+        challenge::Session::Instance().EndPlay();
+        done();
+    }
+};
+
+// The stand-in for the stages' length; the game's own course backend again afterwards.
+struct StagedCourses {
+    explicit StagedCourses(World& world) : world_(world) {
+        world_.SetService<challenge::ChallengeBackend>(std::make_shared<StagedCourseBackend>());
+    }
+    ~StagedCourses() {
+        BackendAPI* api = world_.TryService<BackendAPI>();
+        world_.SetService<challenge::ChallengeBackend>(
+            api ? std::make_shared<challenge::BackendChallenge>(*api, TheSave()) : nullptr);
+    }
+    StagedCourses(const StagedCourses&) = delete;
+    StagedCourses& operator=(const StagedCourses&) = delete;
+
+private:
+    World& world_;
+};
+
 void CourseStages(Host& host, const std::function<void(const std::string&)>& picture) {
     World& world = host.GetWorld();
     GlobalStaticInfo* info = GlobalStaticInfo::Instance();
     if (!info) return;
+    const StagedCourses staged(world);
     const std::filesystem::path assets = ZV_DRIVE_ASSETS_DIR;
     OfferShippedCourses(assets);
     world.Scenes().Load("Scenes/Challenge");

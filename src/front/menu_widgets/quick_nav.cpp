@@ -207,7 +207,8 @@ QuickNav& BuildQuickNav(Object& root, SaveState& save, std::string versionText, 
 
     // The toggle at the left edge, under its dim.
     ButtonNode toggle = canvasNode.Add("Toggle", IconButton{.icon = Icon::Plus, .anchor = Anchor::Left,
-                                                            .offset = {24, 0}, .size = {112, 112}});
+                                                            .offset = {theme::kNavToggleInset, 0},
+                                                            .size = {theme::kNavToggleSize, theme::kNavToggleSize}});
     toggle.OnClick(nav.Watch(), [board = &nav] { board->ButtonClick(); board->RefreshGlobalExplorationReward(); });
     nav.buttonObject = &toggle.Get();
     nav.dimGroup = &toggle.Get().AddComponent<CanvasGroup>();

@@ -128,14 +128,15 @@ void BuildLobby(Node lobby, RankMainManager& main, Node root) {
     main.CommonUserInfo = &lobby.Add("UserInfo", Box{.anchor = Anchor::TopRight, .offset = {-200, -32}, .size = {0, 0}}).Get();
 
     // The season: its name, phase, time left, open hours and the announcement.
-    Node season = info.Add("Season", Panel{.anchor = Anchor::TopLeft, .offset = {80, -184}, .size = {1100, 900}});
+    // Past the quick navigation's toggle, clear of the tier on the right.
+    Node season = info.Add("Season", Panel{.anchor = Anchor::TopLeft, .offset = {theme::kNavGutter, -184}, .size = {1040, 900}});
     main.SeasonText = FigureAt(season, "Season", Anchor::TopLeft, {56, -48}, {900, 96}, theme::kTypeHeading, theme::kCyan);
     main.CurrentStage = season.Add("Stage", Text{.anchor = Anchor::TopLeft, .offset = {56, -156}, .size = {900, 56},
                                                  .type = theme::kTypeBody, .color = theme::kGreen, .upper = true})
                             .TextLabel();
-    main.SeasonExpirationTime = Prose(season, "Remaining", Anchor::TopLeft, {56, -236}, {980, 160}, theme::kTypeBody);
-    main.DailyOpenTime = Prose(season, "OpenTimes", Anchor::TopLeft, {56, -420}, {980, 200}, theme::kTypeLabel, theme::kDimText);
-    main.AnnouncementText = Prose(season, "Announcement", Anchor::BottomLeft, {56, 48}, {980, 200}, theme::kTypeBody);
+    main.SeasonExpirationTime = Prose(season, "Remaining", Anchor::TopLeft, {56, -236}, {928, 160}, theme::kTypeBody);
+    main.DailyOpenTime = Prose(season, "OpenTimes", Anchor::TopLeft, {56, -420}, {928, 200}, theme::kTypeLabel, theme::kDimText);
+    main.AnnouncementText = Prose(season, "Announcement", Anchor::BottomLeft, {56, 48}, {928, 200}, theme::kTypeBody);
 
     // The player's tier and the progress within it.
     Node player = info.Add("PlayerInfo", Panel{.anchor = Anchor::TopRight, .offset = {-80, -184}, .size = {1220, 520},
@@ -324,10 +325,10 @@ void BuildResult(Node sub, RankResultSubManager& r, Object& lobby) {
     for (int p = 0; p < 2; ++p) {
         const bool player = p == 0;
         Node side = result.Add(player ? "Player" : "Opponent",
-                               Panel{.anchor = player ? Anchor::Left : Anchor::Right, .offset = {player ? 80.0f : -80.0f, -80},
-                                     .size = {1160, 840}});
+                               Panel{.anchor = player ? Anchor::Left : Anchor::Right,
+                                     .offset = {player ? theme::kNavGutter : -80.0f, -80}, .size = {1112, 840}});
         (player ? r.P1WinBorder : r.P2WinBorder) = side.Shape();
-        RankPlayerInfoController& card = Card(side, "Card", Anchor::Top, {0, -32}, {1096, 280});
+        RankPlayerInfoController& card = Card(side, "Card", Anchor::Top, {0, -32}, {1048, 280});
         card.isPlayer = player;
         (player ? r.Player1 : r.Player2) = &card;
         (player ? r.P1WinOrLose : r.P2WinOrLose) =

@@ -22,7 +22,7 @@
 namespace zv::challenge {
 namespace {
 
-constexpr float kGaugeHeight = 40.0f;
+constexpr float kGaugeHeight = 24.0f;
 constexpr Color kShieldOn = theme::kGold;
 constexpr Color kShieldBroken = theme::Rgb(0x5A2030);
 
@@ -171,15 +171,17 @@ void ChallengeCoursePlugin::Init(GameControl& game) {
     // A plug-in still handed over from an earlier course does nothing in a play of another mode.
     if (!game.canvas || !GlobalStaticInfo::IsChallengeScene) return;
     kit::Node canvas(game.canvas->GetObject());
-    kit::Node root = canvas.Add("ChallengeGauge", kit::Box{.anchor = kit::Anchor::TopLeft, .offset = {120, -72},
-                                                            .size = {kGaugeWidth + 400, 200}});
+    // In the life bar's place, top middle between the title and the score, above the frame the notes fly in:
+    // the track line over the bar, the HP figure riding under the fill's end.
+    kit::Node root = canvas.Add("ChallengeGauge", kit::Box{.anchor = kit::Anchor::Top, .offset = {0, -28},
+                                                            .size = {kGaugeWidth, 140}});
     auto& plugin = root.Get().AddComponent<GameplayChallengePlugin>();
     plugin.canvasGroup = &root.Get().AddComponent<CanvasGroup>();
     plugin.trackNoText = root.Add("TrackNo", kit::Text{.anchor = kit::Anchor::TopLeft, .offset = {0, 0},
-                                                       .size = {900, 56}, .type = theme::kTypeLabel,
+                                                       .size = {kGaugeWidth, 40}, .type = theme::kTypeLabel,
                                                        .color = theme::kDimText})
                              .TextLabel();
-    kit::Node bar = root.Add("Bar", kit::Box{.anchor = kit::Anchor::TopLeft, .offset = {0, -72},
+    kit::Node bar = root.Add("Bar", kit::Box{.anchor = kit::Anchor::TopLeft, .offset = {0, -64},
                                              .size = {kGaugeWidth, kGaugeHeight}});
     auto& track = bar.Get().AddComponent<Image>();
     track.color = theme::kLine;
@@ -193,9 +195,9 @@ void ChallengeCoursePlugin::Init(GameControl& game) {
         (std::string_view(name) == "Fill" ? plugin.gaugeImage : plugin.gaugeDropImage) = &image;
     }
     plugin.borderRoot = &bar.Add("Shields", kit::Box{.anchor = kit::Anchor::Fill}).Get();
-    kit::Node figure = bar.Add("HpBox", kit::Box{.anchor = kit::Anchor::Left, .offset = {0, -64}, .size = {160, 72}});
+    kit::Node figure = bar.Add("HpBox", kit::Box{.anchor = kit::Anchor::Left, .offset = {0, -48}, .size = {120, 48}});
     plugin.gaugeContainerTransform = &figure.Rect();
-    plugin.gaugeText = figure.Add("Hp", kit::Figure{.value = "0", .anchor = kit::Anchor::Fill, .type = theme::kTypeTitle,
+    plugin.gaugeText = figure.Add("Hp", kit::Figure{.value = "0", .anchor = kit::Anchor::Fill, .type = theme::kTypeBody,
                                                     .align = kit::Align::Centre})
                            .TextLabel();
     if (game.lifeBarDisplayManager) plugin.hideObjects.push_back(&game.lifeBarDisplayManager->GetObject());

@@ -25,7 +25,7 @@ namespace zv::challenge {
 inline constexpr float kChargeWait = 1.5f;
 inline constexpr float kChargeTime = 1.5f;
 inline constexpr float kBreakTime = 0.6f;
-inline constexpr float kGaugeWidth = 1280.0f;  // canvas units
+inline constexpr float kGaugeWidth = 640.0f;  // canvas units, as wide as the life bar it stands in for
 
 // The HP number on the gauge: ten-thousandths cut, but any HP above 0 shows at least 1.
 [[nodiscard]] std::string GaugeNumber(int hp);

@@ -29,6 +29,10 @@ using modes::CaptionAt;
 using modes::FigureAt;
 
 constexpr float kRight = 1280.0f;  // the detail column
+// The course list, past the quick navigation's toggle and clear of the detail column.
+constexpr float kListX = theme::kNavGutter;
+constexpr float kTab = 484.0f;
+constexpr float kListWidth = 2 * kTab + theme::kGapTight;
 
 CanvasGroup& PanelGroup(Node root, const char* name) {
     Node panel = root.Add(name, Box{.anchor = Anchor::Fill});
@@ -41,18 +45,20 @@ void BuildSelect(Node panel, ChallengeSelectController& select) {
     panel.Add("Title", Text{.text = "challenge_title", .anchor = Anchor::TopLeft, .offset = {176, -32},
                             .size = {900, 112}, .type = theme::kTypeTitle, .upper = true, .tracking = 0.08f});
     TabsNode tabs = panel.Add("Pages", Tabs{.texts = {"challenge_page_common", "challenge_page_special"},
-                                            .anchor = Anchor::TopLeft, .offset = {80, -184}, .tabSize = {516, 96}});
+                                            .anchor = Anchor::TopLeft, .offset = {kListX, -184}, .tabSize = {kTab, 96}});
     Ref<ChallengeSelectController> target = &select;
     tabs.OnChanged(select.Watch(), [target](int index) {
         if (target) index == 0 ? target->ShowCommonPage() : target->ShowSpecialPage();
     });
-    select.normalPageTab = &panel.Add("CommonMark", Box{.anchor = Anchor::TopLeft, .offset = {80, -284}, .size = {516, 6}}).Get();
+    select.normalPageTab = &panel.Add("CommonMark", Box{.anchor = Anchor::TopLeft, .offset = {kListX, -284}, .size = {kTab, 6}}).Get();
     select.normalPageTab->AddComponent<Image>().color = theme::kPurple;
-    select.specialPageTab = &panel.Add("SpecialMark", Box{.anchor = Anchor::TopLeft, .offset = {604, -284}, .size = {516, 6}}).Get();
+    select.specialPageTab = &panel.Add("SpecialMark", Box{.anchor = Anchor::TopLeft, .offset = {kListX + kTab + theme::kGapTight, -284},
+                                                            .size = {kTab, 6}}).Get();
     select.specialPageTab->AddComponent<Image>().color = theme::kPurple;
-    select.challengeItemListContainer = &panel.Add("List", Column{.anchor = Anchor::TopLeft, .offset = {80, -320}, .gap = 24}).Get();
-    select.emptyText = panel.Add("Empty", Text{.text = "challenge_empty", .anchor = Anchor::TopLeft, .offset = {80, -360},
-                                               .size = {1040, 120}, .color = theme::kDimText, .prose = true})
+    select.listRowWidth = kListWidth;
+    select.challengeItemListContainer = &panel.Add("List", Column{.anchor = Anchor::TopLeft, .offset = {kListX, -320}, .gap = 24}).Get();
+    select.emptyText = panel.Add("Empty", Text{.text = "challenge_empty", .anchor = Anchor::TopLeft, .offset = {kListX, -360},
+                                               .size = {kListWidth, 120}, .color = theme::kDimText, .prose = true})
                            .TextLabel();
     select.emptyText->GetObject().SetActive(false);
 
@@ -152,7 +158,7 @@ void BuildTrackResult(Node panel, CourseTrackResult& result, ChallengeTimeBar& b
     bar.CurrentInfo = side.Add("Info", Text{.anchor = Anchor::TopLeft, .offset = {56, -48}, .size = {720, 64},
                                             .type = theme::kTypeBody, .color = theme::kCyan, .upper = true})
                           .TextLabel();
-    CaptionAt(side, "CountCaption", "challenge_next_in", Anchor::TopLeft, {56, -160}, {500, 40});
+    bar.CountCaption = CaptionAt(side, "CountCaption", "challenge_next_in", Anchor::TopLeft, {56, -160}, {500, 40});
     bar.CountDown = FigureAt(side, "Count", Anchor::TopLeft, {56, -200}, {700, 200}, theme::kTypeHero);
     Node barTrack = side.Add("Bar", Box{.anchor = Anchor::TopLeft, .offset = {56, -430}, .size = {708, 20}});
     barTrack.Get().AddComponent<Image>().color = theme::kLine;
@@ -181,16 +187,17 @@ void BuildCourseResult(Node panel, ChallengeResultController& result) {
                                                            {100, 100}, theme::kTypeHeading, theme::kLine, Align::Centre);
         result.stars[static_cast<std::size_t>(i)]->SetText("★");
     }
-    Node rows = panel.Add("Tracks", Column{.anchor = Anchor::TopLeft, .offset = {80, -250}, .gap = 16});
+    Node rows = panel.Add("Tracks", Column{.anchor = Anchor::TopLeft, .offset = {theme::kNavGutter, -250}, .gap = 16});
     for (int i = 0; i < kCourseTracks; ++i) {
-        Node row = rows.Add("Track " + std::to_string(i + 1), Panel{.size = {1420, 196}});
+        Node row = rows.Add("Track " + std::to_string(i + 1), Panel{.size = {1324, 196}});
         auto& r = result.rows[static_cast<std::size_t>(i)];
         r.difficultyBG = row.Shape();
         FigureAt(row, "No", Anchor::Left, {32, 0}, {64, 96}, theme::kTypeTitle, theme::kDimText)->SetText(std::to_string(i + 1));
         Node filled = row.Add("Filled", Box{.anchor = Anchor::Fill});
         r.filled = &filled.Get();
         r.cover = &modes::AddTrackCover(filled, "Cover", Anchor::Left, {112, 0}, {148, 148});
-        r.trackName = filled.Add("Title", Text{.anchor = Anchor::TopLeft, .offset = {296, -36}, .size = {640, 72},
+        // Clear of the score's seven digits: a long title shrinks.
+        r.trackName = filled.Add("Title", Text{.anchor = Anchor::TopLeft, .offset = {296, -36}, .size = {420, 72},
                                                .type = theme::kTypeTitle, .prose = true, .bold = true})
                           .TextLabel();
         r.difficulty = FigureAt(filled, "Difficulty", Anchor::BottomLeft, {296, 32}, {400, 56}, theme::kTypeBody);

@@ -244,7 +244,7 @@ void ChallengeSelectController::Start() {
         kit::Node list(*challengeItemListContainer);
         for (auto it = session.activeChallenges.rbegin(); it != session.activeChallenges.rend(); ++it) {
             kit::ButtonNode row = list.Add(it->id, kit::ListRow{.title = "", .subtitle = "", .figure = "",
-                                                                .badge = "", .size = {1040, 176}});
+                                                                .badge = "", .size = {listRowWidth, 176}});
             auto& item = row.Get().AddComponent<ChallengeItemController>();
             item.shape = row.Shape();
             item.title = row.Get().FindChild("Title")->GetComponent<Label>();
@@ -635,7 +635,9 @@ void ChallengeTimeBar::OnEnabled() {
     const std::string id = GlobalStaticInfo::SelectedChallengeModel.value_or("");
     const ChallengeModel* model = Session::Instance().Find(id);
     SetText(CurrentInfo, TrackInfoLine(id, model && model->type == ChallengeModel::Type::Special, n));
-    if (!handover::UIManager::ChallengeOver && n < kCourseTracks) {
+    const bool goesOn = !handover::UIManager::ChallengeOver && n < kCourseTracks;
+    if (CountCaption) CountCaption->GetObject().SetActive(goesOn);
+    if (goesOn) {
         CountdownLock = 1;
         SetText(NextButtonText, kit::UpperAscii(ui::UiText("challenge_next_track")));
         return;

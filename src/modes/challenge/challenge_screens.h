@@ -133,6 +133,7 @@ public:
     std::optional<ChallengeBestRecord> displayBestRecord;
     ChallengeModel::Type pageType = ChallengeModel::Type::Common;
     float listScroll = 0.0f;
+    float listRowWidth = 1040.0f;  // canvas units, set by the layout
     int forceChance = 1;
     bool _started = false;
     bool openedAfterPauseExit = false;
@@ -235,6 +236,7 @@ public:
     static constexpr int kUpdateOrder = -10;
 
     Ref<Label> CurrentInfo;
+    Ref<Label> CountCaption;  // over the countdown; hidden when none runs
     Ref<Label> CountDown;
     Ref<Image> barFill;
     Ref<Label> NextButtonText;

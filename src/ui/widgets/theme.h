@@ -50,6 +50,11 @@ inline constexpr float kGap = 2 * kStep;
 inline constexpr float kGapWide = 4 * kStep;
 inline constexpr float kInset = 5 * kStep;    // from a panel's edge to its content
 inline constexpr float kMargin = 10 * kStep;  // from the screen's edge
+// The quick navigation's toggle stands at the left edge, half-way down, over every screen that offers the board;
+// those screens start their left column past it.
+inline constexpr float kNavToggleInset = 3 * kStep;
+inline constexpr float kNavToggleSize = 14 * kStep;
+inline constexpr float kNavGutter = kNavToggleInset + kNavToggleSize + 5 * kStep;
 
 // Shape.
 inline constexpr float kLineWidth = 3.0f;
