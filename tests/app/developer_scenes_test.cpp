@@ -525,10 +525,11 @@ public:
             ::sendto(socket_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLength);
         });
     }
+    // A query never asked leaves the thread waiting: the shutdown wakes it, and the socket closes once it is done.
     ~TinyNameServer() {
         ::shutdown(socket_, SHUT_RDWR);
-        ::close(socket_);
         thread_.join();
+        ::close(socket_);
     }
     int port = 0;
 

@@ -129,16 +129,6 @@ inline bool Within(const Object* hit, const Object& target) {
     return false;
 }
 
-// The cover the scene manager holds while a scene change runs, or null.
-inline Object* TransitionCoverShown() {
-    SceneMan* manager = SceneMan::Instance();
-    if (!manager) return nullptr;
-    for (const auto& child : manager->GetObject().Children()) {
-        if (child->Name() == "TransitionCover") return child.get();
-    }
-    return nullptr;
-}
-
 // Whether a finger at `at` reaches the target (nothing covers it there).
 inline bool Reaches(World& world, glm::vec2 at, const Object& target) {
     return Within(world.Service<EventSystem>().Hit(at), target);
@@ -166,6 +156,7 @@ bool WaitUncovered(World& world, glm::vec2 at, const Object& target, int frames,
 using zv::Answering;
 using zv::AnswerDialogs;
 using zv::DialogAnswers;
+using zv::TransitionCoverShown;
 using zv::PressAtOnce;
 using zv::WallPacedStep;
 

@@ -29,14 +29,14 @@ struct FaultProxy::Impl {
     ~Impl() {
         stopping = true;
         beast::error_code ignored;
-        acceptor.close(ignored);
-        // Wake a blocked accept with a connection of our own.
+        // Wake a blocked accept with a connection of our own; the acceptor closes once its thread is done with it.
         if (acceptThread.joinable()) {
             asio::io_context wake;
             tcp::socket socket(wake);
             socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ignored);
         }
         if (acceptThread.joinable()) acceptThread.join();
+        acceptor.close(ignored);
         std::vector<std::shared_ptr<tcp::socket>> open;
         {
             std::lock_guard lock(mutex);
@@ -114,9 +114,9 @@ struct FaultProxy::Impl {
             http::write(client, reply, error);
             if (error || !keep) break;
         }
+        // Shut, not closed: the destructor may shut every socket from its own thread, and the socket closes with it.
         beast::error_code ignored;
         client.shutdown(tcp::socket::shutdown_both, ignored);
-        client.close(ignored);
     }
 
     FaultProxy* owner;

@@ -217,7 +217,8 @@ private:
             if (error) return;
             if (request.method() == http::verb::post) {
                 ++posts;
-                socket.close(error);
+                // Shut, not closed: the socket object stays whole for the destructor's own shutdown on another thread.
+                socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, error);
                 return;
             }
             http::response<http::string_body> reply{http::status::ok, request.version()};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scenes/scene_man.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -31,6 +32,19 @@ inline double WallPacedStep(std::optional<std::chrono::steady_clock::time_point>
     last = now;
     return std::min(most, wall);
 }
+
+// The cover the scene manager holds while a scene change runs, or null.
+inline Object* TransitionCoverShown() {
+    SceneMan* manager = SceneMan::Instance();
+    if (!manager) return nullptr;
+    for (const auto& child : manager->GetObject().Children()) {
+        if (child->Name() == "TransitionCover") return child.get();
+    }
+    return nullptr;
+}
+
+// Whether a scene change is still under way: its cover is up, or the manager has not finished it.
+inline bool SceneChangeRunning() { return SceneMan::IsOnTransition || TransitionCoverShown() != nullptr; }
 
 // The title's tap area in the active screen; none elsewhere.
 inline Object* TitleTapArea(World& world) {

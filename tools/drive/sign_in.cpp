@@ -74,6 +74,11 @@ bool SignInFromTitle(Host& host, const std::string& name, std::chrono::seconds b
                      answers.notices.empty() ? "no notice" : answers.notices.back().c_str());
         return false;
     }
+    // The title's own scene change runs to its end first: a scene loaded under it would keep its cover up.
+    if (!framesUntil([] { return !SceneChangeRunning(); })) {
+        std::fprintf(stderr, "sign-in: the scene change after the title never ended\n");
+        return false;
+    }
     // A new account's first greetings (a character joining, say) wait for the menu: seen and closed there now.
     world.Scenes().Load("Menu");
     double quiet = 0.0;

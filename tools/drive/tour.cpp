@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "headless_game.h"
 #include "mode_stages.h"
+#include "player.h"
 #include "sign_in.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -19,6 +20,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kSettleFrames = 30;  // long enough for panels to finish entering
 constexpr auto kSignInBound = std::chrono::minutes(3);  // wall time; drawing every frame in software is slow
 constexpr const char* kPlayerName = "Voyager";
+constexpr auto kSceneChangeBound = std::chrono::seconds(20);  // wall time
 
 }  // namespace
 
@@ -36,6 +38,9 @@ int RunTour(const TourOptions& options) {
     for (const std::string& name : host.GetWorld().Scenes().DefinedNames()) {
         // A dialog that an earlier screen opened (the first start's terms, say) would cover every later picture.
         if (ui::Dialogs* dialogs = ui::Dialogs::Instance()) dialogs->CloseAllDialog();
+        // A scene change an earlier screen began ends first, or its cover would stay over every later picture.
+        const auto until = std::chrono::steady_clock::now() + kSceneChangeBound;
+        while (SceneChangeRunning() && std::chrono::steady_clock::now() < until) host.Frame(kFrame);
         host.GetWorld().Scenes().Load(name);
         for (int i = 0; i < kSettleFrames; ++i) host.Frame(kFrame);
         host.RequestScreenshot(options.out / (name + ".png"));
