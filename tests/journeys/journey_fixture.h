@@ -85,14 +85,18 @@ protected:
         Inject(*host_, TouchPhase::Ended, id, to);
         Step();
     }
-    // Swipes the map sideways until the object stands in the middle part of the screen.
+    // Swipes the map until the object stands in the middle part of the screen: sideways, and up or down where the
+    // map is taller than the screen.
     void SwipeIntoView(const Object& object) {
         const float w = float(host_->ScreenWidth()), h = float(host_->ScreenHeight());
         for (int i = 0; i < 12; ++i) {
-            const float x = CentreOf(object).x;
-            if (x > w * 0.15f && x < w * 0.85f) return;
-            const float dx = std::clamp(w * 0.5f - x, -w * 0.4f, w * 0.4f);
-            Swipe({w * 0.5f - dx / 2, h * 0.45f}, {w * 0.5f + dx / 2, h * 0.45f});
+            const glm::vec2 at = CentreOf(object);
+            const bool across = at.x > w * 0.15f && at.x < w * 0.85f;
+            const bool down = at.y > h * 0.25f && at.y < h * 0.75f;
+            if (across && down) return;
+            const float dx = across ? 0.0f : std::clamp(w * 0.5f - at.x, -w * 0.4f, w * 0.4f);
+            const float dy = down ? 0.0f : std::clamp(h * 0.5f - at.y, -h * 0.3f, h * 0.3f);
+            Swipe({w * 0.5f - dx / 2, h * 0.45f - dy / 2}, {w * 0.5f + dx / 2, h * 0.45f + dy / 2});
             StepUntil([] { return false; }, 1.0);
         }
     }
