@@ -20,6 +20,7 @@
 #include "online/client_fixture.h"
 #include "story/chapters/chapter_map.h"
 #include "story/chapters/chapter_select.h"
+#include "engine/widgets/scroll_view.h"
 #include "story/intro/ending_and_intro.h"
 #include "story/player/scripter.h"
 #include "story/setpieces/special_entry.h"
@@ -113,11 +114,26 @@ protected:
         StepUntil([] { return false; }, 1.0);
         TapOn(*Tile(key, "Story"));
         Step();
-        EXPECT_TRUE(TapUntil("Read", [&] { return Active() != "StoryChapter"; })) << key;
+        EXPECT_TRUE(TapUntil("Read", [&] { return Active() != "StoryChapter"; })) << key << " " << WhatIsHit(key);
         EXPECT_TRUE(StepUntil([&] { return Anywhere<story::Scripter>() != nullptr; }, 30)) << key << " " << Active();
         StepUntil([] { return false; }, 3.0);
         Picture(*host_, "a-" + key + ".png");
         return ReadOn(key, done);
+    }
+    // What a finger on the tile's story half meets, for the messages.
+    std::string WhatIsHit(const std::string& key) {
+        Object* tile = Tile(key, "Story");
+        if (!tile) return "no tile";
+        const glm::vec2 at = CentreOf(*tile);
+        std::string path;
+        for (const Object* o = GameWorld().Service<EventSystem>().Hit(at); o; o = o->Parent()) path = std::string(o->Name()) + "/" + path;
+        std::string scroll;
+        if (story::StoryChapterMap* map = Anywhere<story::StoryChapterMap>(); map && map->scrollView) {
+            const glm::vec2 p = map->scrollView->NormalizedPosition();
+            scroll = " scroll " + std::to_string(p.x) + "," + std::to_string(p.y);
+            if (auto* content = map->scrollView->content.TryGet()) scroll += " content " + std::to_string(content->sizeDelta.x) + "x" + std::to_string(content->sizeDelta.y);
+        }
+        return "at " + std::to_string(at.x) + "," + std::to_string(at.y) + " hit " + path + scroll;
     }
     // Taps through the story on screen until `done`; the loudest sound heard.
     float ReadOn(const std::string& key, const std::function<bool()>& done) {

@@ -73,13 +73,18 @@ protected:
         gameSeconds += kFrame;
         Inject(*host_, TouchPhase::Ended, id, at);
     }
-    // A finger drawn across the screen over a few frames, as a swipe.
-    void Swipe(glm::vec2 from, glm::vec2 to) {
+    // A finger drawn across the screen over a few frames, as a swipe. With `hold`, the finger rests at the end
+    // before it lifts, so that what it dragged stops there instead of gliding on.
+    void Swipe(glm::vec2 from, glm::vec2 to, bool hold = false) {
         const int id = ++finger_;
         Inject(*host_, TouchPhase::Began, id, from);
         Step();
         for (int i = 1; i <= 10; ++i) {
             Inject(*host_, TouchPhase::Moved, id, from + (to - from) * (float(i) / 10.0f));
+            Step();
+        }
+        for (int i = 0; hold && i < 20; ++i) {
+            Inject(*host_, TouchPhase::Moved, id, to);
             Step();
         }
         Inject(*host_, TouchPhase::Ended, id, to);
@@ -96,7 +101,18 @@ protected:
             if (across && down) return;
             const float dx = across ? 0.0f : std::clamp(w * 0.5f - at.x, -w * 0.4f, w * 0.4f);
             const float dy = down ? 0.0f : std::clamp(h * 0.5f - at.y, -h * 0.3f, h * 0.3f);
-            Swipe({w * 0.5f - dx / 2, h * 0.45f - dy / 2}, {w * 0.5f + dx / 2, h * 0.45f + dy / 2});
+            // The finger goes down on the map itself, between its tiles, as a player's would.
+            float row = 0.45f;
+            for (const float y : {0.45f, 0.6f, 0.3f, 0.75f, 0.2f, 0.9f}) {
+                const Object* hit = GameWorld().Service<EventSystem>().Hit({w * 0.5f - dx / 2, h * y - dy / 2});
+                bool onButton = false;
+                for (const Object* o = hit; o && !onButton; o = o->Parent()) onButton = o->GetComponent<Button>() != nullptr;
+                if (!onButton) {
+                    row = y;
+                    break;
+                }
+            }
+            Swipe({w * 0.5f - dx / 2, h * row - dy / 2}, {w * 0.5f + dx / 2, h * row + dy / 2}, true);
             StepUntil([] { return false; }, 1.0);
         }
     }
