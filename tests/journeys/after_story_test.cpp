@@ -412,6 +412,7 @@ TEST_F(AfterStory, TheWholeStoryByTouchToTheLastSmallStory) {
     // The third chapter: the vampire's scene and play, then its boss.
     EnterChapter("chapter3");
     readAll({"3-1", "3-2", "3-3", "3-4", "3-5", "3-6"});
+    paced = true;  // the scene's video plays on the wall clock from its opening
     TapSong("3-6");
     ASSERT_TRUE(StepUntil([&] { return Active() == "CV"; }, 30)) << Active();
     ChooseDifficulty("CV");
@@ -427,6 +428,7 @@ TEST_F(AfterStory, TheWholeStoryByTouchToTheLastSmallStory) {
     // opens, and the last story of the chapter, which leads to the title screen.
     EnterChapter("chapter4");
     readAll({"4-1", "4-2", "4-3", "4-3B", "4-4", "4-5", "4-6"});
+    paced = true;  // the scene's video plays on the wall clock from its opening
     TapSong("4-7");
     ASSERT_TRUE(StepUntil([&] { return Active() == "Observatory"; }, 30)) << Active();
     ChooseDifficulty("Observatory");
@@ -445,6 +447,7 @@ TEST_F(AfterStory, TheWholeStoryByTouchToTheLastSmallStory) {
     // hints at the discount and relaunches its own track from the map; the fifth is the last.
     EnterChapter("chapter4");
     readAll({"4-S1", "4-S2", "4-S3"});
+    paced = true;  // the scene's video plays on the wall clock from its opening
     TapSong("4-S3");
     ASSERT_TRUE(StepUntil([&] { return Active() == "Zavarozize"; }, 30)) << Active();
     ChooseDifficulty("Zavarozize");
