@@ -32,7 +32,7 @@ struct StoryJump {
     std::string storyIndex;
     std::string storyTitle;
     std::optional<std::string> script;  // handed over whole, for the side-event story
-    std::string returnScene = "Scenes/UI";
+    std::string returnScene = "Scenes/UI";  // empty: the story's own end rules choose
 };
 
 struct RewardPlay {

@@ -73,8 +73,9 @@ protected:
         gameSeconds += kFrame;
         Inject(*host_, TouchPhase::Ended, id, at);
     }
-    // A finger drawn across the screen over a few frames, as a swipe.
-    void Swipe(glm::vec2 from, glm::vec2 to) {
+    // A finger drawn across the screen over a few frames, as a swipe. With `hold`, the finger rests at the end
+    // before it lifts, so that what it dragged stops there instead of gliding on.
+    void Swipe(glm::vec2 from, glm::vec2 to, bool hold = false) {
         const int id = ++finger_;
         Inject(*host_, TouchPhase::Began, id, from);
         Step();
@@ -82,17 +83,36 @@ protected:
             Inject(*host_, TouchPhase::Moved, id, from + (to - from) * (float(i) / 10.0f));
             Step();
         }
+        for (int i = 0; hold && i < 20; ++i) {
+            Inject(*host_, TouchPhase::Moved, id, to);
+            Step();
+        }
         Inject(*host_, TouchPhase::Ended, id, to);
         Step();
     }
-    // Swipes the map sideways until the object stands in the middle part of the screen.
+    // Swipes the map until the object stands in the middle part of the screen: sideways, and up or down where the
+    // map is taller than the screen.
     void SwipeIntoView(const Object& object) {
         const float w = float(host_->ScreenWidth()), h = float(host_->ScreenHeight());
         for (int i = 0; i < 12; ++i) {
-            const float x = CentreOf(object).x;
-            if (x > w * 0.15f && x < w * 0.85f) return;
-            const float dx = std::clamp(w * 0.5f - x, -w * 0.4f, w * 0.4f);
-            Swipe({w * 0.5f - dx / 2, h * 0.45f}, {w * 0.5f + dx / 2, h * 0.45f});
+            const glm::vec2 at = CentreOf(object);
+            const bool across = at.x > w * 0.15f && at.x < w * 0.85f;
+            const bool down = at.y > h * 0.25f && at.y < h * 0.75f;
+            if (across && down) return;
+            const float dx = across ? 0.0f : std::clamp(w * 0.5f - at.x, -w * 0.4f, w * 0.4f);
+            const float dy = down ? 0.0f : std::clamp(h * 0.5f - at.y, -h * 0.3f, h * 0.3f);
+            // The finger goes down on the map itself, between its tiles, as a player's would.
+            float row = 0.45f;
+            for (const float y : {0.45f, 0.6f, 0.3f, 0.75f, 0.2f, 0.9f}) {
+                const Object* hit = GameWorld().Service<EventSystem>().Hit({w * 0.5f - dx / 2, h * y - dy / 2});
+                bool onButton = false;
+                for (const Object* o = hit; o && !onButton; o = o->Parent()) onButton = o->GetComponent<Button>() != nullptr;
+                if (!onButton) {
+                    row = y;
+                    break;
+                }
+            }
+            Swipe({w * 0.5f - dx / 2, h * row - dy / 2}, {w * 0.5f + dx / 2, h * row + dy / 2}, true);
             StepUntil([] { return false; }, 1.0);
         }
     }

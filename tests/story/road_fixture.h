@@ -35,10 +35,10 @@ public:
         bool secondStash;
         std::function<void(bool)> done;
     };
-    std::vector<std::string> visits, onTop, notices, questions, tracks, skins;
+    std::vector<std::string> visits, onTop, notices, questions, tracks, skins, choices;
     std::vector<bool> skinFirst;
     std::deque<Upload> uploads;
-    Action lastYes, lastOk;
+    Action lastYes, lastNo, lastOk;
     int syncs = 0;
     bool autoCloseDialogs = true;
 
@@ -51,6 +51,16 @@ public:
     void Ask(const std::string& title, const std::string& body, Action yes, Action) override {
         questions.push_back(title + "|" + body);
         lastYes = std::move(yes);
+    }
+    void AskPupa(const std::string& yesText, const std::string& noText, Action yes, Action no) override {
+        questions.push_back("pupa|" + yesText + "|" + noText);
+        lastYes = std::move(yes);
+        lastNo = std::move(no);
+    }
+    void OfferStoryChoices(const std::vector<std::string>& options, const std::string& speakerKey) override {
+        std::string line = speakerKey;
+        for (const std::string& option : options) line += "|" + option;
+        choices.push_back(line);
     }
     void AnnounceTrack(const std::string& address, Action closed) override {
         tracks.push_back(address);

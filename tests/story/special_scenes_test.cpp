@@ -114,6 +114,57 @@ TEST_F(SpecialScenesTest, TheCvSceneOpensItsWayOnWhenTheVideoCannotBeLoaded) {
     EXPECT_TRUE(cv.finalCanvas->ActiveSelf());
 }
 
+// A video that loads but never shows a picture, with no error: a first visit is not stranded behind it.
+TEST_F(SpecialScenesTest, AVideoThatNeverStartsOpensTheWayOn) {
+    const int frames = static_cast<int>(SpecialEntry::kVideoStartWait * 60) + 30;
+    {
+        CVUnlock& cv = Make<CVUnlock>();
+        cv.finalCanvas = Flag("Final", false);
+        cv.backButton = Flag("Back", true);
+        world.Frame();
+        video.Finish(true);
+        world.Frames(frames / 2);
+        EXPECT_FALSE(cv.backButton->ActiveSelf());
+        cv.Click();
+        EXPECT_FALSE(cv.finalCanvas->ActiveSelf()) << "a first visit watches the video while it may still start";
+        world.Frames(frames);
+        EXPECT_TRUE(cv.backButton->ActiveSelf());
+        cv.Click();
+        EXPECT_TRUE(cv.finalCanvas->ActiveSelf());
+        cv.GetObject().SetActive(false);
+    }
+    {
+        video = FakeVideo();
+        OBSUnlock& obs = Make<OBSUnlock>();
+        obs.skipButton = Flag("Skip", true);
+        obs.backButton = Flag("Back", true);
+        obs.difficulties = Flag("Difficulties", false);
+        world.Frame();
+        EXPECT_FALSE(obs.skipButton->ActiveSelf());
+        world.Frames(frames);
+        EXPECT_TRUE(obs.skipButton->ActiveSelf());
+        EXPECT_TRUE(obs.backButton->ActiveSelf());
+        obs.Skip();
+        EXPECT_TRUE(obs.difficulties->ActiveSelf());
+        obs.GetObject().SetActive(false);
+    }
+    {
+        video = FakeVideo();
+        NWADUnlock& nwad = Make<NWADUnlock>();
+        nwad.finalCanvas = Flag("Final", false);
+        world.Frame();
+        video.Finish(true);
+        world.Frames(frames);
+        EXPECT_FALSE(nwad.finalCanvas->ActiveSelf()) << "the wheels come before the video";
+        nwad.guess = "NWAC";
+        nwad.Up(3);
+        world.Frames(frames / 2);
+        EXPECT_FALSE(nwad.finalCanvas->ActiveSelf());
+        world.Frames(frames);
+        EXPECT_TRUE(nwad.finalCanvas->ActiveSelf());
+    }
+}
+
 TEST_F(SpecialScenesTest, ZavarozizeRevealsItsDifficultiesWhenTheVideoFails) {
     AbyUnlock& aby = Make<AbyUnlock>();
     aby.skipButton = Flag("Skip", true);

@@ -73,6 +73,27 @@ TEST(StoryScripts, EveryStoryTheGameOpensHasAScriptWithKnownPortraits) {
     }
 }
 
+// The shipped character table reads whole, portraits and faces by name; broken tables give an error, not a table.
+TEST(StoryScripts, TheCharacterTableReadsAndBrokenOnesAreRefused) {
+    const auto read = ReadStoryCharacters(testing_support::ReadFixture("../../../assets/catalogue/story_characters.json"));
+    ASSERT_TRUE(std::holds_alternative<StoryCharacterMeta>(read)) << std::get<std::string>(read);
+    const StoryCharacterMeta& table = std::get<StoryCharacterMeta>(read);
+    const auto vuderi = std::find_if(table.characters.begin(), table.characters.end(),
+                                     [](const auto& c) { return c.name == "vuderi"; });
+    ASSERT_NE(vuderi, table.characters.end());
+    EXPECT_EQ(vuderi->basic, "story/portrait/vuderi/basic");
+    ASSERT_GE(vuderi->variants.size(), 2u);
+    EXPECT_EQ(vuderi->variants[1].name, "smile");
+    EXPECT_EQ(vuderi->variants[1].face, "story/portrait/vuderi/face_smile");
+    EXPECT_FLOAT_EQ(table.log.scaling, 0.5f);
+    EXPECT_EQ(table.log.basicW, "story/portrait/log/basic_w");
+    for (const char* broken : {"[]", "{\"characters\": {}}", "{\"characters\": [{\"basic\": \"x\"}]}",
+                               "{\"characters\": [{\"name\": \"a\", \"scaling\": \"big\"}]}",
+                               "{\"characters\": [{\"name\": \"a\", \"variants\": [1]}]}", "{\"log\": 3}", "{"}) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(ReadStoryCharacters(broken))) << broken;
+    }
+}
+
 // Every music and sound a script names is one the story scene offers, made from a source of the content build; and
 // every story has music of its own.
 TEST(StoryScripts, EverySoundAScriptNamesIsOfferedAndHasASource) {

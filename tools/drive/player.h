@@ -129,6 +129,16 @@ void AnswerDialogs(DialogAnswers& answers, Answering how, Press&& press) {
     } else {
         answers.questionShowing = false;
     }
+    // A story's own questions: the butterfly chapter's choice is answered as the others are, a story's lines
+    // by their first.
+    if (open(dialogs->yesOrNoPupa) && dialogs->yesOrNoPupa.buttons.size() > 1) {
+        const std::string text = dialogs->yesOrNoPupa.body ? dialogs->yesOrNoPupa.body->Text() : std::string();
+        if (answer(dialogs->yesOrNoPupa, answers.answerYes ? 0 : 1, &answers.questions, text))
+            answers.questions.push_back(text);
+    }
+    if (open(dialogs->storySelectText) && !dialogs->storySelectText.buttons.empty()) {
+        (void)answer(dialogs->storySelectText, 0, nullptr, {});
+    }
 }
 
 // Whether any of the game's dialogs is on screen.
@@ -137,7 +147,7 @@ inline bool AnyDialogShown() {
     if (!dialogs) return false;
     for (const ui::DialogView* view : {&dialogs->privacy, &dialogs->confirm, &dialogs->unlockTrack, &dialogs->charUnlock,
                                        &dialogs->unlockTitle, &dialogs->unlockFrame, &dialogs->username,
-                                       &dialogs->yesOrNo}) {
+                                       &dialogs->yesOrNo, &dialogs->yesOrNoPupa, &dialogs->storySelectText}) {
         if (view->root && view->root->ActiveInHierarchy()) return true;
     }
     return false;

@@ -593,6 +593,8 @@ void ResultController::BackClick() {
         StoryJump jump;
         jump.storyIndex = "4-7";
         jump.storyTitle = ports->sectionTitle ? ports->sectionTitle("4-7") : "4-7";
+        // Its end leads where a map story's does, to the chapter map, where the chapter's last story has opened.
+        jump.returnScene.clear();
         if (info) info->selectedSection = "4-7";
         ports->openStory(jump);
         return;

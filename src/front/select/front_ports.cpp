@@ -76,7 +76,10 @@ FrontPorts* FrontPortsOf(World& world) {
     if (services->prepareStory) {
         auto prepare = services->prepareStory;
         ports->openStory = [prepare](const StoryJump& jump) {
-            prepare(StoryStart{jump.storyIndex, jump.storyTitle, jump.script, jump.returnScene});
+            // No return scene: the story's own end rules choose the next scene.
+            std::optional<std::string> next;
+            if (!jump.returnScene.empty()) next = jump.returnScene;
+            prepare(StoryStart{jump.storyIndex, jump.storyTitle, jump.script, next});
             if (SceneMan* man = SceneMan::Instance()) man->IssueTransition("Scenes/Story", false);
         };
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 struct SaveState;
@@ -28,6 +29,10 @@ public:
     // Texts as they stand (already localised).
     virtual void Notice(const std::string& title, const std::string& body, Action ok) = 0;
     virtual void Ask(const std::string& title, const std::string& body, Action yes, Action no) = 0;
+    // The butterfly chapter's two-choice question, its buttons reading the two texts.
+    virtual void AskPupa(const std::string& yesText, const std::string& noText, Action yes, Action no) = 0;
+    // A story's choice of one or two lines, headed by the speaker's name (`speakerKey`); the answer changes nothing.
+    virtual void OfferStoryChoices(const std::vector<std::string>& options, const std::string& speakerKey) = 0;
     virtual void AnnounceTrack(const std::string& address, Action closed) = 0;
     virtual void AnnounceSkin(const std::string& skinId, bool firstOfCharacter, Action closed) = 0;
     // An upload of the pending save changes with a currency change; `done` tells whether it was stored. A second

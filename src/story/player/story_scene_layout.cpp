@@ -92,13 +92,8 @@ StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::s
         scripter.overlays.push_back(&Fill(overlay, i == 0 ? kInk.WithAlpha(0) : kSelected.WithAlpha(0)));
     }
     parts.portraitLayer = &Stretched(root, "Portraits");
-    Object& maskLayer = Stretched(root, "Masked Portrait");
-    if (characters) {
-        World* world = &canvas.GetWorld();
-        scripter.portraits = std::make_unique<StoryPortraits>(
-            *parts.portraitLayer, maskLayer, *characters,
-            [world](const std::string& key) { return world->Service<Assets>().LoadSprite(key); });
-    }
+    parts.maskLayer = &Stretched(root, "Masked Portrait");
+    if (characters) ConnectPortraits(parts, *characters);
 
     Object& dialog = root.AddChild("Dialog");
     RectTransform& dialogRect = Rect(dialog);
@@ -183,6 +178,14 @@ StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::s
         showAuto();
     });
     return parts;
+}
+
+void ConnectPortraits(const StorySceneParts& parts, const StoryCharacterMeta& characters) {
+    if (!parts.scripter || !parts.portraitLayer || !parts.maskLayer) return;
+    World* world = &parts.portraitLayer->GetWorld();
+    parts.scripter->portraits = std::make_unique<StoryPortraits>(
+        *parts.portraitLayer, *parts.maskLayer, characters,
+        [world](const std::string& key) { return world->Service<Assets>().LoadSprite(key); });
 }
 
 }  // namespace zv::story

@@ -20,6 +20,7 @@ class Scripter;
 struct StorySceneParts {
     Scripter* scripter = nullptr;
     Object* portraitLayer = nullptr;
+    Object* maskLayer = nullptr;
     Label* autoLabel = nullptr;
 };
 
@@ -30,5 +31,7 @@ struct StorySceneParts {
 
 StorySceneParts BuildStoryScene(Object& canvas, std::function<std::string(std::string_view)> translate,
                                 const StoryCharacterMeta* characters = nullptr);
+// Shows the portraits from `characters`, which must outlive the scene (for a table loaded after the scene was built).
+void ConnectPortraits(const StorySceneParts& parts, const StoryCharacterMeta& characters);
 
 }  // namespace zv::story

@@ -26,6 +26,7 @@
 #include "story/player/story_scene.h"
 #include "story/player/story_scene_layout.h"
 #include "story/scenes/game_road.h"
+#include "story/scenes/story_end_wiring.h"
 #include "story/scenes/story_scripts.h"
 #include "story/widgets/addressed_picture.h"
 #include "ui/widgets/cover_art.h"
@@ -501,25 +502,28 @@ void BuildStoryScenePlayer(Scene& scene, const char* rootName, bool side) {
     WithRoad(canvasObject, road, world);
     GameRoad* via = road;
     const StorySceneParts parts = BuildStoryScene(canvasObject, [via](std::string_view key) { return via->Text(key); });
-    Scripter* scripter = parts.scripter;
     Object* rootObject = &canvasObject;
     SaveState* save = world.save;
-    canvasObject.AddComponent<WhenCatalogueReady>().build = [rootObject, scripter, save, via, side] {
+    Preferences* preferences = world.preferences;
+    canvasObject.AddComponent<WhenCatalogueReady>().build = [rootObject, parts, save, preferences, via, side] {
         StoryScriptsLoad& load = rootObject->AddComponent<StoryScriptsLoad>();
-        load.then = [rootObject, scripter, save, via, side](const StoryTranslation* translation,
-                                                            const std::string& language) {
+        load.then = [rootObject, parts, save, preferences, via, side](const StoryTranslation* translation,
+                                                                      const std::string& language) {
+            Scripter* scripter = parts.scripter;
             if (StoryHandOver::StoryIndex.empty() && !StoryHandOver::Script) {
                 // Opened with no story to read: back to where stories are chosen.
                 log::Warning("The story scene was opened with no story");
                 if (!side) via->GoTo("Scenes/StoryChapter");
                 return;
             }
+            if (const StoryCharacterMeta* characters = LoadedStoryCharacters()) ConnectPortraits(parts, *characters);
             StoryScene& story = rootObject->AddComponent<StoryScene>();
             story.scripter = scripter;
             story.translation = translation;
             story.save = save;
             story.language = language;
             story.chapters = StoryMeta::AllChapters();
+            ConnectStoryEnd(story, *scripter, *via, preferences);
             if (const auto* exits = rootObject->GetWorld().TryService<StoryEndExits>())
                 story.ports.enterCarnivalAgain = exits->enterCarnivalAgain;
             Object* root = rootObject;

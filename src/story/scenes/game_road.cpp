@@ -58,6 +58,16 @@ void GameRoad::Ask(const std::string& title, const std::string& body, Action yes
     ui::Dialogs::YesOrNoNormally(title, body, std::move(yes), std::move(no), "", "");
 }
 
+void GameRoad::AskPupa(const std::string& yesText, const std::string& noText, Action yes, Action no) {
+    ui::Dialogs::YesOrNoDialog_Pupa(std::move(yes), std::move(no), yesText, noText);
+}
+
+void GameRoad::OfferStoryChoices(const std::vector<std::string>& options, const std::string& speakerKey) {
+    if (options.empty()) return;
+    const std::string& second = options.size() > 1 ? options[1] : options[0];
+    ui::Dialogs::StorySelectText(options.size() > 1 ? 2 : 1, [] {}, [] {}, options[0], second, speakerKey);
+}
+
 void GameRoad::AnnounceTrack(const std::string& address, Action closed) {
     ui::UnlockTrackInfo info;
     info.address = address;

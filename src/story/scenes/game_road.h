@@ -21,6 +21,8 @@ public:
     void LoadOnTop(const std::string& scene) override;
     void Notice(const std::string& title, const std::string& body, Action ok) override;
     void Ask(const std::string& title, const std::string& body, Action yes, Action no) override;
+    void AskPupa(const std::string& yesText, const std::string& noText, Action yes, Action no) override;
+    void OfferStoryChoices(const std::vector<std::string>& options, const std::string& speakerKey) override;
     void AnnounceTrack(const std::string& address, Action closed) override;
     void AnnounceSkin(const std::string& skinId, bool firstOfCharacter, Action closed) override;
     void Sync(int navi, int dataParticles, bool secondStash, std::function<void(bool ok)> done) override;

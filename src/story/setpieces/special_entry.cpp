@@ -120,16 +120,31 @@ void NWADUnlock::Update() {
         if (auto* rect = wheel->GetComponent<RectTransform>()) rect->anchoredPosition = {shake * std::cos(a), shake * std::sin(a)};
     }
     if (unlocked_ && video && video->HasShownFrame() && !video->IsPlaying() && finalCanvas) finalCanvas->SetActive(true);
+    if (VideoStalled() && finalCanvas) finalCanvas->SetActive(true);
     if (guess == kTarget && !unlocked_) {
         unlocked_ = true;
         vhsCutoff = 1;
         colorDisplace = 0;
         glitch = 0;
         if (video) video->Play();
+        AwaitVideo();
         if (beginCanvas) beginCanvas->SetActive(false);
         if (save) TrackUnlockStorage(*save).Unlock(NWADAddress, 3);
         if (road) road->StartSync(false);
     }
+}
+
+bool SpecialEntry::VideoStalled() {
+    if (!awaiting_ || !video) return false;
+    if (video->HasShownFrame()) {
+        awaiting_.reset();
+        return false;
+    }
+    *awaiting_ += static_cast<float>(GetWorld().Time().unscaledDeltaTime);
+    if (*awaiting_ < kVideoStartWait) return false;
+    awaiting_.reset();
+    log::Warning("The {} video has shown nothing for {} s; its way on is open", Address(), kVideoStartWait);
+    return true;
 }
 
 void NWADUnlock::Seed() {
@@ -156,6 +171,7 @@ void CVUnlock::Start() {
         log::Warning("CV unlock video error, skipping: {}", message);
         if (self && self->finalCanvas) self->finalCanvas->SetActive(true);
     };
+    AwaitVideo();
     video->Load("video/cv", true, [self](bool ok, const std::string& error) {
         if (ok || !self) return;
         log::Error("Failed to load video: {}", error);
@@ -167,6 +183,12 @@ void CVUnlock::Start() {
 
 void CVUnlock::Update() {
     if (video && video->HasShownFrame() && !video->IsPlaying() && finalCanvas) finalCanvas->SetActive(true);
+    if (VideoStalled()) {
+        // As after a failed load: the way back, and the screen tap that opens the choice.
+        loadFailed_ = true;
+        if (backButton) backButton->SetActive(true);
+        if (screenButton) screenButton->SetInteractable(true);
+    }
 }
 
 void CVUnlock::Click() {
@@ -199,6 +221,7 @@ void RevealEntry::Open(bool returning, const char* videoKey, const char* name) {
         log::Warning("{} unlock video error, skipping: {}", label, message);
         if (self) self->Reveal();
     };
+    AwaitVideo();
     video->Load(videoKey, true, [self](bool ok, const std::string& error) {
         if (ok || !self) return;
         log::Error("Failed to load video: {}", error);
@@ -209,6 +232,11 @@ void RevealEntry::Open(bool returning, const char* videoKey, const char* name) {
 
 void RevealEntry::WatchVideo() {
     if (lock_ && video && video->HasShownFrame() && !video->IsPlaying()) Reveal();
+    if (VideoStalled() && lock_) {
+        // As after a failed load: the skip and the way back.
+        if (skipButton) skipButton->SetActive(true);
+        if (backButton) backButton->SetActive(true);
+    }
 }
 
 void RevealEntry::Reveal() {

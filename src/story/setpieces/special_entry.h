@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zv {
@@ -36,11 +37,22 @@ public:
     void EnterGame(int difficulty);
     [[nodiscard]] bool Started() const { return started_; }
 
+    // A video that has shown no picture this long after it was asked for opens the scene's way on, as a failed
+    // load does.
+    static constexpr float kVideoStartWait = 6.0f;
+
 protected:
     virtual void Seed() = 0;
     [[nodiscard]] virtual bool SyncsOnEnter() const { return true; }
     [[nodiscard]] virtual const char* Address() const = 0;
+    // From now on, the time the video takes to show its first picture counts.
+    void AwaitVideo() { awaiting_ = 0.0f; }
+    // True once, in the frame the video has kept the player waiting past kVideoStartWait.
+    [[nodiscard]] bool VideoStalled();
     bool started_ = false;
+
+private:
+    std::optional<float> awaiting_;
 };
 
 class NWADUnlock final : public ComponentOf<NWADUnlock, SpecialEntry> {
