@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -74,6 +75,12 @@ namespace zv {
 namespace {
 
 Routine Nothing() { co_return; }
+
+// The interface's sound cues, a service of the world they were loaded in.
+struct InterfaceCues {
+    std::map<std::string, ClipHandle, std::less<>> clips;
+    World* world = nullptr;
+};
 
 // --- Online client's screens: the dialog host ------------------------------------------------------------------
 
@@ -396,16 +403,22 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     });
     // The kit's cues play from the sound catalog.
     Assets* assets = &world.Service<Assets>();
-    // The cues are loaded once and held for the run, so that a press sounds within its frame.
-    auto cues = std::make_shared<std::map<std::string, ClipHandle, std::less<>>>();
+    // The cues are loaded once and held by the world, so that a press sounds within its frame. The player is
+    // process-wide and the world is not: once the world has gone (a game started again in one process), the
+    // player finds its cues gone and stays silent until the next world sets its own.
+    auto cues = std::make_shared<InterfaceCues>();
     for (std::string_view cue : {ui::kCuePress, ui::kCueConfirm, ui::kCueBack, ui::kCueDenied, ui::kCueReward}) {
         const std::string key = "sounds/" + std::string(cue);
-        if (assets->Has(key)) (*cues)[std::string(cue)] = assets->LoadClip(key);
+        if (assets->Has(key)) cues->clips[std::string(cue)] = assets->LoadClip(key);
     }
-    ui::SetSoundPlayer([cues, &world](std::string_view cue) {
-        auto* audio = world.TryService<AudioService>();
-        const auto it = cues->find(cue);
-        if (audio && it != cues->end() && it->second.Ready()) audio->Mixer().PlayOneShot(it->second.Get(), 1.0f);
+    cues->world = &world;
+    world.SetService(cues);
+    ui::SetSoundPlayer([held = std::weak_ptr<InterfaceCues>(cues)](std::string_view cue) {
+        const std::shared_ptr<InterfaceCues> cues = held.lock();
+        if (!cues) return;
+        auto* audio = cues->world->TryService<AudioService>();
+        const auto it = cues->clips.find(cue);
+        if (audio && it != cues->clips.end() && it->second.Ready()) audio->Mixer().PlayOneShot(it->second.Get(), 1.0f);
     });
 
     // The cover's opening sound joins the scene manager once it has loaded.

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
@@ -11,16 +13,18 @@
 #include "mode_stages.h"
 #include "player.h"
 #include "sign_in.h"
+#include "story/player/story_hand_over.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace zv {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kSettleFrames = 30;  // long enough for panels to finish entering
+constexpr int kSettleFrames = 30;                       // long enough for panels to finish entering
 constexpr auto kSignInBound = std::chrono::minutes(3);  // wall time; drawing every frame in software is slow
 constexpr const char* kPlayerName = "Voyager";
 constexpr auto kSceneChangeBound = std::chrono::seconds(20);  // wall time
+const std::map<std::string, std::string> kStoryShown = {{"Story", "1-1"}, {"SideStory", "SK-0"}};
 
 }  // namespace
 
@@ -41,10 +45,14 @@ int RunTour(const TourOptions& options) {
         // A scene change an earlier screen began ends first, or its cover would stay over every later picture.
         const auto until = std::chrono::steady_clock::now() + kSceneChangeBound;
         while (SceneChangeRunning() && std::chrono::steady_clock::now() < until) host.Frame(kFrame);
+        // The story screens read the story handed to them, as the chapter map does when a player opens one.
+        const auto story = kStoryShown.find(name);
+        if (story != kStoryShown.end()) story::StoryHandOver::StoryIndex = story->second;
         host.GetWorld().Scenes().Load(name);
         for (int i = 0; i < kSettleFrames; ++i) host.Frame(kFrame);
         host.RequestScreenshot(options.out / (name + ".png"));
         host.Frame(kFrame);
+        if (story != kStoryShown.end()) story::StoryHandOver::StoryIndex.clear();
         if (host.LastScreenshotError()) return 1;
         ++pictures;
     }

@@ -1,5 +1,7 @@
 #include "ui/settings/settings_builder.h"
 
+#include <cstdint>
+
 #include "base/log.h"
 #include "content/catalogue/asset_address.h"
 #include "content/catalogue/song_meta.h"
@@ -163,9 +165,11 @@ void SettingsBuilder::Build() {
                                            [](int v) { return std::to_string(v / 10 - 8); }, "1", "8", 6.5f);
     group("visual", 1);
     gameplay->Emplace<NumericCellSlideInt>("side_note_size", "side_note_size_tip", "global_note_size_edge", 0, 9, 1,
-                                           8, [](int v) { return std::to_string(v + 1); }, "1", "10", 6.5f);
+                                           8, [](int v) { return std::to_string(std::int64_t(v) + 1); }, "1",
+                                           "10", 6.5f);
     gameplay->Emplace<NumericCellSlideInt>("space_note_size", "space_note_size_tip", "global_note_size_space", 0, 9,
-                                           1, 7, [](int v) { return std::to_string(v + 1); }, "1", "10", 6.5f);
+                                           1, 7, [](int v) { return std::to_string(std::int64_t(v) + 1); }, "1",
+                                           "10", 6.5f);
     gameplay->Emplace<NumericCellSlideInt>("space_note_guide_frame_duration", "", "global_sky_line_duration", 10, 150,
                                            10, 80, [](int v) { return std::to_string(v); }, "10", "150", 6.5f);
     gameplay->Emplace<ChoiceCell<int>>("settings_note_effect_style", "", "global_note_effect_style", 0,
