@@ -113,6 +113,14 @@ Routine UploadBattlePlay(BackendAPI* api, BestScoreItem play, std::function<void
     }
 }
 
+// The achievement checks of styles the backend granted on its own, as a routine that ends after the last dialog.
+Routine AnnounceServerSideNew(AchievementHooks* achievements) {
+    if (!achievements) co_return;
+    auto done = std::make_shared<bool>(false);
+    achievements->CheckServerSideNewRoutine([done] { *done = true; });
+    while (!*done) co_await NextFrame{};
+}
+
 Routine ThenCall(Routine first, std::function<void()> then) {
     co_await first;
     if (then) then();
@@ -430,6 +438,18 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     i18n::Localisation* localisation = app.localisation.get();
     options.identity.language = [localisation] {
         return localisation ? localisation->Engine().Language() : std::string("en");
+    };
+    // The progress layer answers the backend's results; its services are made below, before any request runs.
+    options.ports.onRating = [&w](int rating) {
+        if (w.player) w.player->TryBoostRatingDisplay(rating);
+        if (w.achievements) w.achievements->CheckRating();
+    };
+    options.ports.checkServerSideNew = [&w] { return AnnounceServerSideNew(w.achievements.get()); };
+    options.ports.applyCurrencyChange = [&w, &save](int dataParticles, int navidata) {
+        PlayerHelper fallback(save, nullptr, nullptr);
+        PlayerHelper& wallet = w.player ? *w.player : fallback;
+        if (dataParticles != 0) wallet.GiveOrTakeDataParticles(dataParticles, false, false);
+        if (navidata != 0) wallet.GiveOrTakeNavidata(navidata, false, false);
     };
     options.ports.styles = &w.styleIds;
     options.ports.translation = localisation ? &localisation->Engine() : nullptr;

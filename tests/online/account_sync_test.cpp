@@ -64,6 +64,26 @@ TEST_F(OnlineTest, RefusedSpendDropsTheUnlockAndTakesNoCurrency) {
     EXPECT_NE(kvdb.Stash().find("/kept"), nullptr);
 }
 
+// The currency change a synchronisation carried goes through the wallet, once the backend took it, and not after
+// a refusal.
+TEST_F(OnlineTest, AnAcceptedCurrencyChangeGoesThroughTheWalletOnce) {
+    ASSERT_TRUE(client_->SignIn());
+    std::vector<std::pair<int, int>> changes;
+    BackendAPI api(client_->net, client_->host, client_->save,
+                   BackendPorts{.applyCurrencyChange = [&](int dp, int navi) { changes.emplace_back(dp, navi); }});
+    KVDB& kvdb = client_->save.kvdb;
+    kvdb.Upsert("/reward/level", 3);
+    bool done = false;
+    ASSERT_TRUE(client_->RunToEnd(api.SyncRoutine([&] { done = true; }, false, 2, 5, false)));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{5, 2}}));
+
+    kvdb.Upsert("/reward/level", 4);
+    Answer("/server/user/update_save", Sealed(Json{{"status", "FAIL"}, {"reason", 7}}));
+    ASSERT_TRUE(client_->RunToEnd(api.SyncRoutine(nullptr, true, 0, 9, false)));
+    EXPECT_EQ(changes.size(), 1u);
+}
+
 // A hook whose dialog stays up until the test lets the player ask for another attempt.
 Routine HeldRetryHook(NetworkUtils* net, const bool* go, bool* entered) {
     *entered = true;

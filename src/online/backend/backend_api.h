@@ -40,9 +40,13 @@ struct BackendPorts {
     std::function<void(const std::string& replyText)> onTextPatch;
     SongMeta* songs = nullptr;                 // takes the song-metadata patch
     ChallengeSessionPort* challenge = nullptr;  // the challenge holder
+    // After a play upload stored the new rating: the rating display boost, then the rating achievement check.
     std::function<void(int rating)> onRating;
-    std::function<void(const std::string& resultId)> onResultId;  // the battle's result id, while one is played  // the rating display boost and the rating achievement check
+    std::function<void(const std::string& resultId)> onResultId;  // the battle's result id, while one is played
     std::function<Routine()> checkServerSideNew;  // the achievement checks after newly granted styles
+    // The wallet operations, without a report of their own, for the currency change a synchronisation carried
+    // once the backend has accepted it. None: the balances move here, within the wallet's bounds.
+    std::function<void(int dataParticles, int navidata)> applyCurrencyChange;
 };
 
 class BackendAPI final : public SaveSyncPort {

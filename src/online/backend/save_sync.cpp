@@ -87,9 +87,15 @@ Routine BackendAPI::SyncRoutine(std::function<void()> onDone, bool quiet, int na
             latest = {serial, sent};
         }
     }
-    DictStorage dict(*save_);
-    if (dp != 0) dict.SetDataParticle(Capped(static_cast<long long>(dict.DataParticle()) + dp, kDataParticleCap));
-    if (navi != 0) dict.SetNavidata(Capped(static_cast<long long>(dict.Navidata()) + navi, kNavidataCap));
+    if (dp != 0 || navi != 0) {
+        if (ports_.applyCurrencyChange) {
+            ports_.applyCurrencyChange(dp, navi);
+        } else {
+            DictStorage dict(*save_);
+            if (dp != 0) dict.SetDataParticle(Capped(static_cast<long long>(dict.DataParticle()) + dp, kDataParticleCap));
+            if (navi != 0) dict.SetNavidata(Capped(static_cast<long long>(dict.Navidata()) + navi, kNavidataCap));
+        }
+    }
     if (onDone) onDone();
 }
 
