@@ -147,18 +147,6 @@ private:
     BackendAPI* api_;
 };
 
-Routine OneChange(BackendAPI* api, std::function<void()> write, int navi, int dp, std::function<void(bool)> done) {
-    // What waits in the stash goes first, so that the change carries only its own entries.
-    Routine before = api->SyncRoutine(nullptr, false, 0, 0, false);
-    co_await before;
-    if (write) write();
-    bool ok = false;
-    auto accepted = [&ok] { ok = true; };
-    Routine change = api->SyncRoutine(accepted, false, navi, dp, true);
-    co_await change;
-    if (done) done(ok);
-}
-
 class BackendSync final : public ProgressSyncPort {
 public:
     explicit BackendSync(BackendAPI& api) : api_(&api) {}
@@ -168,7 +156,7 @@ public:
     void AddEco(const std::string& kind, int amount) override { api_->Run(api_->AddEco(kind, amount)); }
     void SyncAsOneChange(std::function<void()> write, int navi, int dataParticles,
                          std::function<void(bool ok)> done) override {
-        api_->Run(OneChange(api_, std::move(write), navi, dataParticles, std::move(done)));
+        api_->Run(api_->SyncAsOneChange(std::move(write), navi, dataParticles, std::move(done)));
     }
 
 private:

@@ -84,6 +84,11 @@ public:
     // --- Save and currency -----------------------------------------------------------------------------------
     RoutineHandle StartKVSync(std::function<void()> onDone, bool quiet = false, int navi = 0, int dp = 0);
     Routine SyncRoutine(std::function<void()> onDone, bool quiet, int navi, int dp, bool secondStash);
+    // A spend or grant of earned currency with the entries it buys, as one change: what waits in the stash goes
+    // first on its own, and only once that has gone does `write` put the change's entries into the store, which
+    // then travel with the currency change as a second-form synchronisation. `done(true)` after the backend took
+    // the change; `done(false)` when the first upload failed (nothing was written) or the change was refused.
+    Routine SyncAsOneChange(std::function<void()> write, int navi, int dp, std::function<void(bool)> done);
     Routine AddEco(std::string kind, int amount);
     Routine FetchRoutine();
 

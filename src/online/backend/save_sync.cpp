@@ -99,6 +99,23 @@ Routine BackendAPI::SyncRoutine(std::function<void()> onDone, bool quiet, int na
     if (onDone) onDone();
 }
 
+Routine BackendAPI::SyncAsOneChange(std::function<void()> write, int navi, int dp, std::function<void(bool)> done) {
+    // Until the pending entries have gone, the change must not start: the second form takes the whole stash, and
+    // a refusal would drop those entries with it.
+    bool flushed = false;
+    Routine before = SyncRoutine([&flushed] { flushed = true; }, false, 0, 0, false);
+    co_await before;
+    if (!flushed) {
+        if (done) done(false);
+        co_return;
+    }
+    if (write) write();
+    bool ok = false;
+    Routine change = SyncRoutine([&ok] { ok = true; }, false, navi, dp, true);
+    co_await change;
+    if (done) done(ok);
+}
+
 Routine BackendAPI::AddEco(std::string kind, int amount) {
     Json body{{"coin_list", Json::array({Json{{"type", kind}, {"count", amount}}})}};
     auto call1 = SendKgServerEncrypted<wire::UserInfoRes>(
