@@ -361,6 +361,8 @@ struct FrontWiring {
         TheSave().ports.explorationLevels = nullptr;
         TheSave().ports.device = nullptr;
         TheSave().ports.calendar = nullptr;
+        // The kit's cues played on this world and its sounds: a game made later on the same process sets its own.
+        ui::SetSoundPlayer(nullptr);
     }
 };
 
