@@ -13,7 +13,7 @@ namespace zv::server {
 namespace {
 
 constexpr int kRatedPlays = 20;       // the best plays that count towards the rating
-constexpr int kRatingPerScore = 16;   // a perfect 1,000,000 on every rated chart gives 16.0000
+constexpr int kRatingPerScore = 160;  // a perfect 1,000,000 on every rated chart gives 160.0000
 constexpr int kScoreCeiling = 1000000;
 constexpr int kSecondsPerDay = 86400;
 constexpr std::size_t kMaxNameBytes = 48;  // up to 16 characters of three UTF-8 bytes each

@@ -122,6 +122,14 @@ Routine UploadBattlePlay(BackendAPI* api, BestScoreItem play, std::function<void
     }
 }
 
+// The achievement checks of styles the backend granted on its own, as a routine that ends after the last dialog.
+Routine AnnounceServerSideNew(AchievementHooks* achievements) {
+    if (!achievements) co_return;
+    auto done = std::make_shared<bool>(false);
+    achievements->CheckServerSideNewRoutine([done] { *done = true; });
+    while (!*done) co_await NextFrame{};
+}
+
 Routine ThenCall(Routine first, std::function<void()> then) {
     co_await first;
     if (then) then();
@@ -148,18 +156,6 @@ private:
     BackendAPI* api_;
 };
 
-Routine OneChange(BackendAPI* api, std::function<void()> write, int navi, int dp, std::function<void(bool)> done) {
-    // What waits in the stash goes first, so that the change carries only its own entries.
-    Routine before = api->SyncRoutine(nullptr, false, 0, 0, false);
-    co_await before;
-    if (write) write();
-    bool ok = false;
-    auto accepted = [&ok] { ok = true; };
-    Routine change = api->SyncRoutine(accepted, false, navi, dp, true);
-    co_await change;
-    if (done) done(ok);
-}
-
 class BackendSync final : public ProgressSyncPort {
 public:
     explicit BackendSync(BackendAPI& api) : api_(&api) {}
@@ -169,7 +165,7 @@ public:
     void AddEco(const std::string& kind, int amount) override { api_->Run(api_->AddEco(kind, amount)); }
     void SyncAsOneChange(std::function<void()> write, int navi, int dataParticles,
                          std::function<void(bool ok)> done) override {
-        api_->Run(OneChange(api_, std::move(write), navi, dataParticles, std::move(done)));
+        api_->Run(api_->SyncAsOneChange(std::move(write), navi, dataParticles, std::move(done)));
     }
 
 private:
@@ -375,6 +371,8 @@ struct FrontWiring {
         TheSave().ports.explorationLevels = nullptr;
         TheSave().ports.device = nullptr;
         TheSave().ports.calendar = nullptr;
+        // The kit's cues played on this world and its sounds: a game made later on the same process sets its own.
+        ui::SetSoundPlayer(nullptr);
     }
 };
 
@@ -446,6 +444,18 @@ std::optional<std::string> WireFront(Host& host, AppServices& app, FrontWiringPt
     i18n::Localisation* localisation = app.localisation.get();
     options.identity.language = [localisation] {
         return localisation ? localisation->Engine().Language() : std::string("en");
+    };
+    // The progress layer answers the backend's results; its services are made below, before any request runs.
+    options.ports.onRating = [&w](int rating) {
+        if (w.player) w.player->TryBoostRatingDisplay(rating);
+        if (w.achievements) w.achievements->CheckRating();
+    };
+    options.ports.checkServerSideNew = [&w] { return AnnounceServerSideNew(w.achievements.get()); };
+    options.ports.applyCurrencyChange = [&w, &save](int dataParticles, int navidata) {
+        PlayerHelper fallback(save, nullptr, nullptr);
+        PlayerHelper& wallet = w.player ? *w.player : fallback;
+        if (dataParticles != 0) wallet.GiveOrTakeDataParticles(dataParticles, false, false);
+        if (navidata != 0) wallet.GiveOrTakeNavidata(navidata, false, false);
     };
     options.ports.styles = &w.styleIds;
     options.ports.translation = localisation ? &localisation->Engine() : nullptr;

@@ -18,6 +18,7 @@
 #include "story/player/story_hand_over.h"
 #include "engine/render/camera.h"
 #include "engine/widgets/image.h"
+#include "front/menu_widgets/user_header.h"
 #include "front/result/result_controller.h"
 #include "front/select/select_controller.h"
 #include "play/audio/enhanced_audio_source.h"
@@ -201,6 +202,73 @@ TEST_F(RewardJourney, APerfectClearPaysItsParticlesOwedRewardsOnceAndCelebratesI
     backend_->SetFaultSeam(nullptr);
     Account account = Fetch();
     EXPECT_EQ(account.dataParticles, afterResult + 2000 + 800);
+}
+
+// What the backend answers after a play, a course and a synchronisation reaches the menu's header and the
+// achievements: the new rating boosts the header and earns its rating titles, styles granted with a course result
+// are announced and acknowledged, and an accepted currency change bursts on the header.
+TEST_F(RewardJourney, TheBackendsAnswersReachTheHeaderAndTheAchievements) {
+    SeedTrack();
+    ASSERT_TRUE(SignInToMenu());
+    ASSERT_FALSE(CommonUserInfo::Live().empty());
+    const int dp = Wallet();
+    const int navi = DictStorage(TheSave()).Navidata();
+    const auto key = *wire::RequestKey::FromHex(backend_->RequestKeyHex());
+    std::mutex lock;
+    std::vector<std::string> unlocked, acknowledged;
+    const std::string uploadReply = Json{{"status", "OK"}, {"rating", 1234567}, {"result_id", "r-1"}}.dump();
+    const std::string courseReply =
+        Json{{"status", "OK"}, {"has_new_style", true}, {"eco", {{"dp", dp}, {"navi", navi}}}}.dump();
+    const std::string stylesReply =
+        Json{{"status", "OK"},
+             {"data", {{"title", Json::array({{{"id", "GRateA"}, {"get_time", 0}, {"is_new", true}}})},
+                       {"background", Json::array()}}}}
+            .dump();
+    backend_->SetFaultSeam([&, key](const server::HttpRequest& r) -> std::optional<server::HttpReply> {
+        if (r.target.starts_with("/server/play/upload_result")) return Sealed(uploadReply);
+        if (r.target.starts_with("/server/rank/rank_result")) return Sealed(courseReply);
+        if (r.target.starts_with("/server/user/get_style_list")) return Sealed(stylesReply);
+        const bool unlock = r.target.starts_with("/server/user/unlock_style");
+        if (unlock || r.target.starts_with("/server/user/read_style")) {
+            const auto plain = wire::Open(key, r.body);
+            std::lock_guard guard(lock);
+            (unlock ? unlocked : acknowledged).push_back(plain.value_or(""));
+        }
+        return std::nullopt;
+    });
+    const auto seen = [&](const std::vector<std::string>& bodies, const std::string& id) {
+        std::lock_guard guard(lock);
+        return std::any_of(bodies.begin(), bodies.end(),
+                           [&](const std::string& b) { return b.find("\"" + id + "\"") != std::string::npos; });
+    };
+    BackendAPI& api = *Services().online->api;
+
+    BestScoreItem play;
+    play.chartAddress = std::string(kTrack) + "/massive";
+    play.score = 1000000;
+    bool uploaded = false;
+    api.Run(api.ScoreUploadRoutine(play, [&](bool ok) { uploaded = ok; }));
+    ASSERT_TRUE(FramesUntil([&] { return uploaded; }));
+    EXPECT_EQ(DictStorage(TheSave()).Rating(), 1234567);
+    for (const CommonUserInfo* header : CommonUserInfo::Live()) EXPECT_EQ(header->savedRating, 1234567);
+    EXPECT_TRUE(FramesUntil([&] { return seen(unlocked, "BRateC") && seen(unlocked, "SRateB"); }));
+    EXPECT_FALSE(seen(unlocked, "GRateA"));
+    ASSERT_TRUE(Settled());
+
+    api.Run(api.RankResultRoutine(3, true));
+    EXPECT_TRUE(FramesUntil([&] { return seen(acknowledged, "GRateA"); }));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(api.NewStyleOwnList.empty());
+
+    TheSave().kvdb.Upsert("/journey/wallet_probe", 1);
+    bool synced = false;
+    api.Run(api.SyncRoutine([&] { synced = true; }, false, 0, 5, false));
+    ASSERT_TRUE(FramesUntil([&] { return synced; }));
+    EXPECT_EQ(Wallet(), dp + 5);
+    for (const CommonUserInfo* header : CommonUserInfo::Live()) {
+        ASSERT_TRUE(header->burstDataParticleText);
+        EXPECT_EQ(header->burstDataParticleText->Text(), "+5");
+    }
 }
 
 // The fragment of "s/slash" shows to a player who plays as its collaboration character: a play that loses one of

@@ -18,6 +18,7 @@
 #include "i18n/language_switcher.h"
 #include "i18n/localisation.h"
 #include "online/client_fixture.h"
+#include "ui/common/ui_sound.h"
 #include "ui/common/ui_text.h"
 
 namespace zv::front_testing {
@@ -167,6 +168,16 @@ TEST_F(CoreJourney, TheBlackoutVariantLoadsTheSceneWhileTheScreenIsBlack) {
     ASSERT_TRUE(FramesUntil([&] { return !blackout() && manager->isTransitionEnded; }));
     EXPECT_EQ(Cover(), nullptr);
     EXPECT_FALSE(manager->blackOut);  // one transition only
+}
+
+// A press sounding after the game has gone (a screen of the next game in the same process, before that game
+// has set its cues) plays nothing instead of reaching the old game's sounds.
+TEST_F(CoreJourney, TheKitsCuesEndWithTheGameThatPlayedThem) {
+    ASSERT_NE(BootToTitle(), nullptr);
+    ui::PlayCue(ui::kCuePress);
+    host_.reset();
+    ui::PlayCue(ui::kCuePress);
+    ui::PlayCue(ui::kCueConfirm);
 }
 
 TEST_F(CoreJourney, TheTitleTextsFollowTheLanguageAndTheHotTexts) {

@@ -64,6 +64,58 @@ TEST_F(OnlineTest, RefusedSpendDropsTheUnlockAndTakesNoCurrency) {
     EXPECT_NE(kvdb.Stash().find("/kept"), nullptr);
 }
 
+// The currency change a synchronisation carried goes through the wallet, once the backend took it, and not after
+// a refusal.
+TEST_F(OnlineTest, AnAcceptedCurrencyChangeGoesThroughTheWalletOnce) {
+    ASSERT_TRUE(client_->SignIn());
+    std::vector<std::pair<int, int>> changes;
+    BackendAPI api(client_->net, client_->host, client_->save,
+                   BackendPorts{.applyCurrencyChange = [&](int dp, int navi) { changes.emplace_back(dp, navi); }});
+    KVDB& kvdb = client_->save.kvdb;
+    kvdb.Upsert("/reward/level", 3);
+    bool done = false;
+    ASSERT_TRUE(client_->RunToEnd(api.SyncRoutine([&] { done = true; }, false, 2, 5, false)));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{5, 2}}));
+
+    kvdb.Upsert("/reward/level", 4);
+    Answer("/server/user/update_save", Sealed(Json{{"status", "FAIL"}, {"reason", 7}}));
+    ASSERT_TRUE(client_->RunToEnd(api.SyncRoutine(nullptr, true, 0, 9, false)));
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+// A change that carries currency starts only after what was pending has gone: when that upload fails, nothing is
+// written and the pending entries stay for the next synchronisation.
+TEST_F(OnlineTest, AOneChangeWaitsForThePendingEntriesToGoFirst) {
+    ASSERT_TRUE(client_->SignIn());
+    ASSERT_TRUE(client_->RunToEnd(client_->api.FusedInitializeRoutine()));
+    KVDB& kvdb = client_->save.kvdb;
+    const int before = DictStorage(client_->save).DataParticle();
+    kvdb.Upsert("/story/pending", 1);
+    int writes = 0;
+    std::optional<bool> outcome;
+    const auto write = [&] {
+        ++writes;
+        kvdb.Upsert("/reward/mark", 1);
+    };
+    const auto change = [&] { return client_->api.SyncAsOneChange(write, 0, 5, [&](bool ok) { outcome = ok; }); };
+    Answer("/server/user/update_save", server::TextReply(503, ""));
+    ASSERT_TRUE(client_->RunToEnd(change()));
+    EXPECT_EQ(outcome, false);
+    EXPECT_EQ(writes, 0);
+    EXPECT_NE(kvdb.Stash().find("/story/pending"), nullptr);
+    EXPECT_EQ(DictStorage(client_->save).DataParticle(), before);
+
+    backend_->SetFaultSeam(nullptr);
+    ASSERT_TRUE(client_->RunToEnd(change()));
+    EXPECT_EQ(outcome, true);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(kvdb.Stash().empty());
+    EXPECT_EQ(kvdb.Query<SaveValue>("/story/pending", SaveNull{}), SaveValue(1));
+    EXPECT_EQ(kvdb.Query<SaveValue>("/reward/mark", SaveNull{}), SaveValue(1));
+    EXPECT_EQ(DictStorage(client_->save).DataParticle(), before + 5);
+}
+
 // A hook whose dialog stays up until the test lets the player ask for another attempt.
 Routine HeldRetryHook(NetworkUtils* net, const bool* go, bool* entered) {
     *entered = true;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "base/log.h"
+#include "core/services/app_helpers.h"
 #include "engine/platform/publisher_sdk.h"
 
 namespace zv::online_testing {
@@ -157,6 +158,17 @@ TEST_F(OnlineTest, TheAccountExchangeCarriesTheDeviceButNoSession) {
     for (const auto& [key, value] : body.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"uid", "access_token", "status", "session", "msg", "sdkmsg"}));
     EXPECT_TRUE(body["uid"].is_number_integer());
+}
+
+// Another account signing in through the publisher ends the game: a notice, then the quit listener's flag.
+TEST_F(OnlineTest, AnAccountSwitchShowsItsNoticeAndQuits) {
+    QuitListener::triggerQuit = false;
+    client_->signin.OnUserSwitched();
+    client_->Frame();
+    EXPECT_TRUE(QuitListener::triggerQuit);
+    QuitListener::triggerQuit = false;
+    ASSERT_EQ(client_->ui.notices.size(), 1u);
+    EXPECT_EQ(client_->ui.notices[0].body, "检测到账号更改，游戏即将退出，请稍后重新启动游戏");
 }
 
 TEST_F(OnlineTest, AccountServerEnvelopeCodesAndStatusDecide) {

@@ -32,12 +32,12 @@ TEST_F(BackendTest, BestsMergeAsTheGameMergesThem) {
 
 TEST_F(BackendTest, RatingFollowsTheBestPlays) {
     const int one = CallOk("/play/upload_result", Play("s/a/massive", 1000000, 0, 1, 0, 0, 0))["rating"];
-    EXPECT_EQ(one, 8000);  // one perfect chart out of twenty: 16.0000 / 20
+    EXPECT_EQ(one, 80000);  // one perfect chart out of twenty: 160.0000 / 20
     const int worse = CallOk("/play/upload_result", Play("s/a/massive", 10, 0, 1, 0, 0, 0))["rating"];
     EXPECT_EQ(worse, one);  // a worse play of the same chart changes nothing
     const int two = CallOk("/play/upload_result", Play("s/b/massive", 500000, 0, 1, 0, 0, 0))["rating"];
-    EXPECT_EQ(two, 12000);
-    EXPECT_EQ(CallOk("/user/get_info")["rating"], 12000);
+    EXPECT_EQ(two, 120000);
+    EXPECT_EQ(CallOk("/user/get_info")["rating"], 120000);
 }
 
 TEST_F(BackendTest, UploadsOfTheWrongShapeAreRefused) {

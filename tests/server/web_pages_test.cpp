@@ -54,7 +54,7 @@ TEST_F(WebPageTest, RankingsNeedTheWebToken) {
     const std::string webToken = CallOk("/user/login")["web_token"];
     const auto page = peer_->Send({.url = backend_->Url() + "/handoff.html?token=" + webToken});
     EXPECT_NE(page.body.find("<b>Top</b>"), std::string::npos);
-    EXPECT_NE(page.body.find("0.8000"), std::string::npos);
+    EXPECT_NE(page.body.find("8.0000"), std::string::npos);
     const auto refused = peer_->Send({.url = backend_->Url() + "/handoff.html?token=" + peer_->Session()});
     EXPECT_EQ(refused.body.find("Top"), std::string::npos);
 }

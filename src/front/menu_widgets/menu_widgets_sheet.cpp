@@ -43,7 +43,7 @@ public:
     SheetAccount() {
         save.ports.explorationLevels = &chapters;
         DictStorage dict(save);
-        dict.SetRating(123456);
+        dict.SetRating(1234567);
         dict.SetDataParticle(12480);
         dict.SetNavidata(320);
         dict.SetCurrentTitle(StyleTitle{.achievement = "NWelcomeBack"});

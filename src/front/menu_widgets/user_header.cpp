@@ -43,8 +43,8 @@ std::vector<CommonUserInfo*>& LiveList() {
     return live;
 }
 
-// What the borders are when neither the screen nor the rating ranks give any: 15, 13, 11, 9 and 0.
-const std::vector<int> kDefaultBorders = {150000, 130000, 110000, 90000, 0};
+// What the borders are when neither the screen nor the rating ranks give any: 150, 130, 110, 90 and 0.
+const std::vector<int> kDefaultBorders = {1500000, 1300000, 1100000, 900000, 0};
 
 float EaseOutQuartic(float a, float b, float p) { return a + (b - a) * (1.0f - std::pow(1.0f - p, 4.0f)); }
 

@@ -200,8 +200,7 @@ void BackendAPI::ResolveBestItems(const std::vector<wire::ScoreFullFetchItem>& i
 }
 
 void BackendAPI::ResolveSave(const Json& object) {
-    save_->kvdb.ResolveServerCopy(object);
-    log::Info("Sync save successful");
+    save_->kvdb.ResolveServerCopy(object);  // logs "Sync save successful" after the last key
 }
 
 void BackendAPI::ResolveStyles(const std::optional<wire::StyleWrap>& x) {

@@ -40,9 +40,13 @@ struct BackendPorts {
     std::function<void(const std::string& replyText)> onTextPatch;
     SongMeta* songs = nullptr;                 // takes the song-metadata patch
     ChallengeSessionPort* challenge = nullptr;  // the challenge holder
+    // After a play upload stored the new rating: the rating display boost, then the rating achievement check.
     std::function<void(int rating)> onRating;
-    std::function<void(const std::string& resultId)> onResultId;  // the battle's result id, while one is played  // the rating display boost and the rating achievement check
+    std::function<void(const std::string& resultId)> onResultId;  // the battle's result id, while one is played
     std::function<Routine()> checkServerSideNew;  // the achievement checks after newly granted styles
+    // The wallet operations, without a report of their own, for the currency change a synchronisation carried
+    // once the backend has accepted it. None: the balances move here, within the wallet's bounds.
+    std::function<void(int dataParticles, int navidata)> applyCurrencyChange;
 };
 
 class BackendAPI final : public SaveSyncPort {
@@ -80,6 +84,11 @@ public:
     // --- Save and currency -----------------------------------------------------------------------------------
     RoutineHandle StartKVSync(std::function<void()> onDone, bool quiet = false, int navi = 0, int dp = 0);
     Routine SyncRoutine(std::function<void()> onDone, bool quiet, int navi, int dp, bool secondStash);
+    // A spend or grant of earned currency with the entries it buys, as one change: what waits in the stash goes
+    // first on its own, and only once that has gone does `write` put the change's entries into the store, which
+    // then travel with the currency change as a second-form synchronisation. `done(true)` after the backend took
+    // the change; `done(false)` when the first upload failed (nothing was written) or the change was refused.
+    Routine SyncAsOneChange(std::function<void()> write, int navi, int dp, std::function<void(bool)> done);
     Routine AddEco(std::string kind, int amount);
     Routine FetchRoutine();
 

@@ -87,10 +87,33 @@ Routine BackendAPI::SyncRoutine(std::function<void()> onDone, bool quiet, int na
             latest = {serial, sent};
         }
     }
-    DictStorage dict(*save_);
-    if (dp != 0) dict.SetDataParticle(Capped(static_cast<long long>(dict.DataParticle()) + dp, kDataParticleCap));
-    if (navi != 0) dict.SetNavidata(Capped(static_cast<long long>(dict.Navidata()) + navi, kNavidataCap));
+    if (dp != 0 || navi != 0) {
+        if (ports_.applyCurrencyChange) {
+            ports_.applyCurrencyChange(dp, navi);
+        } else {
+            DictStorage dict(*save_);
+            if (dp != 0) dict.SetDataParticle(Capped(static_cast<long long>(dict.DataParticle()) + dp, kDataParticleCap));
+            if (navi != 0) dict.SetNavidata(Capped(static_cast<long long>(dict.Navidata()) + navi, kNavidataCap));
+        }
+    }
     if (onDone) onDone();
+}
+
+Routine BackendAPI::SyncAsOneChange(std::function<void()> write, int navi, int dp, std::function<void(bool)> done) {
+    // Until the pending entries have gone, the change must not start: the second form takes the whole stash, and
+    // a refusal would drop those entries with it.
+    bool flushed = false;
+    Routine before = SyncRoutine([&flushed] { flushed = true; }, false, 0, 0, false);
+    co_await before;
+    if (!flushed) {
+        if (done) done(false);
+        co_return;
+    }
+    if (write) write();
+    bool ok = false;
+    Routine change = SyncRoutine([&ok] { ok = true; }, false, navi, dp, true);
+    co_await change;
+    if (done) done(ok);
 }
 
 Routine BackendAPI::AddEco(std::string kind, int amount) {

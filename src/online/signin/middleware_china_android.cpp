@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "base/log.h"
+#include "core/services/app_helpers.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/publisher_sdk.h"
 #include "online/host/operation_host.h"
@@ -71,11 +72,7 @@ public:
         report_->failure = message;
         report_->finished = true;
     }
-    void UserSwitched() override {
-        log::Info("QOLM Switch");
-        QueueNotice(*owner_->host_, owner_->net_->Ui(), "", std::string(kSwitchToast));
-        owner_->triggerQuit = true;
-    }
+    void UserSwitched() override { owner_->OnUserSwitched(); }
 
 private:
     MiddlewareChinaAndroid* owner_;
@@ -85,6 +82,13 @@ private:
 MiddlewareChinaAndroid::MiddlewareChinaAndroid(NetworkUtils& net, OperationHost& host, PublisherSdk& sdk,
                                                SdkGameInfo& info, std::string gameId)
     : net_(&net), host_(&host), sdk_(&sdk), info_(&info), gameId_(std::move(gameId)) {}
+
+void MiddlewareChinaAndroid::OnUserSwitched() {
+    log::Info("QOLM Switch");
+    QueueNotice(*host_, net_->Ui(), "", std::string(kSwitchToast));
+    // The quit listener closes the application a moment later, whatever screen is showing.
+    QuitListener::triggerQuit = true;
+}
 
 void MiddlewareChinaAndroid::Init() {
     sdk_->InitAux(gameId_, PublisherSdk::kScreenLandscape, [](bool ok, int code, std::string message) {

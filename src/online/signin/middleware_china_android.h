@@ -38,8 +38,8 @@ public:
                          std::function<void(wire::AccessStruct)> onResponse,
                          std::function<void(int, std::string)> onError, bool includeSession);
 
-    // Set when the SDK reported a switched account; the application quits.
-    bool triggerQuit = false;
+    // The SDK reported that another account signed in: a notice, and the application quits shortly after.
+    void OnUserSwitched();
 
 private:
     class Listener;
