@@ -97,6 +97,7 @@ void GameControl::SetLifeType(LifeTypeEnum type) {
 void GameControl::OnCreated() {
     if (!chart) chart = std::make_shared<Chart>();
     specialNotes = SpecialNotesOfThisPlay(GetWorld());
+    lastSpecialNotes = specialNotes;
     // The fragment notes start whole; the judge takes the mark away at the first one lost.
     if (specialNotes.TSLNotes) GlobalStaticInfo::TSLIsClear = true;
     drawTimeVar_ = MakeTimeBase();

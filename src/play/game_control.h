@@ -124,6 +124,8 @@ public:
     // Whether this play shows the special CV and fragment notes, decided once when the scene is built; the judge
     // and the views read it as they start.
     SpecialNoteSwitches specialNotes;
+    // The same switches of the play made last; they outlive the play scene for the result that follows it.
+    inline static SpecialNoteSwitches lastSpecialNotes;
 
     [[nodiscard]] RootTimeVar& DrawTime() { return *drawTimeVar_; }
     [[nodiscard]] float DrawClock() const;

@@ -8,17 +8,22 @@
 #include "engine/platform/share_sheet.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/recycling_list.h"
+#include "ui/widgets/icon_shape.h"
 #include "ui/widgets/panel_shape.h"
 #include "engine/widgets/label.h"
 #include "engine/anim/animator.h"
 #include "front/result/result_slidable.h"
+#include "front/select/song_item.h"
 #include "front/menu_widgets/reward_bar.h"
+#include "play/game_control.h"
 #include "play/messenger.h"
 #include "progress/player_helper.h"
 
 namespace zv::front::testing {
 
 std::shared_ptr<void> MakeOneChapterStory(const std::string& key);
+std::shared_ptr<void> MakeSideChapterStory(const std::string& key);
 
 namespace {
 
@@ -139,6 +144,85 @@ TEST_F(AlbumListTest, TheMainStoryListsItsStoryTracksOnlyAndASingleAlbumWhatItNa
     List()->RefreshList();
     Frames(30);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"s/loose", "s/copper"}));
+}
+
+// The locked wheel's entry shows each collaboration fragment once it is collected, and drops its lock sign only
+// when all three are in.
+TEST_F(SelectSceneTest, TheLockedWheelsRowShowsTheCollectedFragments) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b1);
+    DictStorage dict(save);
+    dict.SetFragmentCollabA(1);
+    dict.SetFragmentCollabC(1);
+    OpenList();
+    const auto wheelRow = [this]() -> SongItemController* {
+        RecyclingList* rows = List()->list.TryGet();
+        for (size_t i = 0; rows && i < rows->RowCount(); ++i) {
+            Object* row = rows->RowAt(i);
+            auto* item = row && row->ActiveInHierarchy() ? row->GetComponent<SongItemController>() : nullptr;
+            if (item && item->metaItem && item->metaItem->address == "lock_wheelof4tune") return item;
+        }
+        return nullptr;
+    };
+    SongItemController* row = wheelRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->fragmentMarks[0]->ActiveSelf());
+    EXPECT_FALSE(row->fragmentMarks[1]->ActiveSelf());
+    EXPECT_TRUE(row->fragmentMarks[2]->ActiveSelf());
+    EXPECT_EQ(row->lockSign->color.a, 1.0f);
+
+    dict.SetFragmentCollabB(1);
+    List()->RefreshList();
+    Frames(30);
+    row = wheelRow();
+    ASSERT_NE(row, nullptr);
+    for (const Ref<Object>& mark : row->fragmentMarks) EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_EQ(row->lockSign->color.a, 0.0f);
+    // A track's own row shows none of them.
+    RecyclingList* rows = List()->list.TryGet();
+    for (size_t i = 0; i < rows->RowCount(); ++i) {
+        auto* item = rows->RowAt(i) ? rows->RowAt(i)->GetComponent<SongItemController>() : nullptr;
+        if (!item || !item->metaItem || item->metaItem->address != "s/tone") continue;
+        for (const Ref<Object>& mark : item->fragmentMarks) EXPECT_FALSE(mark->ActiveSelf());
+    }
+}
+
+// The event mode's first ready signal takes the prepare panel into the play once, and is cleared on the way.
+TEST_F(SelectSceneTest, TheEventReadySignalEntersThePlayOnceAndIsCleared) {
+    TrackUnlockStorage(save).Unlock("s/tone", 0b1);
+    OpenList();
+    PrepareController* prepare = Prepare();
+    ASSERT_NE(prepare, nullptr);
+    prepare->QEBEnterGameScene(false);
+    Frames(2);
+    EXPECT_EQ(host->GetWorld().Scenes().Find("GamePlay"), nullptr) << "a signal turned off leads nowhere";
+
+    int raised = 0;
+    const int counter = Info().OnQEBReady1Changed.Add([&raised](bool on) { raised += on ? 1 : 0; });
+    prepare->ListenForEventReady();
+    Info().SetQEBReady1(true);
+    EXPECT_FALSE(Info().QEBReady1());
+    ASSERT_TRUE(FramesUntil([this] { return host->GetWorld().Scenes().Find("GamePlay") != nullptr; }, 1.0 / 60, 30));
+    EXPECT_EQ(raised, 1);
+    Info().OnQEBReady1Changed.Remove(counter);
+    Info().SetQEBReady1(false);
+}
+
+// The story link of an album enters its side chapter only when the story catalogue holds that chapter.
+TEST_F(AlbumListTest, TheStoryLinkEntersOnlyASideChapterTheStoryHolds) {
+    const std::shared_ptr<void> story = MakeSideChapterStory("side_letters");
+    std::vector<std::string> entered;
+    ports->enterChapter = [&entered](const std::string& key) { entered.push_back(key); };
+    ArrangedAlbum& singles = albums->arrangedAlbums[1];
+    singles.hasSideChapters = true;
+    TrackUnlockStorage(save).Unlock("s/loose", 0b1);
+    SelectController::CurrentAlbumIndex() = 1;
+    OpenList();
+    for (const char* id : {"side_gone", "", "side_letters"}) {
+        singles.SideChaptersId = id;
+        List()->ToStory();
+    }
+    EXPECT_EQ(entered, std::vector<std::string>{"side_letters"});
+    ports->enterChapter = nullptr;
 }
 
 TEST_F(SelectSceneTest, ShareKeepsOnePictureOfTheResultAPressAndSaysWhereOrWhyNot) {
@@ -331,6 +415,46 @@ TEST_F(SelectSceneTest, TheResultsPagesStartWhereThePlayerKeepsThemAndSnapToTheN
     EXPECT_NEAR(pages.HorizontalNormalizedPosition(), 1.0f / 3.0f, 0.002f);
     EXPECT_NEAR(pages.pointers[1]->color.a, 1.0f, 0.05f);
     EXPECT_NEAR(pages.pointers[0]->color.a, 0.2f, 0.01f) << "a pointer never fades below a fifth";
+}
+
+class CvResultTest : public SelectSceneTest {
+protected:
+    void SetUp() override {
+        extraTracks.push_back(Track("cyberneticvampire", "CV", {{EDifficulty::Detected, 9}}));
+        SelectSceneTest::SetUp();
+    }
+    void TearDown() override {
+        GameControl::lastSpecialNotes = {};
+        SelectSceneTest::TearDown();
+    }
+};
+
+// A play of the CV track with its special notes cannot be retried from the result; without them, or on another
+// track, the retry opens with the other buttons.
+TEST_F(CvResultTest, TheRetryStaysShutAfterAPlayWithTheSpecialCvNotes) {
+    struct Case {
+        const char* track;
+        bool cvNotes;
+        bool retry;
+    };
+    for (const Case c : {Case{"s/cyberneticvampire", true, false}, Case{"s/cyberneticvampire", false, true},
+                         Case{"s/tone", true, true}}) {
+        SCOPED_TRACE(std::string(c.track) + (c.cvNotes ? " with CV notes" : " without"));
+        TrackUnlockStorage(save).Unlock(c.track, 0b1);
+        GameControl::lastSpecialNotes.AllowCVNotes = c.cvNotes;
+        Info().SetSelectedTrackAndChart(c.track, 0);
+        auto record = std::make_shared<BestScoreItem>();
+        record->chartAddress = std::string(c.track) + "/detected";
+        record->decrypted = 3;
+        record->score = 900000;
+        record->flags = BestScoreItem::FLAG_CLR;
+        Info().activeMarkItem = record;
+        handover::UIManager::startOverridePN = std::pair{0, 3};
+        host->GetWorld().Scenes().Load("Scenes/UI");
+        ASSERT_TRUE(FramesUntil([this] { return Result() && Result()->NoticesDone(); }));
+        EXPECT_TRUE(ButtonAt("Result", "Next")->Interactable());
+        EXPECT_EQ(ButtonAt("Result", "Retry")->Interactable(), c.retry);
+    }
 }
 
 class IntroVideoTest : public SelectSceneTest {

@@ -54,6 +54,9 @@ TEST_F(PicturesTest, DISABLED_ListPrepareAndResult) {
     best->score = 1003420;
     best->flags = 5;
     storage->BestScore().Store(best);
+    // Two of the wheel's three fragments: its row shows them beside the lock sign.
+    DictStorage(save).SetFragmentCollabA(1);
+    DictStorage(save).SetFragmentCollabC(1);
     OpenList();
     Frames(60);
     Picture("select");

@@ -21,4 +21,11 @@ std::shared_ptr<void> MakeOneChapterStory(const std::string& key) {
     return std::make_shared<StoryMeta>(std::vector<Chapter>{chapter}, std::vector<Chapter>{}, true);
 }
 
+std::shared_ptr<void> MakeSideChapterStory(const std::string& key) {
+    Chapter side;
+    side.key = key;
+    side.name = "chap_s01_title";
+    return std::make_shared<StoryMeta>(std::vector<Chapter>{}, std::vector<Chapter>{side}, true);
+}
+
 }  // namespace zv::front::testing

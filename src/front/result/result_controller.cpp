@@ -36,6 +36,7 @@
 #include "front/select/select_worker.h"
 #include "online/backend/backend_api.h"
 #include "play/audio/menu_music.h"
+#include "play/game_control.h"
 #include "progress/achievement_hooks.h"
 #include "progress/player_helper.h"
 #include "progress/reward_reconciliation.h"
@@ -521,7 +522,10 @@ Routine ResultController::NoticeChain(std::vector<std::string> tracks, std::vect
     const std::string track = info ? info->SelectedTrackAndChart().first.value_or("") : "";
     if (zv::Button* retry = retryButton.TryGet()) {
         const bool wheelLocked = track == "s/wheelof4tune" && !(storage && storage->TrackUnlock().IsAnyDifficultyUnlocked(track));
-        const bool noRetry = wheelLocked || (info && info->carnivalSignal == ECarnivalSignal::UnlockNotice);
+        // The special CV notes of the play just ended cannot be played again from here.
+        const bool cvLocked = track == "s/cyberneticvampire" && GameControl::lastSpecialNotes.AllowCVNotes;
+        const bool noRetry =
+            cvLocked || wheelLocked || (info && info->carnivalSignal == ECarnivalSignal::UnlockNotice);
         if (noRetry) retry->SetInteractable(false);
     }
     noticesDone_ = true;

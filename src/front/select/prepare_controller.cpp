@@ -374,7 +374,30 @@ Routine PrepareController::Fail(std::string what) {
     }
 }
 
+void PrepareController::ListenForEventReady() {
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (info == nullptr || qebToken_ != 0) return;
+    const Ref<PrepareController> self(this);
+    qebToken_ = info->OnQEBReady1Changed.Add([self](bool value) {
+        if (PrepareController* prepare = self.TryGet()) prepare->QEBEnterGameScene(value);
+    });
+}
+
+void PrepareController::QEBEnterGameScene(bool value) {
+    if (!value) return;
+    GlobalStaticInfo* info = GlobalStaticInfo::Instance();
+    if (info && qebToken_ != 0) info->OnQEBReady1Changed.Remove(qebToken_);
+    qebToken_ = 0;
+    if (info) info->SetQEBReady1(false);
+    log::Error("场景相关未被初始化");
+    GetWorld().Scenes().Load("Scenes/GamePlay");
+}
+
 void PrepareController::OnDestroyed() {
+    if (GlobalStaticInfo* info = GlobalStaticInfo::Instance(); info && qebToken_ != 0) {
+        info->OnQEBReady1Changed.Remove(qebToken_);
+    }
+    qebToken_ = 0;
     coverHandle_.Release();
     if (videoHandle_.Valid()) {
         videoHandle_.Release();

@@ -68,6 +68,11 @@ public:
     void TrackMetaAfterLoad();
     void VideoOver();
 
+    // The event mode's way into the play once its first ready signal is on: it stops listening to the signal
+    // (when it was listening through `ListenForEventReady`), clears the signal and loads the play scene.
+    void QEBEnterGameScene(bool value);
+    void ListenForEventReady();
+
     [[nodiscard]] bool Loading() const { return loading_; }
     [[nodiscard]] bool Failed() const { return failed_; }
     [[nodiscard]] const char* TypeName() const override { return "PrepareController"; }
@@ -91,6 +96,7 @@ private:
     bool loading_ = false;
     bool failed_ = false;
     bool videoListening_ = false;
+    int qebToken_ = 0;  // the listening to the event mode's ready signal; 0: not listening
     BytesHandle videoHandle_;
     SpriteHandle coverHandle_;
 };

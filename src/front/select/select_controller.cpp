@@ -4,6 +4,7 @@
 #include "front/boot/front_services.h"
 #include "front/menu/album_rules.h"
 #include "front/menu/carnival_button.h"
+#include "front/title/story_entry.h"
 
 #include "base/log.h"
 #include "base/text_format.h"
@@ -799,11 +800,12 @@ void SelectController::ToStory() {
         }
         return;
     }
-    if (ports && ports->enterChapter && !album.SideChaptersId.empty()) {
-        ports->enterChapter(album.SideChaptersId);
-    } else {
+    // Only a side chapter that the story catalogue holds is entered; the chapter screen has nothing to show else.
+    if (!IsSideChapter(album.SideChaptersId)) {
         log::Error("非法故事ID跳转 :{}", album.SideChaptersId);
+        return;
     }
+    if (ports && ports->enterChapter) ports->enterChapter(album.SideChaptersId);
 }
 
 void SelectController::ReadCarnivalStories() {

@@ -27,6 +27,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/widgets/cover_art.h"
 #include "ui/widgets/difficulty_item.h"
+#include "ui/widgets/icon_shape.h"
 #include "ui/widgets/panel_shape.h"
 #include "ui/widgets/theme.h"
 
@@ -164,6 +165,17 @@ void SongItemController::Fill() {
     const std::string& address = metaItem->address;
     if (Label* t = titleText.TryGet()) t->SetText(metaItem->title);
     if (Label* s = subtitleText.TryGet()) s->SetText(metaItem->musician);
+    // The fragments show on the locked wheel's entry alone, each once it is collected.
+    std::array<bool, 3> fragments{};
+    if (address == kLockWheel) {
+        if (StorageService* storage = FrontStorage(GetWorld()); storage && storage->save) {
+            const DictStorage dict = storage->Dict();
+            fragments = {dict.FragmentCollabA() == 1, dict.FragmentCollabB() == 1, dict.FragmentCollabC() == 1};
+        }
+    }
+    for (size_t i = 0; i < fragmentMarks.size(); ++i) {
+        if (Object* mark = fragmentMarks[i].TryGet()) mark->SetActive(fragments[i]);
+    }
     if (IsSpecialAddress(address)) {
         if (Object* o = newMark.TryGet()) o->SetActive(false);
         if (Object* o = originalMark.TryGet()) o->SetActive(false);
@@ -214,6 +226,21 @@ void SongItemController::UpdateDifficultyDisplay(EDifficulty d) {
     if (IsSpecialAddress(address)) {
         if (lock) lock->SetActive(true);
         if (Label* r = unlockRequirement.TryGet()) r->SetText("");
+        // The sign goes once the entry can be opened: the stormy rage with its title and background worn, the
+        // wheel with all three fragments; the other locked entries never show it.
+        bool open = true;
+        if (StorageService* storage = FrontStorage(GetWorld()); storage && storage->save) {
+            const DictStorage dict = storage->Dict();
+            if (address == kFakeStormyRage) {
+                open = dict.CurrentTitle().achievement == "SRainWalker" &&
+                       dict.CurrentBackground() == "BGEverlastingRain";
+            } else if (address == kLockWheel) {
+                open = dict.FragmentLockTSL();
+            }
+        } else if (address == kFakeStormyRage || address == kLockWheel) {
+            open = false;
+        }
+        if (kit::IconShape* sign = lockSign.TryGet()) sign->color.a = open ? 0.0f : 1.0f;
         if (level) {
             level->SetText(address == kFakeStormyRage ? "??" : "");
             level->color = theme::kDimText;

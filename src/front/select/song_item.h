@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Label;
 class Object;
 namespace kit {
 class CoverArt;
+class IconShape;
 class PanelShape;
 }  // namespace kit
 }  // namespace zv
@@ -51,6 +53,9 @@ public:
     Ref<Label> titleText, subtitleText, levelText, gradeText, badgeText, unlockRequirement;
     Ref<Object> lockCover, newMark, originalMark;
     Ref<Label> newLabel;
+    // The sign on the lock, and the three collaboration fragments on the locked wheel's entry (T, S, L).
+    Ref<kit::IconShape> lockSign;
+    std::array<Ref<Object>, 3> fragmentMarks;
     SelectController* selectController = nullptr;
 
     [[nodiscard]] bool IsSelected() const { return isSelected_; }

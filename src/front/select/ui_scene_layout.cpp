@@ -141,6 +141,19 @@ void BuildRow(Object& row, SelectController& screen) {
     Node sign = lock.Add("Sign", Box{.anchor = Anchor::Right, .offset = {-196, 0}, .size = {64, 64}});
     sign.Get().AddComponent<IconShape>().icon = Icon::Close;
     sign.Get().GetComponent<IconShape>()->color = theme::kDimText;
+    item.lockSign = Ref<IconShape>(sign.Get().GetComponent<IconShape>());
+    // The wheel's three collaboration fragments, left of the sign, each shown once it is collected.
+    const char* fragmentNames[] = {"T", "S", "L"};
+    for (size_t i = 0; i < 3; ++i) {
+        Node chip = lock.Add(std::string("Fragment") + fragmentNames[i],
+                             Panel{.anchor = Anchor::Right, .offset = {-300.0f - 64.0f * float(2 - i), 0},
+                                   .size = {52, 52}, .look = PanelLook::Tinted(theme::kOrange)});
+        chip.Shape()->raycastTarget = false;
+        chip.Add("Letter", Caption{.raw = fragmentNames[i], .anchor = Anchor::Centre, .size = {52, 52},
+                                   .color = theme::kText, .align = Align::Centre});
+        chip.Get().SetActive(false);
+        item.fragmentMarks[i] = Ref<Object>(&chip.Get());
+    }
     Node requirement = lock.Add("Requirement", Text{.raw = "", .anchor = Anchor::Left, .offset = {24, 0},
                                                     .size = {560, 150}, .type = theme::kTypeSmall,
                                                     .color = theme::kDimText, .prose = true});

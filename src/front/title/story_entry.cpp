@@ -4,6 +4,14 @@
 
 namespace zv {
 
+bool IsSideChapter(const std::string& key) {
+    if (StoryMeta::CommonInstance() == nullptr) return false;
+    for (const Chapter& chapter : StoryMeta::AllSideChapters()) {
+        if (chapter.key == key) return true;
+    }
+    return false;
+}
+
 std::optional<StoryEntry> FirstMainSection() {
     const StoryMeta* story = StoryMeta::CommonInstance();
     if (!story || story->mainChapters.empty() || story->mainChapters.front().map.empty()) return std::nullopt;

@@ -16,6 +16,8 @@ struct StoryEntry {
 
 // The section of the first point of the first main chapter's map; none without a story catalogue.
 [[nodiscard]] std::optional<StoryEntry> FirstMainSection();
+// Whether the story catalogue holds a side chapter of this key; false without a story catalogue.
+[[nodiscard]] bool IsSideChapter(const std::string& key);
 // The last section key, over the main chapters in order and the points of each map, that passes `isUnlocked`.
 [[nodiscard]] std::string FurthestMainSection(const std::function<bool(const std::string&)>& isUnlocked);
 
