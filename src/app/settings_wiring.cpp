@@ -2,6 +2,8 @@
 // the play's hand-over slots, the calibration screen's entry, and the report service (the backend).
 #include "app/settings_wiring.h"
 
+#include <memory>
+
 #include "app/app_services.h"
 #include "base/log.h"
 #include "engine/host/host.h"
@@ -27,10 +29,21 @@ OnlineClient* ClientOf(World& world) {
     return world.TryService<OnlineClient>();
 }
 
+// The ports are process-wide and reach into one world: when that world goes, they go with it, unless a later
+// world has connected its own meanwhile.
+struct SettingsPortsOwner {
+    inline static int latest = 0;
+    int generation = ++latest;
+    ~SettingsPortsOwner() {
+        if (generation == latest) ui::TheSettingsPorts() = {};
+    }
+};
+
 }  // namespace
 
 void ConnectSettings(Host& host) {
     World& world = host.GetWorld();
+    world.SetService(std::make_shared<SettingsPortsOwner>());
     ui::SettingsPorts& ports = ui::TheSettingsPorts();
     // The client is looked up at each call: the title screen makes it after the scenes are defined.
     auto api = [&world]() -> BackendAPI* {

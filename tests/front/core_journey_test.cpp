@@ -20,6 +20,7 @@
 #include "online/client_fixture.h"
 #include "ui/common/ui_sound.h"
 #include "ui/common/ui_text.h"
+#include "ui/settings/settings_ports.h"
 
 namespace zv::front_testing {
 namespace {
@@ -172,12 +173,16 @@ TEST_F(CoreJourney, TheBlackoutVariantLoadsTheSceneWhileTheScreenIsBlack) {
 
 // A press sounding after the game has gone (a screen of the next game in the same process, before that game
 // has set its cues) plays nothing instead of reaching the old game's sounds.
-TEST_F(CoreJourney, TheKitsCuesEndWithTheGameThatPlayedThem) {
+// The kit's cues and the settings' ports are process-wide; what they reach of a game ends with it.
+TEST_F(CoreJourney, TheKitsCuesAndTheSettingsPortsEndWithTheGameThatSetThem) {
     ASSERT_NE(BootToTitle(), nullptr);
     ui::PlayCue(ui::kCuePress);
+    EXPECT_TRUE(ui::TheSettingsPorts().startSaveSync);
     host_.reset();
     ui::PlayCue(ui::kCuePress);
     ui::PlayCue(ui::kCueConfirm);
+    EXPECT_FALSE(ui::TheSettingsPorts().startSaveSync);
+    EXPECT_FALSE(ui::TheSettingsPorts().quit);
 }
 
 TEST_F(CoreJourney, TheTitleTextsFollowTheLanguageAndTheHotTexts) {

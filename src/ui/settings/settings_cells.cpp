@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace zv::ui {
 
@@ -64,7 +66,13 @@ namespace {
 template <class T>
 void StepPref(const std::string& key, T defaultValue, T delta, T lower, T upper) {
     const T v = GenericSettingsPanel::GetPref<T>(key, defaultValue);
-    GenericSettingsPanel::SetPref<T>(key, std::clamp(T(v + delta), lower, upper));
+    if constexpr (std::is_integral_v<T>) {
+        // A stored value at the edge of the type steps without overflowing, then lands in range.
+        const std::int64_t next = std::int64_t(v) + std::int64_t(delta);
+        GenericSettingsPanel::SetPref<T>(key, T(std::clamp<std::int64_t>(next, lower, upper)));
+    } else {
+        GenericSettingsPanel::SetPref<T>(key, std::clamp(T(v + delta), lower, upper));
+    }
 }
 
 // The end hints of a stepper or slider: short figures on one line.
@@ -238,7 +246,8 @@ void NumericCellSlideInt::Update() {
     const int v = GenericSettingsPanel::GetPref<int>(prefKey, defaultValue);
     SetLabelText(parts.value, formatter ? formatter(v) : std::to_string(v));
     if (Slider* slider = parts.slider.TryGet()) {
-        const float position = float(v - lowerBound) / std::max(kEpsilon, float(upperBound - lowerBound));
+        const float span = std::max(kEpsilon, float(upperBound - lowerBound));
+        const float position = float(double(v) - double(lowerBound)) / span;
         slider->SetValueWithoutNotify(std::clamp(position, 0.0f, 1.0f));
     }
 }
