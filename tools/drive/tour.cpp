@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/handover/global_static_info.h"
 #include "engine/host/host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -47,12 +48,19 @@ int RunTour(const TourOptions& options) {
         while (SceneChangeRunning() && std::chrono::steady_clock::now() < until) host.Frame(kFrame);
         // The story screens read the story handed to them, as the chapter map does when a player opens one.
         const auto story = kStoryShown.find(name);
-        if (story != kStoryShown.end()) story::StoryHandOver::StoryIndex = story->second;
+        GlobalStaticInfo* chosen = GlobalStaticInfo::Instance();
+        if (story != kStoryShown.end()) {
+            story::StoryHandOver::StoryIndex = story->second;
+            if (chosen) chosen->selectedSection = story->second;
+        }
         host.GetWorld().Scenes().Load(name);
         for (int i = 0; i < kSettleFrames; ++i) host.Frame(kFrame);
         host.RequestScreenshot(options.out / (name + ".png"));
         host.Frame(kFrame);
-        if (story != kStoryShown.end()) story::StoryHandOver::StoryIndex.clear();
+        if (story != kStoryShown.end()) {
+            story::StoryHandOver::StoryIndex.clear();
+            if (chosen) chosen->selectedSection.reset();
+        }
         if (host.LastScreenshotError()) return 1;
         ++pictures;
     }
