@@ -123,8 +123,10 @@ TEST_F(StorySound, EverySoundTheSceneOffersIsHeardWithoutClipping) {
     }
     scripter->Play(script, "SOUNDS", "");
     ASSERT_NE(scripter->Player(), nullptr);
-    // When each sound's clip finished, in DSP seconds.
+    // When each sound's clip finished, and each music's volume went to nothing, in DSP seconds. Waiting out a
+    // load runs the mixer ahead of the story's clock, so the music's silence is measured from its own clip.
     std::vector<double> starts;
+    std::vector<double> silenced;
     int last = 0;
     for (int i = 0; i < 60 * 60 && !scripter->Player()->Finished(); ++i) {
         Frame();
@@ -134,11 +136,13 @@ TEST_F(StorySound, EverySoundTheSceneOffersIsHeardWithoutClipping) {
             if (std::holds_alternative<PlaySEClip>(done) || std::holds_alternative<PlayBGMClip>(done)) {
                 starts.push_back(Now());
             }
+            if (std::holds_alternative<SetBGMVolumeClip>(done)) silenced.push_back(Now());
         }
     }
     ASSERT_TRUE(scripter->Player()->Finished());
     ASSERT_EQ(starts.size(), StorySoundAddresses().size());
     auto start = starts.begin();
+    auto silence = silenced.begin();
     for (const auto& [key, address] : StorySoundAddresses()) {
         const double at = *start++ - 0.05;
         const auto heard = meter->Between(at, at + 2.4);
@@ -146,7 +150,12 @@ TEST_F(StorySound, EverySoundTheSceneOffersIsHeardWithoutClipping) {
         EXPECT_LT(Peak(heard), 1.0f) << key;
         EXPECT_GT(Rms(meter->Between(at, at + 0.4)), 0.003) << key << " should sound at once";
         // Before the next one the scene is quiet again: a sound that looped or stayed on would carry over.
-        EXPECT_LT(Peak(meter->Between(at + 2.7, at + 2.95)), 0.02f) << key << " carries on";
+        double quiet = at + 2.7;
+        if (address.starts_with("music/")) {
+            ASSERT_NE(silence, silenced.end()) << key;
+            quiet = *silence++ + 0.2;
+        }
+        EXPECT_LT(Peak(meter->Between(quiet, quiet + 0.25)), 0.02f) << key << " carries on";
     }
 }
 
